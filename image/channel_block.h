@@ -1,0 +1,35 @@
+#pragma once
+// The 10-byte channel block of the EPROM image and the CTCSS code table.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "channels/channel_table.h"
+
+namespace vsk {
+
+inline constexpr int kCtcssToneCount = 37;  // indices 1..37; 0 = none
+
+// The 6-bit code written for a tone index 0..37.
+std::uint8_t ctcss_code(int tone_index);
+// The tone index of a 6-bit code, or nothing for a code outside the table.
+std::optional<int> ctcss_index_of_code(std::uint8_t code);
+// The tone in tenths of Hz of index 1..37 as the converter's printout shows it (670 = 67.0 Hz).
+int ctcss_tenths_hz(int tone_index);
+
+// Why a receive frequency could not be stored.
+enum class StoreError { none, n_too_large, no_divider };
+
+// Encodes one entry for `band` (0..4) into `block`. Returns StoreError::none on
+// success; on failure the block content is unspecified.
+StoreError encode_channel_block(const ChannelEntry& entry, int band, std::span<std::uint8_t, 10> block);
+
+// Decodes one block for `band` (0..4) into `entry`. Tone fields whose code is
+// not in the table keep their previous value.
+void decode_channel_block(std::span<const std::uint8_t, 10> block, int band, ChannelEntry& entry);
+
+// The user's text for a StoreError (CP437).
+std::string store_error_text(StoreError e);
+
+}  // namespace vsk
