@@ -1,0 +1,44 @@
+// vsk: the command-line companion. Each subcommand registers itself from its
+// own file under vsk/.
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+
+#include "apps/vsk/command.h"
+
+namespace vsk::cli {
+
+void add_common_flags(CLI::App& command) {
+  command.set_version_flag("--version", std::string("vsk ") + VASKOR_VERSION);
+}
+
+}  // namespace vsk::cli
+
+int main(int argc, char** argv) {
+  using namespace vsk::cli;
+  CLI::App app{"Command-line companion of the radio programming toolset"};
+  app.name("vsk");
+  add_common_flags(app);
+  app.require_subcommand(1);
+
+  add_show_command(app);
+  add_build_command(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "vsk: " << e.what() << " (see vsk --help)\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "vsk: " << e.what() << '\n';
+    return kExitFailure;
+  }
+  return kExitOk;
+}

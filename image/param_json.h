@@ -1,0 +1,49 @@
+#pragma once
+// A parameter set as JSON: the working variables under their own names, with
+// frequencies as MHz texts and dates with the month counted from 01.
+//
+// Reading starts from the state the caller hands in (normally a fresh
+// WorkingData after reset_parameters), so missing keys keep their defaults.
+// Every refusal names the offending key as a path ("channels[2].rx_frequency")
+// and leaves the WorkingData unchanged.
+//
+// `identification.checksum` and `checksum_complement` are written for the
+// reader's information only; on reading they must be integers 0..65535 and
+// are otherwise ignored, since every conversion computes them afresh.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vsk {
+
+struct WorkingData;
+
+// A refused parameter set: `path` names the key, what() says path and reason.
+struct ParamJsonError : std::runtime_error {
+  ParamJsonError(std::string path, const std::string& reason);
+  std::string path;
+};
+
+// Reads a JSON text into `data`. Throws ParamJsonError.
+void read_param_json(std::string_view json_text, WorkingData& data);
+
+// The working variables of `data` as JSON, pretty-printed, ending in a newline.
+std::string write_param_json(const WorkingData& data);
+
+// A frequency in 10 Hz units as MHz with five decimals ("146.01250").
+std::string format_mhz(std::int32_t frequency);
+// The inverse: one to four integer digits, a point and one to five decimals.
+// Nothing for any other text.
+std::optional<std::int32_t> parse_mhz(std::string_view text);
+
+// A date text of the working variables (month counted from 00) as shown on
+// screen (month counted from 01): "05.09.98" -> "05.10.98". A text that is not
+// three two-digit numbers is returned unchanged.
+std::string date_for_display(std::string_view working_date);
+// The inverse, for a calendar date "dd.mm.yy" (month 01..12, a year of 50 or
+// less is 20yy for the leap-year rule). Nothing for anything else.
+std::optional<std::string> date_from_display(std::string_view shown_date);
+
+}  // namespace vsk
