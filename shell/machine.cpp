@@ -1,0 +1,48 @@
+#include "shell/machine.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vsk {
+
+double measure_loop_speed_factor() {
+  auto start = std::chrono::steady_clock::now();
+  volatile std::uint32_t counter = 0;
+  while (counter < 100000) counter = counter + 1;
+  std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  return std::max(elapsed.count() / 760.0, 1e-9);
+}
+
+std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
+  constexpr std::string_view key = "MemAvailable:";
+  auto at = meminfo.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  auto rest = meminfo.substr(at + key.size());
+  auto digits = rest.find_first_not_of(" \t");
+  if (digits == std::string_view::npos) return std::nullopt;
+  rest = rest.substr(digits);
+  std::uint64_t kib = 0;
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kib);
+  if (ec != std::errc{} || end == rest.data()) return std::nullopt;
+  return kib * 1024;
+}
+
+std::optional<std::uint64_t> free_memory_bytes() {
+  std::ifstream f("/proc/meminfo");
+  if (f) {
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (auto bytes = parse_mem_available(ss.str())) return bytes;
+  }
+  struct sysinfo info {};
+  if (::sysinfo(&info) == 0) return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+  return std::nullopt;
+}
+
+}  // namespace vsk
