@@ -1,0 +1,126 @@
+#pragma once
+// Runs a program in a pseudo-terminal and keeps a libvterm model of its
+// screen, so a test sees what a user would see in an xterm.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace vsk::e2e {
+
+// Keys as xterm sends them.
+namespace keys {
+inline constexpr std::string_view esc = "\x1b";
+inline constexpr std::string_view enter = "\r";
+inline constexpr std::string_view up = "\x1b[A";
+inline constexpr std::string_view down = "\x1b[B";
+inline constexpr std::string_view right = "\x1b[C";
+inline constexpr std::string_view left = "\x1b[D";
+inline constexpr std::string_view home = "\x1b[H";
+inline constexpr std::string_view end = "\x1b[F";
+inline constexpr std::string_view page_up = "\x1b[5~";
+inline constexpr std::string_view page_down = "\x1b[6~";
+inline constexpr std::string_view f1 = "\x1bOP";
+inline constexpr std::string_view backspace = "\x7f";
+}  // namespace keys
+
+struct Colour {
+  bool is_default = true;
+  int index = -1;  // palette index when the program chose an indexed colour
+  unsigned char red = 0, green = 0, blue = 0;
+};
+
+struct Cell {
+  std::string text;  // UTF-8, a blank for an empty cell
+  bool bold = false;
+  bool reverse = false;
+  Colour fg;
+  Colour bg;
+};
+
+// Terminal state the program set through escape sequences.
+struct TermProps {
+  bool cursor_visible = true;
+  bool alt_screen = false;
+};
+
+struct LaunchOptions {
+  std::string program;
+  std::vector<std::string> args;
+  std::string working_dir;
+  int rows = 25;
+  int cols = 80;
+  std::vector<std::string> env;  // extra NAME=value entries
+};
+
+using Clock = std::chrono::steady_clock;
+inline constexpr std::chrono::milliseconds generous_timeout{15000};
+
+class PtyScreen {
+ public:
+  explicit PtyScreen(const LaunchOptions& options);
+  ~PtyScreen();
+  PtyScreen(const PtyScreen&) = delete;
+  PtyScreen& operator=(const PtyScreen&) = delete;
+
+  void send(std::string_view bytes);
+
+  // Reads output until the predicate holds or the time-out passes; true when it held.
+  bool wait_until(const std::function<bool()>& done,
+                  std::chrono::milliseconds timeout = generous_timeout);
+  bool wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout = generous_timeout);
+  bool wait_for_text_gone(std::string_view utf8,
+                          std::chrono::milliseconds timeout = generous_timeout);
+
+  // Waits for the program to end; its exit status, or nothing on a time-out
+  // or when a signal ended it.
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = generous_timeout);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  std::string row_text(int row) const;
+  std::string screen_text() const;  // rows joined by '\n'
+  bool screen_contains(std::string_view utf8) const;
+  Cell cell(int row, int col) const;
+  bool cursor_visible() const { return props_.cursor_visible; }
+  bool alt_screen() const { return props_.alt_screen; }
+  const std::string& output() const { return output_; }  // every byte the program wrote
+  bool exited() const { return exited_; }
+
+ private:
+  bool pump(std::chrono::milliseconds wait);
+  void reap(bool block);
+
+  int rows_;
+  int cols_;
+  int master_ = -1;
+  pid_t child_ = -1;
+  bool exited_ = false;
+  std::optional<int> exit_status_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  TermProps props_;
+  std::string output_;
+};
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace vsk::e2e
