@@ -1,0 +1,146 @@
+#include "platform/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "image/cp437.h"
+
+namespace vsk {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+std::string home_dir() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "";
+}
+
+// Each parser stores a valid value and returns nothing, or returns why the
+// value was refused.
+using Refusal = std::optional<std::string>;
+
+Refusal parse_device(std::string_view value, std::string& out) {
+  if (value.empty()) return "empty device";
+  if (!is_simulated_device(value) && value.front() != '/') {
+    return "expected an absolute device path or 'sim'";
+  }
+  out = value;
+  return {};
+}
+
+Refusal parse_printer(std::string_view value, PrinterSetting& out) {
+  if (value == "lp") {
+    out = {PrinterKind::spooler, ""};
+  } else if (value.starts_with("lp:") && value.size() > 3) {
+    out = {PrinterKind::spooler, std::string(value.substr(3))};
+  } else if (value.starts_with("file:") && value.size() > 5) {
+    out = {PrinterKind::file, std::string(value.substr(5))};
+  } else if (value.starts_with("/")) {
+    out = {PrinterKind::device, std::string(value)};
+  } else {
+    return "expected 'lp', 'lp:QUEUE', a device path or 'file:PATH'";
+  }
+  return {};
+}
+
+Refusal parse_station(std::string_view value, std::filesystem::path& out) {
+  if (value.empty()) return "empty directory";
+  out = expand_home(value, home_dir());
+  return {};
+}
+
+Refusal parse_text(std::string_view value, std::string& out) {
+  auto text = utf8_to_cp437(value);
+  if (!text) return "holds a character outside code page 437";
+  if (text->size() > kSettingsTextMax) {
+    return "longer than " + std::to_string(kSettingsTextMax) + " characters";
+  }
+  out = *text;
+  return {};
+}
+
+// Returns nothing for an unknown key.
+std::optional<Refusal> apply(Settings& s, std::string_view key, std::string_view value) {
+  if (key == "serial_device") return parse_device(value, s.serial_device);
+  if (key == "parallel_device") return parse_device(value, s.parallel_device);
+  if (key == "printer") return parse_printer(value, s.printer);
+  if (key == "station_a") return parse_station(value, s.station_a);
+  if (key == "station_b") return parse_station(value, s.station_b);
+  if (key == "station_c") return parse_station(value, s.station_c);
+  if (key == "producer") return parse_text(value, s.producer);
+  if (key == "contact") return parse_text(value, s.contact);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string expand_home(std::string_view path, std::string_view home) {
+  if (path == "~") return std::string(home);
+  if (path.starts_with("~/")) return std::string(home) + std::string(path.substr(1));
+  return std::string(path);
+}
+
+bool is_simulated_device(std::string_view device) {
+  return device == "sim" || device.starts_with("sim:");
+}
+
+Settings default_settings() {
+  Settings s;
+  s.station_c = expand_home("~/vskdat", home_dir());
+  return s;
+}
+
+Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors) {
+  Settings s = default_settings();
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return s;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors.push_back(name + ": cannot be read");
+    return s;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string_view text = trim(line);
+    if (text.empty() || text.front() == '#') continue;
+    const std::string where = name + ":" + std::to_string(number) + ": ";
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos) {
+      errors.push_back(where + "expected 'key = value'");
+      continue;
+    }
+    const std::string_view key = trim(text.substr(0, eq));
+    const std::string_view value = trim(text.substr(eq + 1));
+    const auto result = apply(s, key, value);
+    if (!result) {
+      errors.push_back(where + "unknown key '" + std::string(key) + "'");
+    } else if (*result) {
+      errors.push_back(where + "bad value for '" + std::string(key) + "': " + **result);
+    }
+  }
+  return s;
+}
+
+std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
+                                         const std::filesystem::path& data_dir) {
+  std::error_code ec;
+  const auto local = cwd / kSettingsFileName;
+  if (std::filesystem::exists(local, ec)) return local;
+  return data_dir / kSettingsFileName;
+}
+
+std::filesystem::path find_settings_file() {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  if (ec) cwd = ".";
+  return find_settings_file(cwd, VASKOR_DATA_DIR);
+}
+
+}  // namespace vsk

@@ -1,0 +1,65 @@
+#pragma once
+// The settings file "vaskor.conf": the few things the OS adapters need that the
+// 16-byte setup record cannot hold (device paths, printer, disk stations) and
+// the texts the converter puts into reproduced data. One reader for all
+// programs.
+//
+// Format: one `key = value` per line; a line whose first non-blank character
+// is '#' is a comment; blank lines are ignored; blanks around key and value
+// are trimmed. A '#' inside a value belongs to the value.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vsk {
+
+inline constexpr std::string_view kSettingsFileName = "vaskor.conf";
+// Longest producer or contact text (the printout header's field width).
+inline constexpr std::size_t kSettingsTextMax = 49;
+
+enum class PrinterKind { spooler, device, file };
+
+// Where printed pages go: "lp" (default queue) or "lp:QUEUE" hands them to the
+// spooler, an absolute path writes to a printer device, "file:PATH" appends
+// to a file (a simulated printer).
+struct PrinterSetting {
+  PrinterKind kind = PrinterKind::spooler;
+  std::string target;  // queue name (empty: default queue), device or file path
+};
+
+struct Settings {
+  // "sim" (optionally "sim:OPTIONS") names the simulated programmer.
+  std::string serial_device = "/dev/ttyS0";
+  std::string parallel_device = "/dev/parport0";
+  PrinterSetting printer;
+  std::filesystem::path station_a = "/media/floppy0";
+  std::filesystem::path station_b = "/media/floppy1";
+  std::filesystem::path station_c;  // "~/vskdat", see default_settings()
+  // CP437 texts.
+  std::string producer = "Radio service";
+  std::string contact;
+};
+
+// The defaults, with "~" expanded from $HOME.
+Settings default_settings();
+
+// Reads the settings file. A missing file gives the defaults and no error.
+// Each faulty line is reported as "vaskor.conf:7: unknown key 'foo'" (file
+// name and line number) and leaves that key at its default.
+Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors);
+
+// "vaskor.conf" in `cwd` when it exists there, otherwise in `data_dir` (which
+// need not exist: the caller then gets the defaults).
+std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
+                                         const std::filesystem::path& data_dir);
+// The same for the current directory and the installed data directory.
+std::filesystem::path find_settings_file();
+
+// A leading "~" or "~/" replaced by `home`; other texts unchanged.
+std::string expand_home(std::string_view path, std::string_view home);
+
+// True for "sim" and "sim:..." device names.
+bool is_simulated_device(std::string_view device);
+
+}  // namespace vsk

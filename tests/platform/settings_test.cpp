@@ -1,0 +1,180 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "image/cp437.h"
+
+namespace vsk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vsk-settings-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& text) {
+    const auto path = dir_ / "vaskor.conf";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsWithoutError) {
+  std::vector<std::string> errors;
+  const Settings s = load_settings(dir_ / "vaskor.conf", errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.serial_device, "/dev/ttyS0");
+  EXPECT_EQ(s.parallel_device, "/dev/parport0");
+  EXPECT_EQ(s.printer.kind, PrinterKind::spooler);
+  EXPECT_EQ(s.printer.target, "");
+  EXPECT_EQ(s.station_a, "/media/floppy0");
+  EXPECT_EQ(s.station_b, "/media/floppy1");
+  EXPECT_EQ(s.station_c, fs::path(expand_home("~/vskdat", std::getenv("HOME"))));
+  EXPECT_FALSE(s.producer.empty());
+}
+
+TEST_F(SettingsFile, CommentsBlanksAndTrimming) {
+  std::vector<std::string> errors;
+  const Settings s = load_settings(write("# comment line\n"
+                                         "\n"
+                                         "   \t\n"
+                                         "  # indented comment = not a key\n"
+                                         "serial_device=/dev/ttyUSB0\r\n"
+                                         "  parallel_device \t=  sim  \n"
+                                         "producer = Werkstatt #3 Süd\n"),
+                                   errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(s.serial_device, "/dev/ttyUSB0");
+  EXPECT_EQ(s.parallel_device, "sim");
+  // '#' inside a value stays; the text is kept as CP437.
+  EXPECT_EQ(s.producer, cp437("Werkstatt #3 Süd"));
+}
+
+TEST_F(SettingsFile, LaterLineWins) {
+  std::vector<std::string> errors;
+  const Settings s = load_settings(write("serial_device = /dev/ttyS1\nserial_device = sim:silent\n"), errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.serial_device, "sim:silent");
+}
+
+struct PrinterCase {
+  const char* value;
+  PrinterKind kind;
+  const char* target;
+};
+
+TEST_F(SettingsFile, PrinterForms) {
+  const PrinterCase cases[] = {
+      {"lp", PrinterKind::spooler, ""},
+      {"lp:office", PrinterKind::spooler, "office"},
+      {"/dev/usb/lp0", PrinterKind::device, "/dev/usb/lp0"},
+      {"file:out/pages.txt", PrinterKind::file, "out/pages.txt"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> errors;
+    const Settings s = load_settings(write(std::string("printer = ") + c.value + "\n"), errors);
+    EXPECT_TRUE(errors.empty()) << c.value;
+    EXPECT_EQ(s.printer.kind, c.kind) << c.value;
+    EXPECT_EQ(s.printer.target, c.target) << c.value;
+  }
+}
+
+TEST_F(SettingsFile, StationsExpandHome) {
+  ::setenv("HOME", "/home/tech", 1);
+  std::vector<std::string> errors;
+  const Settings s = load_settings(write("station_a = ~/a\nstation_b = ~\nstation_c = rel/~x\n"), errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(s.station_a, "/home/tech/a");
+  EXPECT_EQ(s.station_b, "/home/tech");
+  EXPECT_EQ(s.station_c, "rel/~x");
+}
+
+struct ErrorCase {
+  const char* text;      // file content
+  const char* message;   // the one expected error
+};
+
+TEST_F(SettingsFile, FaultyLinesNamedWithLineNumberAndKeepDefault) {
+  const std::string long_text(kSettingsTextMax + 1, 'x');
+  const ErrorCase cases[] = {
+      {"# c\n\nfoo = 1\n", "vaskor.conf:3: unknown key 'foo'"},
+      {"serial_device\n", "vaskor.conf:1: expected 'key = value'"},
+      {"serial_device =\n", "vaskor.conf:1: bad value for 'serial_device': empty device"},
+      {"\nparallel_device = parport0\n",
+       "vaskor.conf:2: bad value for 'parallel_device': expected an absolute device path or 'sim'"},
+      {"printer = laser\n",
+       "vaskor.conf:1: bad value for 'printer': expected 'lp', 'lp:QUEUE', a device path or 'file:PATH'"},
+      {"printer = file:\n",
+       "vaskor.conf:1: bad value for 'printer': expected 'lp', 'lp:QUEUE', a device path or 'file:PATH'"},
+      {"station_c =   \n", "vaskor.conf:1: bad value for 'station_c': empty directory"},
+      {"contact = 電話\n", "vaskor.conf:1: bad value for 'contact': holds a character outside code page 437"},
+      {"contact = \xff\xfe\n", "vaskor.conf:1: bad value for 'contact': holds a character outside code page 437"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> errors;
+    const Settings s = load_settings(write(c.text), errors);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0], c.message);
+    const Settings d = default_settings();
+    EXPECT_EQ(s.serial_device, d.serial_device);
+    EXPECT_EQ(s.parallel_device, d.parallel_device);
+    EXPECT_EQ(s.printer.kind, d.printer.kind);
+    EXPECT_EQ(s.station_c, d.station_c);
+    EXPECT_EQ(s.contact, d.contact);
+  }
+  std::vector<std::string> errors;
+  const Settings s = load_settings(write("producer = " + long_text + "\ncontact = " +
+                                         long_text.substr(1) + "\n"),
+                                   errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "vaskor.conf:1: bad value for 'producer': longer than 49 characters");
+  EXPECT_EQ(s.contact, long_text.substr(1));  // exactly 49 is fine
+}
+
+TEST_F(SettingsFile, ErrorsDoNotStopTheRestOfTheFile) {
+  std::vector<std::string> errors;
+  const Settings s = load_settings(write("bogus = 1\nserial_device = sim\nalso_bogus\n"), errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "vaskor.conf:3: expected 'key = value'");
+  EXPECT_EQ(s.serial_device, "sim");
+}
+
+TEST_F(SettingsFile, LocalFileBeforeDataDir) {
+  const auto data = dir_ / "share";
+  EXPECT_EQ(find_settings_file(dir_, data), data / "vaskor.conf");
+  write("");
+  EXPECT_EQ(find_settings_file(dir_, data), dir_ / "vaskor.conf");
+}
+
+// The shipped example documents the defaults: it must parse cleanly and agree.
+TEST(ShippedSettings, ExampleFileMatchesDefaults) {
+  const char* data = std::getenv("VASKOR_SOURCE_DATA");
+  ASSERT_NE(data, nullptr);
+  std::vector<std::string> errors;
+  const Settings s = load_settings(fs::path(data) / "vaskor.conf", errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const Settings d = default_settings();
+  EXPECT_EQ(s.serial_device, d.serial_device);
+  EXPECT_EQ(s.parallel_device, d.parallel_device);
+  EXPECT_EQ(s.printer.kind, d.printer.kind);
+  EXPECT_EQ(s.station_a, d.station_a);
+  EXPECT_EQ(s.station_b, d.station_b);
+  EXPECT_EQ(s.station_c, d.station_c);
+  EXPECT_EQ(s.producer, d.producer);
+  EXPECT_EQ(s.contact, d.contact);
+}
+
+}  // namespace
+}  // namespace vsk
