@@ -1,0 +1,21 @@
+#include "shell/setup_file.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+namespace vsk {
+
+int read_setup_file(const std::filesystem::path& file, SetupRecord& setup) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return -1;
+  std::array<std::uint8_t, 16> raw{};
+  in.read(reinterpret_cast<char*>(raw.data()), raw.size());
+  setup = SetupRecord{};
+  setup.drive_code = static_cast<std::uint16_t>(raw[0] | raw[1] << 8);
+  for (std::size_t i = 0; i < setup.folder.size(); ++i) setup.folder[i] = static_cast<char>(raw[2 + i]);
+  setup.programmer_kind = static_cast<std::uint16_t>(raw[14] | raw[15] << 8);
+  return 0;
+}
+
+}  // namespace vsk

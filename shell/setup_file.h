@@ -1,0 +1,15 @@
+#pragma once
+// Reading the 16-byte setup record "setup.vsk".
+#include <filesystem>
+
+#include "image/working_data.h"
+
+namespace vsk {
+
+inline constexpr const char* setup_file_name = "setup.vsk";
+
+// Fills the record from the file, unchanged; a shorter file leaves the rest
+// zero. 0 on success, -1 when the file cannot be opened.
+int read_setup_file(const std::filesystem::path& file, SetupRecord& setup);
+
+}  // namespace vsk

@@ -1,0 +1,189 @@
+// The real vaskor in an 80-column xterm, as a technician would use it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "e2e/vaskor_fixture.h"
+
+namespace vsk::e2e {
+namespace {
+
+constexpr const char* start_prompt = "Willekeurige toets drukken voor start";
+constexpr const char* main_title = "Hoofdmenu";
+constexpr const char* leave_question = "Wilt U het programma verlaten?";
+
+// Start screen up, one key, main menu up.
+PtyScreen& to_main_menu(VaskorRun& run, std::vector<std::string> args = {}, int rows = 25) {
+  auto& s = run.start(std::move(args), rows);
+  EXPECT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  s.send(" ");
+  EXPECT_TRUE(s.wait_for_text(main_title)) << s.screen_text();
+  return s;
+}
+
+void leave(PtyScreen& s) {
+  s.send("5");
+  ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
+  s.send(keys::down);
+  s.send(keys::enter);
+}
+
+// After the end the terminal is the user's again.
+void expect_terminal_restored(PtyScreen& s) {
+  EXPECT_FALSE(s.alt_screen());
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_FALSE(s.screen_contains("VSK16 - NOVRA")) << s.screen_text();
+}
+
+TEST(VaskorStart, ShowsTitleBarAndStartScreen) {
+  VaskorRun run;
+  auto& s = run.start();
+  ASSERT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  EXPECT_NE(s.row_text(1).find("VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck"),
+            std::string::npos);
+  EXPECT_EQ(s.row_text(0).substr(0, 3), "┌──");
+  // Block letters from row 4; the programmer line at layout row 16.
+  EXPECT_NE(s.row_text(4).find("█"), std::string::npos);
+  EXPECT_EQ(s.row_text(4).find("█"), 25u) << s.row_text(4);
+  EXPECT_NE(s.row_text(20).find(" für EPROM-Programmer PGS 49 und PROM 1000"), std::string::npos)
+      << s.screen_text();
+  EXPECT_FALSE(s.cursor_visible());
+}
+
+TEST(VaskorMenus, OpenByDigitAndByArrows) {
+  VaskorRun run;
+  auto& s = to_main_menu(run);
+  EXPECT_TRUE(s.screen_contains("Starten van het menu met cijfers of met RETURN, Kiezen met cursor"));
+  EXPECT_TRUE(s.screen_contains(" 5.Programma stoppen"));
+  s.send("1");
+  ASSERT_TRUE(s.wait_for_text("Edit Menu")) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(" 4.Kanaalinvoer"));
+  s.send(keys::esc);
+  ASSERT_TRUE(s.wait_for_text_gone("Edit Menu")) << s.screen_text();
+  // Down three times reaches item 4, the File menu.
+  s.send(keys::down);
+  s.send(keys::down);
+  s.send(keys::down);
+  ASSERT_TRUE(s.wait_for_text("Data op/van file zetten / lezen")) << s.screen_text();
+  s.send(keys::enter);
+  ASSERT_TRUE(s.wait_for_text("File Menu")) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(" 2. Data van file lezen"));
+  s.send(keys::esc);
+  ASSERT_TRUE(s.wait_for_text_gone("File Menu"));
+  leave(s);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(VaskorMenus, EscapeInTheMainMenuOpensItAgain) {
+  VaskorRun run;
+  auto& s = to_main_menu(run);
+  s.send(keys::down);
+  ASSERT_TRUE(s.wait_for_text("Aktuele gegevens afdrukken")) << s.screen_text();
+  s.send(keys::esc);
+  // Opened anew, on its first item, without the question.
+  ASSERT_TRUE(s.wait_for_text("Bewerken van parameters")) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(main_title));
+  EXPECT_FALSE(s.screen_contains(leave_question));
+  EXPECT_FALSE(s.exited());
+  leave(s);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(VaskorLeave, NeeStaysJaEndsAndRestoresTheTerminal) {
+  VaskorRun run;
+  auto& s = to_main_menu(run);
+  s.send("5");
+  ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains("Kiezen met Cursor     Starten met RETURN"));
+  s.send(keys::esc);  // asked again
+  ASSERT_TRUE(s.wait_for_text(leave_question));
+  s.send(keys::enter);  // "nee "
+  ASSERT_TRUE(s.wait_for_text_gone(leave_question)) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(main_title));
+  EXPECT_FALSE(s.exited());
+  leave(s);
+  EXPECT_EQ(s.wait_exit(), 0);
+  expect_terminal_restored(s);
+}
+
+TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
+  VaskorRun run;
+  run.remove("setup.vsk");
+  auto& s = run.start();
+  ASSERT_TRUE(s.wait_for_text("File setup.vsk kann nicht göffnet werden !")) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains("Abruch mit beliebiger Taste"));
+  EXPECT_FALSE(s.screen_contains(start_prompt));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+  expect_terminal_restored(s);
+  EXPECT_EQ(s.output().find(start_prompt), std::string::npos);
+  EXPECT_EQ(s.output().find(main_title), std::string::npos);
+}
+
+// Background colour of the title bar's text cell.
+Colour title_background(VaskorRun& run, std::vector<std::string> args) {
+  auto& s = run.start(std::move(args));
+  EXPECT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  auto col = s.row_text(1).find("VSK16");
+  EXPECT_NE(col, std::string::npos);
+  return s.cell(1, 20).bg;
+}
+
+TEST(VaskorStart, MonochromeSwitchDropsTheColours) {
+  VaskorRun colour_run, mono_run;
+  auto colour = title_background(colour_run, {});
+  auto mono = title_background(mono_run, {"/N"});
+  // Colour: blue behind the bars; monochrome: black.
+  EXPECT_GT(colour.blue, 100) << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
+  EXPECT_LT(int(mono.red) + mono.green + mono.blue, 60);
+}
+
+TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {
+  VaskorRun run;
+  auto& s = run.start({"/43"}, 43);
+  ASSERT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  EXPECT_NE(s.row_text(40).find(start_prompt), std::string::npos) << s.screen_text();
+  EXPECT_EQ(s.row_text(42).substr(0, 3), "╘══");
+  // Start screen from (43 - 23) / 2 + 3 = 13.
+  EXPECT_EQ(s.row_text(13).find("█"), 25u) << s.screen_text();
+  s.send(" ");
+  ASSERT_TRUE(s.wait_for_text(main_title));
+  EXPECT_NE(s.row_text(43 / 2 - 5).find(main_title), std::string::npos) << s.screen_text();
+  leave(s);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(VaskorStart, FortyThreeRowsOnASmallTerminalSaysSo) {
+  VaskorRun run;
+  auto& s = run.start({"/43"}, 25);
+  // The kit refuses a screen it cannot draw instead of drawing it broken.
+  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(start_prompt) && s.screen_text().find("43") != std::string::npos; }))
+      << s.screen_text();
+}
+
+TEST(VaskorStart, MissingHelpFileIsAFatalStop) {
+  VaskorRun run;
+  run.remove("help.txt");
+  if (std::filesystem::exists(std::filesystem::path(VASKOR_DATA_DIR) / "help.txt"))
+    GTEST_SKIP() << "an installed help file would be found";
+  auto& s = run.start();
+  auto status = s.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_TRUE(s.screen_contains("Internal Error: Helpfile HELP.TXT nicht gefunden!")) << s.screen_text();
+  EXPECT_FALSE(s.alt_screen());
+}
+
+TEST(VaskorStart, BrokenHelpIndexIsAFatalStop) {
+  VaskorRun run;
+  run.remove("help.txt");
+  { std::ofstream(std::filesystem::path(run.dir.path()) / "help.txt") << "no index here\r\n"; }
+  auto& s = run.start();
+  auto status = s.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_TRUE(s.screen_contains("Internal Error: Helpsystem konnte nicht initialisiert werden!")) << s.screen_text();
+}
+
+}  // namespace
+}  // namespace vsk::e2e

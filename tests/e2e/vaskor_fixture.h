@@ -1,0 +1,50 @@
+#pragma once
+// Starts the real vaskor in a temporary folder holding copies of the demo files.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_screen.h"
+
+namespace vsk::e2e {
+
+inline std::filesystem::path vaskor_binary() {
+  const char* build = std::getenv("VASKOR_BUILD_DIR");
+  return std::filesystem::path(build ? build : ".") / "apps" / "vaskor";
+}
+
+inline std::filesystem::path demo_folder() {
+  const char* data = std::getenv("VASKOR_SOURCE_DATA");
+  return std::filesystem::path(data ? data : "data") / "demo";
+}
+
+// Copies of the demo files (links followed) into `to`.
+inline void copy_demo(const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::directory_iterator(demo_folder())) {
+    auto target = to / entry.path().filename();
+    if (entry.is_directory())
+      fs::copy(entry.path(), target, fs::copy_options::recursive);
+    else
+      fs::copy_file(entry.path(), target);
+  }
+}
+
+struct VaskorRun {
+  TempDir dir;
+  std::unique_ptr<PtyScreen> screen;
+
+  VaskorRun() { copy_demo(dir.path()); }
+
+  PtyScreen& start(std::vector<std::string> args = {}, int rows = 25) {
+    screen = std::make_unique<PtyScreen>(
+        LaunchOptions{vaskor_binary().string(), std::move(args), dir.path(), rows, 80, {}});
+    return *screen;
+  }
+
+  void remove(const std::string& name) { std::filesystem::remove(std::filesystem::path(dir.path()) / name); }
+};
+
+}  // namespace vsk::e2e

@@ -1,0 +1,54 @@
+#include "shell/setup_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/machine.h"
+
+namespace vsk {
+namespace {
+
+class SetupFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "setup_file_test.vsk";
+  void write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+  void TearDown() override { std::filesystem::remove(file); }
+};
+
+TEST_F(SetupFileTest, ReadsTheRecordWithLittleEndianWords) {
+  write(std::string("A\0VASKOR\0\0\0\0\0\0\x01\x00", 16));
+  SetupRecord s;
+  ASSERT_EQ(read_setup_file(file, s), 0);
+  EXPECT_EQ(s.drive_code, 'A');
+  EXPECT_STREQ(s.folder.data(), "VASKOR");
+  EXPECT_EQ(s.programmer_kind, 1);
+  write(std::string("C\0X\0\0\0\0\0\0\0\0\0\0\0\x01\x02", 16));
+  ASSERT_EQ(read_setup_file(file, s), 0);
+  EXPECT_EQ(s.programmer_kind, 0x0201);  // not 1: the serial programmer
+}
+
+TEST_F(SetupFileTest, ShortFileLeavesTheRestZero) {
+  write(std::string("B\0DIR", 5));
+  SetupRecord s;
+  s.programmer_kind = 7;
+  ASSERT_EQ(read_setup_file(file, s), 0);
+  EXPECT_EQ(s.drive_code, 'B');
+  EXPECT_STREQ(s.folder.data(), "DIR");
+  EXPECT_EQ(s.programmer_kind, 0);
+}
+
+TEST_F(SetupFileTest, MissingFileFails) {
+  SetupRecord s;
+  EXPECT_EQ(read_setup_file(file, s), -1);
+}
+
+TEST(Machine, ReadsMemAvailable) {
+  EXPECT_EQ(parse_mem_available("MemTotal: 100 kB\nMemFree:  5 kB\nMemAvailable:   12 kB\n"), 12u * 1024);
+  EXPECT_EQ(parse_mem_available("MemTotal: 100 kB\n"), std::nullopt);
+  EXPECT_EQ(parse_mem_available("MemAvailable: x kB\n"), std::nullopt);
+  EXPECT_GT(measure_loop_speed_factor(), 0.0);
+}
+
+}  // namespace
+}  // namespace vsk
