@@ -1,0 +1,49 @@
+#include "kit/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "image/cp437.h"
+#include "image/feedback.h"
+
+namespace vsk {
+
+std::string internal_error_text(std::string_view message, std::string_view routine) {
+  std::string s = "Internal Error: ";
+  s += message;
+  if (!routine.empty()) {
+    s += " in routine ";
+    s += routine;
+  }
+  return s;
+}
+
+void fatal_stop(std::string_view message, std::string_view routine) {
+  throw FatalStop(internal_error_text(message, routine));
+}
+
+void fatal_exit(Terminal* t, std::string_view cp437_line) {
+  if (t) {
+    t->set_cursor(24, 0);
+    t->set_cursor_shape(CursorShape::type5);
+    t->flush();
+    t->restore();
+  }
+  const std::string text = cp437_to_utf8(cp437_line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  // A failure must not look like success to the caller.
+  std::exit(fatal_exit_status);
+}
+
+int run_with_fatal_stop(Terminal& t, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const FatalStop& e) {
+    fatal_exit(&t, e.what());
+  } catch (const InternalError& e) {
+    fatal_exit(&t, internal_error_text(e.what(), e.routine));
+  }
+}
+
+}  // namespace vsk

@@ -1,0 +1,134 @@
+#include "kit/field.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "kit/editor.h"
+
+namespace vsk {
+
+int Field::column_of(int i) const {
+  int n = 0;
+  for (int p = 0; p < static_cast<int>(picture.size()); ++p)
+    if (picture[p] == '#' && n++ == i) return col + p;
+  return col + static_cast<int>(picture.size());
+}
+
+std::string Field::shown() const {
+  std::string s = picture;
+  std::size_t n = 0;
+  for (char& c : s)
+    if (c == '#') c = n < record.size() ? record[n++] : ' ';
+  return s;
+}
+
+std::optional<long long> parse_decimal(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  std::size_t j = t.size();
+  while (j > i && t[j - 1] == ' ') --j;
+  t = t.substr(i, j - i);
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  long long v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+namespace {
+
+template <class T>
+T* var_as(Field& f) {
+  auto p = std::get_if<T*>(&f.var);
+  return p ? *p : nullptr;
+}
+
+long long read_number(const Field& f) {
+  return std::visit(
+      [](auto p) -> long long {
+        using P = decltype(p);
+        if constexpr (std::is_same_v<P, std::monostate> || std::is_same_v<P, std::string*>) {
+          return 0;
+        } else {
+          return p ? static_cast<long long>(*p) : 0;
+        }
+      },
+      f.var);
+}
+
+void write_number(Field& f, long long v) {
+  std::visit(
+      [v](auto p) {
+        using P = decltype(p);
+        if constexpr (std::is_same_v<P, std::string*>) {
+          if (p) *p = std::to_string(v);
+        } else if constexpr (!std::is_same_v<P, std::monostate>) {
+          if (p) *p = static_cast<std::remove_pointer_t<P>>(v);
+        }
+      },
+      f.var);
+}
+
+std::string right_aligned(std::string digits, int width) {
+  if (static_cast<int>(digits.size()) >= width) return digits.substr(digits.size() - width);
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
+FieldRoutines decimal_routines() {
+  FieldRoutines r;
+  r.screen_enter = [](Editor& e, Field& f) {
+    const int i = static_cast<int>(&f - &e.field(0));
+    e.set_field_text(i, right_aligned(std::to_string(read_number(f)), f.width()));
+  };
+  r.screen_exit = [](Editor&, Field& f) {
+    if (auto v = parse_decimal(f.record)) write_number(f, *v);
+    else write_number(f, 0);
+  };
+  return r;
+}
+
+}  // namespace
+
+FieldRoutines text_routines() {
+  FieldRoutines r;
+  r.screen_enter = [](Editor& e, Field& f) {
+    const int i = static_cast<int>(&f - &e.field(0));
+    auto s = var_as<std::string>(f);
+    e.set_field_text(i, s ? *s : std::string());
+  };
+  r.screen_exit = [](Editor&, Field& f) {
+    if (auto s = var_as<std::string>(f)) {
+      std::string t = f.record;
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      *s = t;
+    }
+  };
+  return r;
+}
+
+FieldRoutines int16_routines() { return decimal_routines(); }
+FieldRoutines int32_routines() { return decimal_routines(); }
+
+FieldRoutines hex_routines() {
+  FieldRoutines r;
+  r.screen_enter = [](Editor& e, Field& f) {
+    const int i = static_cast<int>(&f - &e.field(0));
+    const unsigned long long v = static_cast<unsigned long long>(read_number(f));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llX", f.width(), v);
+    std::string s = buf;
+    e.set_field_text(i, s.substr(s.size() - std::min<std::size_t>(s.size(), f.width())));
+  };
+  r.screen_exit = [](Editor&, Field& f) {
+    std::string t;
+    for (char c : f.record)
+      if (c != ' ') t += c;
+    unsigned long long v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) v = 0;
+    write_number(f, static_cast<long long>(v));
+  };
+  return r;
+}
+
+}  // namespace vsk

@@ -1,0 +1,73 @@
+#include "kit/memory_terminal.h"
+
+#include "image/cp437.h"
+
+namespace vsk {
+
+MemoryTerminal::MemoryTerminal(int rows, int cols, bool monochrome)
+    : Terminal(rows, cols), monochrome_(monochrome) {}
+
+void MemoryTerminal::push_keys(std::initializer_list<Key> ks) {
+  for (Key k : ks) script_.push_back(k);
+}
+
+void MemoryTerminal::push_key(Key k) { script_.push_back(k); }
+
+void MemoryTerminal::type(std::string_view cp437) {
+  for (unsigned char ch : cp437) script_.push_back(key_for_char(ch));
+}
+
+std::string MemoryTerminal::text_at(int row, int col, int width) const {
+  std::string bytes;
+  for (int c = col; c < col + width; ++c) bytes += static_cast<char>(cell(row, c).ch);
+  return cp437_to_utf8(bytes);
+}
+
+std::string MemoryTerminal::row_text(int row) const { return text_at(row, 0, cols()); }
+
+std::vector<std::string> MemoryTerminal::screen_text() const {
+  std::vector<std::string> out;
+  for (int r = 0; r < rows(); ++r) out.push_back(row_text(r));
+  return out;
+}
+
+int MemoryTerminal::video_mode() const {
+  if (lines43_) return video::lines43;
+  return monochrome_ ? video::monochrome : video::colour80;
+}
+
+bool MemoryTerminal::set_video_mode(int mode) {
+  if (mode == video::lines43) {
+    lines43_ = true;
+    resize_grid(43, cols());
+    return true;
+  }
+  if (mode == video::colour80 || mode == video::monochrome) {
+    lines43_ = false;
+    resize_grid(25, cols());
+    return true;
+  }
+  return false;
+}
+
+Key MemoryTerminal::read_key() {
+  if (script_.empty()) throw ScriptExhausted();
+  Key k = script_.front();
+  script_.pop_front();
+  return note_key(k);
+}
+
+bool MemoryTerminal::key_waiting() { return !script_.empty(); }
+
+void MemoryTerminal::tone(int divisor, int hundredths) {
+  tones_.push_back({divisor, hundredths});
+  clock_ms_ += hundredths * 10;
+}
+
+void MemoryTerminal::wait(int hundredths) {
+  if (hundredths <= 0) return;
+  clock_ms_ += hundredths * 10;
+  waited_ms_ += hundredths * 10;
+}
+
+}  // namespace vsk

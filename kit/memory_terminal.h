@@ -1,0 +1,66 @@
+#pragma once
+// A terminal in memory for tests: scripted keys, a readable grid, virtual time.
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kit/terminal.h"
+
+namespace vsk {
+
+// read_key on an empty script: the test forgot a key; never hangs.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+struct ToneRecord {
+  int divisor;
+  int hundredths;
+  friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
+};
+
+class MemoryTerminal : public Terminal {
+ public:
+  explicit MemoryTerminal(int rows = 25, int cols = 80, bool monochrome = false);
+
+  // Appends keys to the script.
+  void push_keys(std::initializer_list<Key> ks);
+  void push_key(Key k);
+  // Appends the keys that type a CP437 text.
+  void type(std::string_view cp437);
+  std::size_t keys_left() const { return script_.size(); }
+
+  // One row as UTF-8 text (CP437 glyphs), trailing blanks kept.
+  std::string row_text(int row) const;
+  // Part of a row as UTF-8 text.
+  std::string text_at(int row, int col, int width) const;
+  std::vector<std::string> screen_text() const;
+  std::uint8_t attr_at(int row, int col) const { return cell(row, col).attr; }
+
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  void clear_tones() { tones_.clear(); }
+  std::int64_t waited_ms() const { return waited_ms_; }
+  int flushes() const { return flushes_; }
+
+  int video_mode() const override;
+  bool set_video_mode(int mode) override;
+  Key read_key() override;
+  bool key_waiting() override;
+  void tone(int divisor, int hundredths) override;
+  void wait(int hundredths) override;
+  std::int64_t now() override { return clock_ms_; }
+  void flush() override { ++flushes_; }
+
+ private:
+  std::deque<Key> script_;
+  std::vector<ToneRecord> tones_;
+  std::int64_t clock_ms_ = 0;
+  std::int64_t waited_ms_ = 0;
+  int flushes_ = 0;
+  bool monochrome_;
+  bool lines43_ = false;
+};
+
+}  // namespace vsk

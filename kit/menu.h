@@ -1,0 +1,45 @@
+#pragma once
+// Vertical menus with sub-menus.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/screen.h"
+
+namespace vsk {
+
+struct Menu;
+
+struct MenuItem {
+  std::string text;       // CP437
+  std::string help_line;  // shown in the bottom edge while current
+  std::shared_ptr<Menu> submenu;
+  std::function<void()> action;
+  int value = 0;
+};
+
+struct Menu {
+  std::string title;  // in the top edge
+  int help_chapter = 0;
+  std::vector<MenuItem> items;
+  std::uint8_t item_attr = 0x07;
+  std::uint8_t current_attr = 0x70;
+  std::uint8_t border_attr = 0x07;
+  Border border = single_border();
+  int current = 0;    // the item last used, where the next run starts
+  int page_rows = 0;  // rows shown; 0: all items
+};
+
+// Runs the menu with its content's top-left at row, col; returns the value of
+// the item that ended it, 0 after ESC. Sub-menus open at the same position.
+// The area under the menu is restored when it ends.
+int run_menu(Screen& s, Menu& m, int row, int col);
+
+// The item a printable key starts: the next one after `from` (wrapping) whose
+// text, leading blanks and signs passed over, begins with the letter or digit,
+// case ignored; -1 when none.
+int menu_item_for_char(const Menu& m, int from, std::uint8_t ch);
+
+}  // namespace vsk

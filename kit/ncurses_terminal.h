@@ -1,0 +1,46 @@
+#pragma once
+// The terminal for people: ncursesw, the DOS screen at the top left.
+#include <memory>
+
+#include "kit/terminal.h"
+
+namespace vsk {
+
+class NcursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal; `rows` is 25 (or 43 for the 43-line mode).
+  explicit NcursesTerminal(int rows = 25);
+  ~NcursesTerminal() override;
+
+  // Puts the user's terminal back (idempotent); drawing again takes it over.
+  void restore() override;
+
+  int video_mode() const override;
+  bool set_video_mode(int mode) override;
+  Key read_key() override;
+  bool key_waiting() override;
+  void tone(int divisor, int hundredths) override;
+  void wait(int hundredths) override;
+  std::int64_t now() override;
+  void flush() override;
+
+ protected:
+  void cell_changed(int row, int col) override;
+  void cursor_changed() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> st_;
+};
+
+// Restores the terminal on every way out: end of scope, std::exit, SIGINT,
+// SIGTERM, SIGHUP, an uncaught exception. One guard at a time.
+class TerminalGuard {
+ public:
+  explicit TerminalGuard(NcursesTerminal& t);
+  ~TerminalGuard();
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+};
+
+}  // namespace vsk

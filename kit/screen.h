@@ -1,0 +1,63 @@
+#pragma once
+// What every screen of the kit shares: the terminal, the help hook and the
+// message box on show.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/terminal.h"
+
+namespace vsk {
+
+// The cells under a window, kept to put them back.
+struct SavedArea {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+  std::vector<Cell> cells;
+};
+
+SavedArea save_area(const Terminal& t, int top, int left, int height, int width);
+void restore_area(Terminal& t, const SavedArea& area);
+
+// Border characters, CP437: top-left, top, top-right, right, bottom-right,
+// bottom, bottom-left, left.
+struct Border {
+  std::string chars;
+};
+Border single_border();
+Border double_border();
+// A frame of `height` x `width` cells including the border itself; `title`
+// centred in the top edge, `prompt` left in the bottom edge.
+void draw_frame(Terminal& t, int top, int left, int height, int width, const Border& b,
+                std::uint8_t attr, std::string_view title = {}, std::string_view prompt = {});
+
+// F1 help: chapter and paragraph; true when a text was shown.
+using HelpHook = std::function<bool(int chapter, int paragraph)>;
+
+class Screen {
+ public:
+  explicit Screen(Terminal& t) : term_(t) {}
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  Terminal& terminal() { return term_; }
+  const Terminal& terminal() const { return term_; }
+
+  void set_help(HelpHook h) { help_ = std::move(h); }
+  // Chapter 0 (choice boxes) shows nothing.
+  bool show_help(int chapter, int paragraph);
+
+  // The area under the message box on show; the boxes code keeps it here.
+  std::optional<SavedArea>& message_area() { return message_area_; }
+
+ private:
+  Terminal& term_;
+  HelpHook help_;
+  std::optional<SavedArea> message_area_;
+};
+
+}  // namespace vsk

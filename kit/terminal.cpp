@@ -1,0 +1,58 @@
+#include "kit/terminal.h"
+
+#include <algorithm>
+
+namespace vsk {
+
+Terminal::Terminal(int rows, int cols) : rows_(rows), cols_(cols), grid_(rows * cols) {}
+
+void Terminal::resize_grid(int rows, int cols) {
+  std::vector<Cell> g(rows * cols);
+  for (int r = 0; r < std::min(rows, rows_); ++r)
+    for (int c = 0; c < std::min(cols, cols_); ++c) g[r * cols + c] = grid_[r * cols_ + c];
+  grid_ = std::move(g);
+  rows_ = rows;
+  cols_ = cols;
+  cursor_row_ = std::min(cursor_row_, rows - 1);
+  cursor_col_ = std::min(cursor_col_, cols - 1);
+}
+
+void Terminal::put(int row, int col, Cell c) {
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+  Cell& cur = grid_[row * cols_ + col];
+  if (cur == c) return;
+  cur = c;
+  cell_changed(row, col);
+}
+
+Cell Terminal::cell(int row, int col) const {
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return {};
+  return grid_[row * cols_ + col];
+}
+
+void Terminal::put_text(int row, int col, std::string_view cp437, std::uint8_t attr) {
+  for (unsigned char ch : cp437) put(row, col++, {ch, attr});
+}
+
+void Terminal::fill(int top, int left, int height, int width, Cell c) {
+  for (int r = top; r < top + height; ++r)
+    for (int col = left; col < left + width; ++col) put(r, col, c);
+}
+
+void Terminal::set_cursor(int row, int col) {
+  cursor_row_ = std::clamp(row, 0, rows_ - 1);
+  cursor_col_ = std::clamp(col, 0, cols_ - 1);
+  cursor_changed();
+}
+
+void Terminal::set_cursor_shape(CursorShape s) {
+  shape_ = s;
+  cursor_changed();
+}
+
+Key Terminal::note_key(Key k) {
+  if (k == keys::ins) insert_ = !insert_;
+  return k;
+}
+
+}  // namespace vsk

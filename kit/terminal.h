@@ -1,0 +1,92 @@
+#pragma once
+// The screen the kit draws on: a grid of PC text cells, a cursor, the keyboard
+// and the clock. Backends: ncursesw for people, memory for tests.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "kit/keys.h"
+
+namespace vsk {
+
+// A PC text cell: CP437 character, attribute (background high nibble,
+// foreground low nibble).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The kit's cursor types: 2 while insert is on, 5 while overwrite.
+enum class CursorShape : int { hidden = 0, type2 = 2, type5 = 5 };
+
+// Video modes the program asks about.
+namespace video {
+inline constexpr int colour80 = 3;
+inline constexpr int monochrome = 7;
+inline constexpr int lines43 = 0x101;
+}  // namespace video
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+
+  // Cells outside the grid are ignored on write and read as blank.
+  void put(int row, int col, Cell c);
+  Cell cell(int row, int col) const;
+  // CP437 text in one attribute, clipped at the right edge.
+  void put_text(int row, int col, std::string_view cp437, std::uint8_t attr);
+  // Fills a rectangle, clipped to the grid.
+  void fill(int top, int left, int height, int width, Cell c);
+
+  void set_cursor(int row, int col);
+  int cursor_row() const { return cursor_row_; }
+  int cursor_col() const { return cursor_col_; }
+  void set_cursor_shape(CursorShape s);
+  CursorShape cursor_shape() const { return shape_; }
+
+  // The keyboard's insert flag; read_key toggles it on Ins, as the BIOS does.
+  bool insert_state() const { return insert_; }
+  void set_insert_state(bool on) { insert_ = on; }
+
+  // 3 (colour) or 7 (monochrome), or 0x101 once the 43-line mode is on.
+  virtual int video_mode() const = 0;
+  // 0x101 switches to 43 rows, 3 or 7 back to 25; false when not possible.
+  virtual bool set_video_mode(int mode) = 0;
+
+  // Blocks until a key; a BIOS key code.
+  virtual Key read_key() = 0;
+  virtual bool key_waiting() = 0;
+  // A tone of the PC timer (divisor of 1193180 Hz) for hundredths of a second.
+  virtual void tone(int divisor, int hundredths) = 0;
+  virtual void wait(int hundredths) = 0;
+  // Milliseconds, monotonic.
+  virtual std::int64_t now() = 0;
+  // Shows what was drawn.
+  virtual void flush() = 0;
+  // Gives the terminal back to the user (the fatal stop, the end).
+  virtual void restore() {}
+
+ protected:
+  Terminal(int rows, int cols);
+  void resize_grid(int rows, int cols);
+  // Backends hear about changes to draw them.
+  virtual void cell_changed(int /*row*/, int /*col*/) {}
+  virtual void cursor_changed() {}
+  // Applies Ins to the insert flag; backends call it on every key read.
+  Key note_key(Key k);
+
+ private:
+  int rows_;
+  int cols_;
+  std::vector<Cell> grid_;
+  int cursor_row_ = 0;
+  int cursor_col_ = 0;
+  CursorShape shape_ = CursorShape::type5;
+  bool insert_ = false;
+};
+
+}  // namespace vsk
