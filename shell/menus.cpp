@@ -1,0 +1,125 @@
+#include "shell/menus.h"
+
+#include "image/image_build.h"
+#include "shell/bar_text.h"
+
+namespace vsk {
+namespace {
+
+void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0); }
+
+std::shared_ptr<Menu> new_menu(ShellContext& shell, std::string title, int chapter) {
+  auto m = std::make_shared<Menu>();
+  m->title = std::move(title);
+  m->help_chapter = chapter;
+  m->item_attr = shell.attr(pal::menu_item);
+  m->current_attr = shell.attr(pal::menu_current);
+  m->border_attr = shell.attr(pal::menu_border);
+  return m;
+}
+
+// Runs an action, then the menu help bar comes back.
+std::function<void()> then_menu_bars(ShellContext& shell, std::function<void()> action) {
+  return [&shell, action = std::move(action)] {
+    action();
+    menu_bars(shell);
+  };
+}
+
+// An Edit-menu screen: the image no longer matches once a form opens.
+std::function<void()> edit_screen(ShellContext& shell, ShellScreen ShellScreens::*which) {
+  return then_menu_bars(shell, [&shell, which] {
+    shell.data.image_current = 0;
+    (shell.screens.*which)(shell);
+  });
+}
+
+// A File-menu screen runs under the file-screen help bar.
+std::function<void()> file_screen(ShellContext& shell, std::function<void()> run) {
+  return then_menu_bars(shell, [&shell, run = std::move(run)] {
+    shell_bars(shell, bar_texts::file_screen_first, "", 0);
+    run();
+  });
+}
+
+std::shared_ptr<Menu> edit_menu(ShellContext& shell) {
+  auto m = new_menu(shell, centre_text(" Edit Menu", 36), 4);
+  m->items = {
+      {" 1.Administratieve data           ", " Bewerken administratieve data    ", nullptr,
+       edit_screen(shell, &ShellScreens::admin_data), 1},
+      {" 2.Identificatie                  ", " Bewerken identificatie gegevens   ", nullptr,
+       edit_screen(shell, &ShellScreens::identification), 2},
+      {" 3.Apparaatgebonden opties        ", " Bewerken apparaatgeb. Opties  ", nullptr,
+       edit_screen(shell, &ShellScreens::device_options), 3},
+      {" 4.Kanaalinvoer                   ", " Kanaalgegevens alle kanalen", nullptr,
+       edit_screen(shell, &ShellScreens::channel_entry), 4},
+      {" 5.Freq.band                      ", " Freq.band uitkiezen  ", nullptr,
+       then_menu_bars(shell, [&shell] { band_question(shell); }), 5},
+  };
+  return m;
+}
+
+std::shared_ptr<Menu> file_menu(ShellContext& shell) {
+  auto m = new_menu(shell, " File Menu", 10);
+  auto save = [&shell] {
+    // A failed conversion has told the user why; there is nothing to save then.
+    if (!convert_to_eprom_format(shell.data, shell.feedback).ok()) return;
+    shell.screens.save_screen(shell);
+  };
+  auto load = [&shell] {
+    shell.data.image_current = 0;
+    shell.screens.load_screen(shell);
+  };
+  m->items = {
+      {" 1. Data in file opslaan          ", " Data in file opslaan    ", nullptr, file_screen(shell, save), 1},
+      {" 2. Data van file lezen           ", " Data van file lezen    ", nullptr, file_screen(shell, load), 2},
+  };
+  return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Menu> build_menu_tree(ShellContext& shell) {
+  auto m = new_menu(shell, centre_text(" Hoofdmenu", 36), 5);
+  auto screen = [&shell](ShellScreen ShellScreens::*which) {
+    return then_menu_bars(shell, [&shell, which] { (shell.screens.*which)(shell); });
+  };
+  m->items = {
+      {" 1.Bewerken van de data           ", " Bewerken van parameters  ", edit_menu(shell), nullptr, 1},
+      {" 2.Gegevens afdrukken             ", " Aktuele gegevens afdrukken", nullptr, screen(&ShellScreens::printing), 2},
+      {" 3.EPROM functies                 ", " EPROM programmeren / lezen     ", nullptr,
+       screen(&ShellScreens::eprom_menu), 3},
+      {" 4.File  Handling                 ", " Data op/van file zetten / lezen     ", file_menu(shell), nullptr, 4},
+      {" 5.Programma stoppen              ", " Terug naar DOS             ", nullptr, nullptr, main_menu_leave},
+  };
+  return m;
+}
+
+void band_question(ShellContext& shell) {
+  shell_bars(shell, bar_texts::question_first, bar_texts::question_second, 0);
+  int chosen =
+      shell_choice(shell, "Het kiezen van een andere band wist alle ingevoerde data......", "Terug \nVerder", 8, 6, 2, 55);
+  if (chosen == 2) {
+    shell.data.image_current = 0;
+    shell.screens.band_screen(shell);
+  }
+}
+
+bool leave_question(ShellContext& shell) {
+  shell_bars(shell, bar_texts::leave_first, bar_texts::question_second, 0);
+  return shell_choice(shell, "Wilt U het programma verlaten?    ", "nee \n ja ", 8, 16, 2, 40) == 2;
+}
+
+void run_main_menu_loop(ShellContext& shell) {
+  for (;;) {
+    menu_bars(shell);
+    int value = 0;
+    while (value != main_menu_leave) {
+      auto tree = build_menu_tree(shell);
+      value = run_menu(shell.screen, *tree, shell.terminal().rows() / 2 - 5, 19);
+    }
+    if (leave_question(shell)) return;
+  }
+}
+
+}  // namespace vsk

@@ -1,0 +1,122 @@
+#include "shell/startup.h"
+
+#include <fstream>
+
+#include "image/cp437.h"
+#include "image/image_build.h"
+#include "kit/display.h"
+#include "kit/fatal.h"
+#include "kit/kit_feedback.h"
+#include "shell/help_popup.h"
+#include "shell/machine.h"
+#include "shell/menus.h"
+#include "shell/setup_file.h"
+#include "shell/start_options.h"
+#include "shell/start_screen.h"
+
+namespace vsk {
+
+std::string out_of_memory_text() { return cp437("Zu wenig Speicherplatz für Programm VASKOR vorhanden!"); }
+std::string help_missing_text() { return "Helpfile HELP.TXT nicht gefunden!"; }
+std::string help_broken_text() { return "Helpsystem konnte nicht initialisiert werden!"; }
+std::string setup_missing_text() {
+  return cp437(
+      "   File setup.vsk kann nicht göffnet werden !            Abruch mit beliebiger Taste              ");
+}
+
+MachineProbe real_machine() {
+  return {free_memory_bytes, measure_loop_speed_factor, [] { return find_settings_file(); }};
+}
+
+namespace {
+
+// The screen's help hook points into the shell; it must not outlive it.
+struct HelpHookReset {
+  Screen& screen;
+  ~HelpHookReset() { screen.set_help({}); }
+};
+
+void open_help(ShellContext& shell) {
+  auto file = find_data_file(help_file_name, shell.data);
+  if (!file) fatal_stop(help_missing_text());
+  auto stream = std::make_unique<std::ifstream>(*file, std::ios::binary);
+  if (!*stream) fatal_stop(help_missing_text());
+  if (load_help_index(shell.help, std::move(stream)) != 0) fatal_stop(help_broken_text());
+  shell.screen.set_help([&shell](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
+}
+
+// Faulty lines of the settings file are told; their keys keep the defaults.
+void read_settings(ShellContext& shell, const MachineProbe& machine) {
+  std::vector<std::string> errors;
+  shell.settings = load_settings(machine.settings_file(), errors);
+  if (errors.empty()) return;
+  std::string text;
+  for (const auto& e : errors) {
+    if (!text.empty()) text += "  ";
+    text += utf8_to_cp437(e).value_or(e);
+  }
+  shell_notice(shell, text);
+}
+
+// Steps from the setup file on; false when it is missing.
+bool read_setup(ShellContext& shell, const MachineProbe& machine) {
+  auto file = find_data_file(setup_file_name, shell.data);
+  if (!file || read_setup_file(*file, shell.data.setup) != 0) {
+    shell_notice(shell, setup_missing_text());
+    return false;
+  }
+  read_settings(shell, machine);
+  return true;
+}
+
+void run_session(ShellContext& shell, const MachineProbe& machine) {
+  shell_bars(shell, title_text, "", bar_mode_title);
+  if (!read_setup(shell, machine)) return;
+  show_start_screen(shell.terminal(), shell.palette, shell.bars, shell.data.setup.programmer_kind);
+  shell.screens.band_screen(shell);
+  run_main_menu_loop(shell);
+}
+
+}  // namespace
+
+int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>& args, ShellScreens screens,
+               const MachineProbe& machine) {
+  Terminal& term = screen.terminal();
+  const double loop_speed = machine.loop_speed_factor();
+  if (screens.build_prompt_table) screens.build_prompt_table(data);
+  reset_parameters(data);
+  auto free = machine.free_memory();
+  if (free && *free < min_free_memory) fatal_stop(out_of_memory_text());
+
+  const auto options = parse_start_options(args);
+  Palette palette = colour_palette;
+  if (term.video_mode() == video::monochrome || options.monochrome) palette = monochrome_palette;
+
+  KitFeedback feedback(screen, palette[pal::message_box]);
+  ShellContext shell{screen, data, feedback};
+  shell.palette = palette;
+  shell.loop_speed_factor = loop_speed;
+  shell.screens = std::move(screens);
+  HelpHookReset reset_help{screen};
+  open_help(shell);
+
+  const int mode = term.video_mode();
+  const int rows = term.rows();
+  const auto saved = save_area(term, 0, 0, rows, term.cols());
+  clear_rect(term, 0, 0, rows, term.cols(), shell.attr(pal::text));
+  bool mode43 = false;
+  if (options.rows43) {
+    mode43 = term.set_video_mode(video::lines43);
+    if (term.rows() != rows) clear_rect(term, 0, 0, term.rows(), term.cols(), shell.attr(pal::text));
+  }
+  term.flush();
+
+  run_session(shell, machine);
+
+  if (mode43) term.set_video_mode(mode);
+  restore_area(term, saved);
+  term.flush();
+  return 0;
+}
+
+}  // namespace vsk

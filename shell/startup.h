@@ -1,0 +1,38 @@
+#pragma once
+// vaskor from start-up to its orderly end.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/working_data.h"
+#include "kit/screen.h"
+#include "shell/shell_context.h"
+
+namespace vsk {
+
+inline constexpr const char* title_text = "VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck";
+inline constexpr const char* help_file_name = "help.txt";
+
+// What start-up asks of the machine; tests replace it.
+struct MachineProbe {
+  std::function<std::optional<std::uint64_t>()> free_memory;
+  std::function<double()> loop_speed_factor;
+  std::function<std::filesystem::path()> settings_file;
+};
+MachineProbe real_machine();
+
+// The start-up steps, the start screen, the band screen and the main menu
+// until the user leaves; then the screen as it was. Returns 0; the fatal stops
+// leave through the kit's FatalStop.
+int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>& args, ShellScreens screens,
+               const MachineProbe& machine = real_machine());
+
+// The fatal stop texts (CP437).
+std::string out_of_memory_text();
+std::string help_missing_text();
+std::string help_broken_text();
+std::string setup_missing_text();
+
+}  // namespace vsk

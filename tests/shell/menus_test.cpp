@@ -1,0 +1,161 @@
+#include "shell/menus.h"
+
+#include <gtest/gtest.h>
+
+#include "image/cp437.h"
+#include "shell/bars.h"
+#include "shell_fixture.h"
+
+namespace vsk {
+namespace {
+
+using testing::ScreenCall;
+using testing::WatchedTerminal;
+
+class MenuTest : public ::testing::Test {
+ protected:
+  WatchedTerminal term{25, 80};
+  Screen screen{term};
+  WorkingData data;
+  SilentFeedback feedback;
+  ShellContext shell{screen, data, feedback};
+  std::vector<ScreenCall> log;
+
+  void SetUp() override { shell.screens = testing::logging_screens(log); }
+
+  // Keys to the end: item 5, then " ja ".
+  void then_leave() { term.push_keys({'5', keys::down, keys::enter}); }
+
+  void run() {
+    then_leave();
+    run_main_menu_loop(shell);
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+};
+
+TEST_F(MenuTest, MainMenuStandsAtItsRowAndColumnWithCentredTitle) {
+  term.push_key('5');
+  term.push_keys({keys::down, keys::enter});
+  run_main_menu_loop(shell);
+  const auto& first = term.seen.front().rows;
+  // Row rows/2 - 5 = 7 holds the first item, column 19 its first character.
+  EXPECT_EQ(first[7].find(" 1.Bewerken van de data           "), 19u) << first[7];
+  EXPECT_EQ(first[11].find(" 5.Programma stoppen              "), 19u) << first[11];
+  bool title_found = false;
+  for (const auto& r : first) title_found |= r.find("Hoofdmenu") != std::string::npos;
+  EXPECT_TRUE(title_found);
+  EXPECT_TRUE(term.ever_showed("Starten van het menu met cijfers of met RETURN, Kiezen met cursor"));
+  EXPECT_TRUE(term.ever_showed("Terug naar het vorige menu met ESCAPE    F1 = Helpfunctie"));
+}
+
+TEST_F(MenuTest, DigitStartsAtOnceAndLettersDoNothing) {
+  term.push_keys({'3', 'a', 'E', 'x'});
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"eprom", 0}}));
+}
+
+TEST_F(MenuTest, ArrowsWrapAndReturnStarts) {
+  term.push_keys({keys::down, keys::enter,              // printing
+                  keys::up, keys::up, keys::up, keys::enter,  // 2 → 1 → 5 → 4: File menu
+                  keys::end, keys::enter, keys::esc,    // its last item: load
+                  keys::home, keys::down, keys::down, keys::enter});  // eprom
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"printing", 0}, {"load", 0}, {"eprom", 0}}));
+}
+
+TEST_F(MenuTest, EditItemsClearTheImageFlagFirst) {
+  struct Case {
+    Key item;
+    const char* screen;
+  } cases[] = {{'1', "admin"}, {'2', "identification"}, {'3', "device_options"}, {'4', "channel_entry"}};
+  for (const auto& c : cases) {
+    log.clear();
+    data.image_current = 1;
+    term.push_keys({'1', c.item, keys::esc});
+    run();
+    EXPECT_EQ(log, (std::vector<ScreenCall>{{c.screen, 0}}));
+  }
+}
+
+TEST_F(MenuTest, PrintingAndEpromKeepTheImageFlag) {
+  data.image_current = 1;
+  term.push_keys({'2', '3'});
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"printing", 1}, {"eprom", 1}}));
+}
+
+TEST_F(MenuTest, SubMenuOpensOnTheItemLastUsed) {
+  // Edit item 3, back to the main menu, Edit again: RETURN starts item 3 again.
+  term.push_keys({'1', '3', keys::esc, '1', keys::enter, keys::esc});
+  run();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].name, "device_options");
+}
+
+TEST_F(MenuTest, EscapeInTheMainMenuOpensItAgainOnItsFirstItem) {
+  term.push_keys({keys::down, keys::esc, keys::enter, keys::esc});
+  run();
+  // RETURN after ESC opened the Edit menu: the menu started again on item 1.
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(term.ever_showed("Edit Menu"));
+  // Only item 5 asks: two keys read under the question at the very end.
+  EXPECT_EQ(term.times_showing("Wilt U het programma verlaten?"), 2);
+}
+
+TEST_F(MenuTest, LeaveQuestionAsksAgainOnEscapeAndNeeGoesBack) {
+  term.push_keys({'5', keys::esc, keys::enter /* nee */, '2'});
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"printing", 0}}));
+  // Keys read under the question: ESC, RETURN, and two at the end.
+  EXPECT_EQ(term.times_showing("Wilt U het programma verlaten?"), 4);
+  EXPECT_TRUE(term.ever_showed("Kiezen met Cursor     Starten met RETURN"));
+}
+
+TEST_F(MenuTest, BandQuestionGoesOnOnlyWithVerder) {
+  data.image_current = 1;
+  term.push_keys({'1', '5', keys::enter,            // "Terug "
+                  '5', keys::esc, keys::down, keys::enter,  // ESC asks again, then "Verder"
+                  keys::esc});
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"band", 0}}));
+  EXPECT_TRUE(term.ever_showed("Het kiezen van een andere band wist alle ingevoerde data......"));
+  EXPECT_TRUE(term.ever_showed("Kiezen met cursor     Starten met RETURN"));
+}
+
+TEST_F(MenuTest, BandTerugKeepsTheImageFlag) {
+  data.image_current = 1;
+  term.push_keys({'1', '5', keys::enter, keys::esc});
+  run();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(data.image_current, 1);
+}
+
+TEST_F(MenuTest, LoadClearsTheImageFlagUnderTheFileScreenBar) {
+  data.image_current = 1;
+  term.push_keys({'4', '2', keys::esc});
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"load", 0}}));
+}
+
+TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
+  shell.screens.load_screen = [&](ShellContext& s) {
+    log.push_back({"load", 0});
+    EXPECT_EQ(s.bars.help_first, bar_texts::file_screen_first);
+    EXPECT_EQ(s.bars.help_second, "");
+  };
+  term.push_keys({'4', '2', keys::esc});
+  run();
+  ASSERT_EQ(log.size(), 1u);
+}
+
+TEST_F(MenuTest, NotYetAvailableScreensSayNoAndWaitForAKey) {
+  shell.screens = default_shell_screens();
+  shell.screens.band_screen = [](ShellContext&) {};
+  term.push_keys({'2', keys::space});
+  run();
+  EXPECT_TRUE(term.ever_showed("Deze functie is nog niet beschikbaar."));
+  EXPECT_FALSE(term.showing("Deze functie is nog niet beschikbaar."));
+}
+
+}  // namespace
+}  // namespace vsk

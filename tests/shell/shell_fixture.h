@@ -1,0 +1,113 @@
+#pragma once
+// A shell on the memory terminal whose screens only note that they ran.
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "image/feedback.h"
+#include "kit/memory_terminal.h"
+#include "kit/screen.h"
+#include "shell/shell_context.h"
+
+namespace vsk::testing {
+
+// Keeps a copy of the screen each time a key is read, to see what the user saw.
+class WatchedTerminal : public MemoryTerminal {
+ public:
+  using MemoryTerminal::MemoryTerminal;
+  struct Snapshot {
+    std::vector<std::string> rows;
+    CursorShape shape;
+    std::vector<std::vector<std::uint8_t>> attrs;
+  };
+  std::vector<Snapshot> seen;
+
+  Key read_key() override {
+    std::vector<std::vector<std::uint8_t>> attrs(static_cast<std::size_t>(rows()));
+    for (int r = 0; r < rows(); ++r)
+      for (int c = 0; c < cols(); ++c) attrs[static_cast<std::size_t>(r)].push_back(attr_at(r, c));
+    seen.push_back({screen_text(), cursor_shape(), std::move(attrs)});
+    return MemoryTerminal::read_key();
+  }
+  bool ever_showed(const std::string& utf8) const {
+    for (const auto& s : seen)
+      for (const auto& r : s.rows)
+        if (r.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  int times_showing(const std::string& utf8) const {
+    int n = 0;
+    for (const auto& s : seen)
+      for (const auto& r : s.rows)
+        if (r.find(utf8) != std::string::npos) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+  bool showing(const std::string& utf8) const {
+    for (const auto& r : screen_text())
+      if (r.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct ScreenCall {
+  std::string name;
+  int image_current;  // when the screen opened
+  bool operator==(const ScreenCall&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const ScreenCall& c) {
+  return os << c.name << "(image_current " << c.image_current << ")";
+}
+
+// Screens that log their calls.
+inline ShellScreens logging_screens(std::vector<ScreenCall>& log) {
+  auto note = [&log](std::string name) {
+    return [&log, name](ShellContext& shell) { log.push_back({name, shell.data.image_current}); };
+  };
+  ShellScreens s;
+  s.admin_data = note("admin");
+  s.identification = note("identification");
+  s.device_options = note("device_options");
+  s.channel_entry = note("channel_entry");
+  s.band_screen = note("band");
+  s.printing = note("printing");
+  s.eprom_menu = note("eprom");
+  s.save_screen = note("save");
+  s.load_screen = note("load");
+  s.build_prompt_table = [](WorkingData&) {};
+  return s;
+}
+
+// Runs the test in a fresh current folder (data files are looked up there first).
+class InTempFolder {
+ public:
+  InTempFolder() {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vaskor-shell-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  ~InTempFolder() {
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::filesystem::path old_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace vsk::testing

@@ -1,0 +1,183 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "image/cp437.h"
+#include "kit/fatal.h"
+#include "shell_fixture.h"
+
+namespace vsk {
+namespace {
+
+using testing::ScreenCall;
+using testing::WatchedTerminal;
+
+const std::string help_file = "%%\r\n5,0:1\r\n%%\r\n.1\r\nHoofdmenu\r\nText\r\n";
+
+class StartupTest : public ::testing::Test {
+ protected:
+  testing::InTempFolder folder;
+  WatchedTerminal term{25, 80};
+  Screen screen{term};
+  WorkingData data;
+  std::vector<ScreenCall> log;
+  MachineProbe machine{[] { return std::optional<std::uint64_t>(1 << 20); }, [] { return 0.001; },
+                       [this] { return folder.path() / "vaskor.conf"; }};
+
+  void SetUp() override {
+    data.data_search_path = {};  // nothing installed is found
+    write("help.txt", help_file);
+    write("setup.vsk", std::string("C\0VASKOR\0\0\0\0\0\0\0\0", 16));
+    // What the user had on the screen before.
+    term.fill(0, 0, 25, 80, {'~', 0x07});
+  }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder.path() / name, std::ios::binary) << bytes;
+  }
+
+  int run(std::vector<std::string> args = {}) {
+    return run_vaskor(screen, data, args, testing::logging_screens(log), machine);
+  }
+
+  std::string fatal_text(std::vector<std::string> args = {}) {
+    try {
+      run(std::move(args));
+    } catch (const FatalStop& e) {
+      return e.what();
+    }
+    return "no fatal stop";
+  }
+
+  // Any key past the start screen, then leave.
+  void keys_to_leave() { term.push_keys({keys::space, '5', keys::down, keys::enter}); }
+};
+
+TEST_F(StartupTest, RunsStartScreenBandScreenAndMenuThenRestoresTheScreen) {
+  const auto before = term.screen_text();
+  data.image_current = 1;
+  keys_to_leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"band", 0}}));
+  ASSERT_FALSE(term.seen.empty());
+  const auto& start = term.seen.front().rows;
+  EXPECT_NE(start[1].find(
+                "VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck"),
+            std::string::npos);
+  EXPECT_EQ(start[4].find("█"), 25u);
+  EXPECT_EQ(term.attr_at(0, 0), 0x07);
+  EXPECT_TRUE(term.ever_showed("Hoofdmenu"));
+  EXPECT_EQ(term.screen_text(), before);
+  EXPECT_EQ(data.setup.drive_code, 'C');
+}
+
+TEST_F(StartupTest, BackgroundCoversTheScreenInTextAttribute) {
+  keys_to_leave();
+  run();
+  // While the start screen waits: no trace of what was there before.
+  for (const auto& row : term.seen.front().rows) EXPECT_EQ(row.find('~'), std::string::npos) << row;
+}
+
+TEST_F(StartupTest, MissingSetupFileShowsTheMessageAndEnds) {
+  std::filesystem::remove(folder.path() / "setup.vsk");
+  const auto before = term.screen_text();
+  term.push_key('q');
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(term.seen.size(), 1u);
+  EXPECT_TRUE(term.ever_showed("File setup.vsk kann nicht göffnet werden !"));
+  EXPECT_TRUE(term.ever_showed("Abruch mit beliebiger Taste"));
+  EXPECT_FALSE(term.ever_showed("Willekeurige toets"));
+  EXPECT_FALSE(term.ever_showed("Hoofdmenu"));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(term.screen_text(), before);
+}
+
+TEST_F(StartupTest, ProgrammerKindOneShowsThePs852Line) {
+  write("setup.vsk", std::string("A\0X\0\0\0\0\0\0\0\0\0\0\0\x01\x00", 16));
+  keys_to_leave();
+  run();
+  EXPECT_NE(term.seen.front().rows[20].find(" Voor EPROM ProgrammerPS 852 "), std::string::npos);
+  EXPECT_EQ(data.setup.programmer_kind, 1);
+}
+
+TEST_F(StartupTest, MonochromeBySwitchOrByVideoMode) {
+  struct Case {
+    std::vector<std::string> args;
+    bool mono_display;
+    std::uint8_t field_attr;
+  } cases[] = {
+      {{}, false, 0x1B},
+      {{"/n"}, false, 0x0F},
+      {{"/N"}, false, 0x0F},
+      {{"/nx"}, false, 0x1B},
+      {{}, true, 0x0F},
+  };
+  for (const auto& c : cases) {
+    WatchedTerminal t(25, 80, c.mono_display);
+    Screen s(t);
+    WorkingData d;
+    d.data_search_path = {};
+    std::vector<ScreenCall> l;
+    t.push_keys({keys::space, '5', keys::down, keys::enter});
+    run_vaskor(s, d, c.args, testing::logging_screens(l), machine);
+    ASSERT_FALSE(t.seen.empty());
+    const auto& attrs = t.seen.front().attrs;
+    EXPECT_EQ(attrs[1][1], c.field_attr);
+    EXPECT_EQ(attrs[0][0], c.field_attr == 0x1B ? 0x1F : 0x0F);  // bar border
+    EXPECT_EQ(attrs[3][0], c.field_attr == 0x1B ? 0x17 : 0x07);  // background
+  }
+}
+
+TEST_F(StartupTest, FortyThreeLinesWhileRunningThenBack) {
+  term.push_keys({keys::space, '5', keys::down, keys::enter});
+  run({"/43"});
+  const auto& start = term.seen.front().rows;
+  ASSERT_EQ(start.size(), 43u);
+  EXPECT_EQ(start[13].find("█"), 25u);
+  EXPECT_NE(start[40].find("Willekeurige toets"), std::string::npos);
+  EXPECT_EQ(term.rows(), 25);
+  EXPECT_EQ(term.video_mode(), video::colour80);
+}
+
+TEST_F(StartupTest, MissingHelpFileStops) {
+  std::filesystem::remove(folder.path() / "help.txt");
+  EXPECT_EQ(fatal_text(), "Internal Error: Helpfile HELP.TXT nicht gefunden!");
+  EXPECT_TRUE(term.seen.empty());
+}
+
+TEST_F(StartupTest, HelpIndexThatCannotBeBuiltStops) {
+  for (const char* broken : {"no index\r\n", "%%\r\n5,0:1\r\n"}) {
+    write("help.txt", broken);
+    EXPECT_EQ(fatal_text(), "Internal Error: Helpsystem konnte nicht initialisiert werden!") << broken;
+  }
+}
+
+TEST_F(StartupTest, TooLittleMemoryStops) {
+  machine.free_memory = [] { return std::optional<std::uint64_t>(9999); };
+  EXPECT_EQ(fatal_text(), cp437("Internal Error: Zu wenig Speicherplatz für Programm VASKOR vorhanden!"));
+  machine.free_memory = [] { return std::optional<std::uint64_t>(10000); };
+  keys_to_leave();
+  EXPECT_EQ(fatal_text(), "no fatal stop");
+}
+
+TEST_F(StartupTest, FaultySettingsAreToldAndDefaultsKept) {
+  write("vaskor.conf", "no_such_key = 1\n");
+  term.push_key(keys::space);  // the notice
+  keys_to_leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(term.ever_showed("vaskor.conf:1"));
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+TEST_F(StartupTest, F1InTheMainMenuShowsTheChapterText) {
+  term.push_keys({keys::space, keys::f1, keys::esc, '5', keys::down, keys::enter});
+  run();
+  EXPECT_TRUE(term.ever_showed("Hoofdmenu"));
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+}  // namespace
+}  // namespace vsk
