@@ -3,6 +3,9 @@
 // 1006-byte older version is read too).
 #include <filesystem>
 
+#include "image/data_record.h"
+#include "image/working_image.h"
+
 namespace vsk {
 
 struct WorkingData;
@@ -17,5 +20,8 @@ int read_data_file(const std::filesystem::path& file, WorkingData& data, Feedbac
 // atomically. 0 on success, -1 after telling the user; on -1 any previous file
 // of that name is unchanged.
 int write_data_file(const std::filesystem::path& file, const WorkingData& data, Feedback& feedback);
+
+// The 1007 bytes of a current-version data file holding this image's areas.
+DataRecord data_file_bytes(const WorkingImage& image);
 
 }  // namespace vsk

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/channel_block.h"
+#include "image/channel_area.h"
 
 namespace vsk {
 
@@ -40,6 +40,12 @@ struct ConversionResult {
 
 // The working image back into the working variables; selects the stored band.
 void decode_image(WorkingData& data, Feedback& feedback);
+
+// Encodes the working variables into data.image over whatever it holds (the
+// conversion without template, message and flag; also used by generators).
+// Stops at a receive frequency that cannot be stored, leaving the image half
+// written.
+EncodeChannelsResult encode_parameters(WorkingData& data);
 
 // All working variables to their defaults (start-up).
 void reset_parameters(WorkingData& data);
