@@ -1,0 +1,61 @@
+#pragma once
+// The conversion pipeline: one input file, its outputs beside it, one log
+// line per step.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/binary_file.h"
+
+namespace vsk {
+
+enum class FileKind : std::uint8_t { unknown = 0, data = 1, binary = 2, intel = 3 };
+
+// Outputs to write, one bit per file kind.
+using OutputSet = std::uint8_t;
+constexpr OutputSet output_bit(FileKind kind) { return static_cast<OutputSet>(1u << static_cast<unsigned>(kind)); }
+inline constexpr OutputSet kAllOutputs =
+    output_bit(FileKind::data) | output_bit(FileKind::binary) | output_bit(FileKind::intel);
+
+// "Unknown", "Data", "Binary", "Intel".
+std::string_view kind_name(FileKind kind);
+
+// The kind by the extension (from the last '.' of the file name, any case).
+FileKind file_kind(std::string_view file_name);
+
+// The file name with its extension replaced (or `ext` appended when it has none).
+std::string with_extension(std::string_view file_name, std::string_view ext);
+
+// The log: CP437 lines, only ever appended to.
+using Log = std::vector<std::string>;
+
+// Appends one line; without a log it does nothing.
+void log_line(Log* log, std::string_view text);
+
+// Producer and contact texts of reproduced data and the printout header.
+struct ConverterSettings {
+  std::string producer = "vaskor toolset";
+  std::string contact = "Service: see README";
+};
+
+// Everything a conversion needs besides the file.
+struct ConverterContext {
+  FirmwareTemplates templates;
+  std::string_view printout_template;
+  Reproduction reproduction;  // producer and contact texts, date of today
+  std::string header_contact;
+};
+
+// The built-in templates, the given texts and today's local date.
+ConverterContext make_context(const ConverterSettings& settings);
+
+// Converts one file; true when the load and the last save that ran
+// succeeded. Throws ConvertError when a file cannot be opened or created, for
+// a bad hexadecimal digit and for a date that is no calendar date; the lines
+// logged so far stay in the log.
+bool convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
+                  const ConverterContext& context);
+
+}  // namespace vsk
