@@ -1,29 +1,288 @@
 #include "kit/layout.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "kit/fatal.h"
+
 namespace vsk {
+
+namespace {
+constexpr int max_position = 1000;
+constexpr int max_repeat = 10000;
+}  // namespace
 
 std::string layout_error_text(int number, int offset) {
   return "C-scape: Error Number " + std::to_string(number) + " in menu_Printf() " +
          std::to_string(offset) + ".";
 }
 
+// One pass over a format: codes act on the layout, conversions only ever
+// produce literal text.
+struct LayoutParser {
+  Layout& out;
+  std::string_view fmt;
+  const std::vector<LayoutArg>* args;  // null: raw text, no conversions
+  std::size_t pos = 0;
+  std::size_t next_arg = 0;
+
+  [[noreturn]] void fail(int number) const {
+    throw FatalStop(layout_error_text(number, static_cast<int>(pos)));
+  }
+  bool at_end() const { return pos >= fmt.size(); }
+  char peek() const { return at_end() ? '\0' : fmt[pos]; }
+  void expect(char c) {
+    if (peek() != c) fail(layout_error::missing_bracket);
+    ++pos;
+  }
+
+  const LayoutArg& take_arg() {
+    if (!args || next_arg >= args->size()) fail(layout_error::missing_argument);
+    return (*args)[next_arg++];
+  }
+  long long take_int() {
+    const auto* v = std::get_if<long long>(&take_arg());
+    if (!v) fail(layout_error::wrong_argument);
+    return *v;
+  }
+
+  // Digits, or a conversion taking an int argument.
+  long long number() {
+    if (peek() == '%' && args) {
+      ++pos;
+      if (peek() == 'l') ++pos;
+      if (peek() != 'd' && peek() != 'c' && peek() != 'u') fail(layout_error::bad_conversion);
+      ++pos;
+      return take_int();
+    }
+    if (!std::isdigit(static_cast<unsigned char>(peek()))) fail(layout_error::bad_number);
+    long long v = 0;
+    while (std::isdigit(static_cast<unsigned char>(peek()))) {
+      v = v * 10 + (fmt[pos++] - '0');
+      if (v > max_repeat) fail(layout_error::too_large);
+    }
+    return v;
+  }
+
+  // The character of "@[n,x]": one byte, or "%c".
+  std::uint8_t repeat_char() {
+    if (peek() == '%' && args && pos + 1 < fmt.size() && fmt[pos + 1] == 'c') {
+      pos += 2;
+      return static_cast<std::uint8_t>(take_int());
+    }
+    if (at_end() || peek() == ']') fail(layout_error::bad_number);
+    return static_cast<std::uint8_t>(fmt[pos++]);
+  }
+
+  // "@[n,x]" after the "@[" was read.
+  std::string repeat() {
+    const long long n = number();
+    expect(',');
+    const std::uint8_t ch = repeat_char();
+    expect(']');
+    return std::string(static_cast<std::size_t>(n), static_cast<char>(ch));
+  }
+
+  void run() {
+    if (out.closed_) fail(layout_error::closed);
+    while (!at_end()) {
+      const char c = fmt[pos++];
+      if (c == '@') {
+        code();
+      } else if (c == '%' && args) {
+        for (unsigned char ch : conversion()) out.put(ch);
+      } else if (c == '\n') {
+        ++out.row_;
+        out.col_ = 0;
+      } else {
+        out.put(static_cast<std::uint8_t>(c));
+      }
+    }
+  }
+
+  void code() {
+    const char c = peek();
+    ++pos;
+    switch (c) {
+      case '@': out.put('@'); return;
+      case 'p': position(); return;
+      case 'c': {
+        expect('[');
+        const long long a = number();
+        if (a > 0xFF) fail(layout_error::too_large);
+        expect(']');
+        out.attr_ = static_cast<int>(a);
+        return;
+      }
+      case '[':
+        for (unsigned char ch : repeat()) out.put(ch);
+        return;
+      case 'f': field(); return;
+      default: --pos; fail(layout_error::unknown_code);
+    }
+  }
+
+  void position() {
+    expect('[');
+    const long long r = number();
+    long long col = 0;
+    if (peek() == ',') {
+      ++pos;
+      col = number();
+    }
+    expect(']');
+    if (r >= max_position || col >= max_position) fail(layout_error::too_large);
+    out.row_ = static_cast<int>(r);
+    out.col_ = static_cast<int>(col);
+  }
+
+  void field() {
+    bool is_protected = false, prompt = false, second = false;
+    for (;;) {
+      if (peek() == 'p' && !is_protected) is_protected = true;
+      else if (peek() == 'd' && !prompt) prompt = true;
+      else if (peek() == '2' && !second) second = true;
+      else break;
+      ++pos;
+    }
+    expect('[');
+    std::string picture;
+    while (peek() != ']') {
+      if (at_end()) fail(layout_error::missing_bracket);
+      const char ch = fmt[pos++];
+      if (ch == '@') {
+        if (peek() == '[') {
+          ++pos;
+          picture += repeat();
+        } else if (peek() == '@') {
+          ++pos;
+          picture += '@';
+        } else {
+          fail(layout_error::unknown_code);
+        }
+      } else {
+        picture += ch;
+      }
+    }
+    ++pos;
+    const auto inputs = std::count(picture.begin(), picture.end(), '#');
+    if (inputs == 0) fail(layout_error::empty_picture);
+
+    Field f;
+    f.row = out.row_;
+    f.col = out.col_;
+    f.picture = picture;
+    f.record.assign(static_cast<std::size_t>(inputs), ' ');
+    f.is_protected = is_protected;
+    const auto* bind = std::get_if<FieldBind>(&take_arg());
+    if (!bind) fail(layout_error::wrong_argument);
+    f.var = bind->var;
+    f.routines = bind->routines;
+    if (prompt) {
+      const auto* p = std::get_if<std::string>(&take_arg());
+      if (!p) fail(layout_error::wrong_argument);
+      f.prompt = *p;
+    }
+    if (second) {
+      const LayoutArg& a = take_arg();
+      if (const auto* s = std::get_if<std::string>(&a)) f.range = *s;
+      else if (const auto* d = std::get_if<Datum>(&a)) f.data = d->value;
+      else fail(layout_error::wrong_argument);
+    }
+    // The literal characters of the picture show through the layout.
+    for (char ch : picture) out.put(static_cast<std::uint8_t>(ch == '#' ? ' ' : ch));
+    out.fields_.push_back(std::move(f));
+  }
+
+  // After a "%": flags, width, precision, length, conversion.
+  std::string conversion() {
+    if (peek() == '%') {
+      ++pos;
+      return "%";
+    }
+    bool left = false, zero = false;
+    for (; peek() == '-' || peek() == '0'; ++pos) (peek() == '-' ? left : zero) = true;
+    int width = 0, precision = -1;
+    while (std::isdigit(static_cast<unsigned char>(peek()))) width = width * 10 + (fmt[pos++] - '0');
+    if (peek() == '.') {
+      ++pos;
+      precision = 0;
+      while (std::isdigit(static_cast<unsigned char>(peek())))
+        precision = precision * 10 + (fmt[pos++] - '0');
+    }
+    if (width > max_position || precision > max_repeat) fail(layout_error::too_large);
+    while (peek() == 'l' || peek() == 'h') ++pos;
+    const char conv = peek();
+    ++pos;
+    std::string body;
+    switch (conv) {
+      case 'd': case 'i': body = std::to_string(take_int()); break;
+      case 'u': body = std::to_string(static_cast<unsigned long long>(take_int())); break;
+      case 'x': case 'X': {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, conv == 'x' ? "%llx" : "%llX",
+                      static_cast<unsigned long long>(take_int()));
+        body = buf;
+        break;
+      }
+      case 'c': body = std::string(1, static_cast<char>(take_int())); break;
+      case 's': {
+        const auto* s = std::get_if<std::string>(&take_arg());
+        if (!s) fail(layout_error::wrong_argument);
+        body = precision >= 0 ? s->substr(0, static_cast<std::size_t>(precision)) : *s;
+        break;
+      }
+      default: --pos; fail(layout_error::bad_conversion);
+    }
+    if (static_cast<int>(body.size()) >= width) return body;
+    const std::size_t pad = width - body.size();
+    if (left) return body + std::string(pad, ' ');
+    if (zero && conv != 's' && conv != 'c') {
+      const std::size_t sign = (!body.empty() && body[0] == '-') ? 1 : 0;
+      return body.insert(sign, pad, '0');
+    }
+    return std::string(pad, ' ') + body;
+  }
+};
+
 Layout& Layout::print(std::string_view format, std::initializer_list<LayoutArg> args) {
   return print(format, std::vector<LayoutArg>(args));
 }
-Layout& Layout::print(std::string_view, const std::vector<LayoutArg>&) { return *this; }
-Layout& Layout::raw(std::string_view) { return *this; }
+
+Layout& Layout::print(std::string_view format, const std::vector<LayoutArg>& args) {
+  LayoutParser p{*this, format, &args};
+  p.run();
+  if (p.next_arg != args.size()) {
+    p.pos = format.size();
+    p.fail(layout_error::wrong_argument);
+  }
+  return *this;
+}
+
+Layout& Layout::raw(std::string_view text) {
+  LayoutParser{*this, text, nullptr}.run();
+  return *this;
+}
 
 int Layout::width() const {
   std::size_t w = 0;
-  for (auto& r : rows_) w = std::max(w, r.size());
+  for (const auto& r : rows_) w = std::max(w, r.size());
   return static_cast<int>(w);
 }
 
 LayoutCell Layout::at(int row, int col) const {
-  if (row < 0 || row >= height() || col < 0 || col >= static_cast<int>(rows_[row].size())) return {};
+  if (row < 0 || row >= height() || col < 0 || col >= static_cast<int>(rows_[row].size()))
+    return {};
   return rows_[row][col];
 }
 
-void Layout::put(std::uint8_t) {}
+void Layout::put(std::uint8_t ch) {
+  if (static_cast<int>(rows_.size()) <= row_) rows_.resize(row_ + 1);
+  auto& r = rows_[row_];
+  if (static_cast<int>(r.size()) <= col_) r.resize(col_ + 1);
+  r[col_] = {ch, attr_};
+  ++col_;
+}
 
 }  // namespace vsk

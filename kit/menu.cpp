@@ -1,6 +1,116 @@
 #include "kit/menu.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "kit/keys.h"
+
 namespace vsk {
-int run_menu(Screen&, Menu&, int, int) { return 0; }
-int menu_item_for_char(const Menu&, int, std::uint8_t) { return -1; }
+
+namespace {
+
+std::uint8_t lower_ascii(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
+}
+
+struct MenuBox {
+  Screen& s;
+  Menu& m;
+  int top;
+  int left;
+  int height;
+  int width;
+  int first = 0;  // the item on the first row
+
+  void draw() {
+    Terminal& t = s.terminal();
+    const int n = static_cast<int>(m.items.size());
+    first = std::clamp(first, std::max(0, m.current - height + 1), m.current);
+    const auto& help = m.items[static_cast<std::size_t>(m.current)].help_line;
+    draw_frame(t, top - 1, left - 1, height + 2, width + 2, m.border, m.border_attr, m.title, help);
+    for (int r = 0; r < height; ++r) {
+      const int i = first + r;
+      const std::uint8_t a = i == m.current ? m.current_attr : m.item_attr;
+      t.fill(top + r, left, 1, width, {' ', a});
+      if (i < n) t.put_text(top + r, left, m.items[static_cast<std::size_t>(i)].text, a);
+    }
+    t.flush();
+  }
+};
+
+}  // namespace
+
+int menu_item_for_char(const Menu& m, int from, std::uint8_t ch) {
+  if (!std::isalnum(ch)) return -1;
+  const int n = static_cast<int>(m.items.size());
+  for (int step = 1; step <= n; ++step) {
+    const int i = ((from + step) % n + n) % n;
+    for (unsigned char c : m.items[static_cast<std::size_t>(i)].text) {
+      if (std::isalnum(c)) {
+        if (lower_ascii(c) == lower_ascii(ch)) return i;
+        break;
+      }
+    }
+  }
+  return -1;
+}
+
+int run_menu(Screen& s, Menu& m, int row, int col) {
+  Terminal& t = s.terminal();
+  const int n = static_cast<int>(m.items.size());
+  if (n == 0) return 0;
+  int width = static_cast<int>(m.title.size());
+  for (const auto& it : m.items)
+    width = std::max({width, static_cast<int>(it.text.size()), static_cast<int>(it.help_line.size())});
+  const int height = m.page_rows > 0 ? std::min(m.page_rows, n) : n;
+  m.current = std::clamp(m.current, 0, n - 1);
+  MenuBox box{s, m, row, col, height, width};
+  const SavedArea under = save_area(t, row - 1, col - 1, height + 2, width + 2);
+  const CursorShape old_shape = t.cursor_shape();
+  t.set_cursor_shape(CursorShape::hidden);
+  int result = -1;
+  // RETURN on the current item: 0 or more ends the menu with that value.
+  auto start = [&]() -> int {
+    MenuItem& item = m.items[static_cast<std::size_t>(m.current)];
+    if (item.submenu) {
+      const int v = run_menu(s, *item.submenu, row, col);
+      t.set_cursor_shape(CursorShape::hidden);
+      return v != 0 ? v : -1;
+    }
+    if (item.action) {
+      item.action();
+      t.set_cursor_shape(CursorShape::hidden);
+      return -1;
+    }
+    return item.value;
+  };
+  while (result < 0) {
+    box.draw();
+    const Key k = t.read_key();
+    switch (k) {
+      case keys::up: m.current = (m.current + n - 1) % n; break;
+      case keys::down: m.current = (m.current + 1) % n; break;
+      case keys::home: m.current = 0; break;
+      case keys::end: m.current = n - 1; break;
+      case keys::pgup: m.current = std::max(0, m.current - height); break;
+      case keys::pgdn: m.current = std::min(n - 1, m.current + height); break;
+      case keys::enter: result = start(); break;
+      case keys::esc: result = 0; break;
+      case keys::f1: s.show_help(m.help_chapter, m.current + 1); break;
+      default:
+        if (is_printable(k)) {
+          if (int i = menu_item_for_char(m, m.current, key_char(k)); i >= 0) {
+            m.current = i;
+            box.draw();
+            result = start();
+          }
+        }
+    }
+  }
+  restore_area(t, under);
+  t.set_cursor_shape(old_shape);
+  t.flush();
+  return result;
+}
+
 }  // namespace vsk

@@ -1,20 +1,375 @@
 #include "kit/ncurses_terminal.h"
 
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "image/cp437.h"
+#include "kit/colour_map.h"
+#include "kit/fatal.h"
+#include "kit/key_decoder.h"
+
 namespace vsk {
-struct NcursesTerminal::State {};
-NcursesTerminal::NcursesTerminal(int rows) : Terminal(rows, 80), st_(std::make_unique<State>()) {}
-NcursesTerminal::~NcursesTerminal() = default;
-void NcursesTerminal::restore() {}
-int NcursesTerminal::video_mode() const { return video::colour80; }
-bool NcursesTerminal::set_video_mode(int) { return false; }
-Key NcursesTerminal::read_key() { return keys::esc; }
-bool NcursesTerminal::key_waiting() { return false; }
-void NcursesTerminal::tone(int, int) {}
-void NcursesTerminal::wait(int) {}
-std::int64_t NcursesTerminal::now() { return 0; }
-void NcursesTerminal::flush() {}
-void NcursesTerminal::cell_changed(int, int) {}
-void NcursesTerminal::cursor_changed() {}
-TerminalGuard::TerminalGuard(NcursesTerminal&) {}
-TerminalGuard::~TerminalGuard() = default;
+
+namespace {
+
+// What a signal handler needs to give the terminal back; it may only use
+// async-signal-safe calls, so this is prepared beforehand and is the one
+// process-wide state of the kit.
+struct SignalRestore {
+  termios tio{};
+  bool have_tio = false;
+  char seq[96] = {};
+  std::size_t seq_len = 0;
+};
+SignalRestore g_signal_restore;
+NcursesTerminal* g_guarded = nullptr;
+
+// Shows the cursor, resets the cursor shape and attributes and leaves the
+// alternate screen.
+constexpr char reset_sequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\r\n";
+
+const char* string_cap(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
+
+struct CtrlKey {
+  const char* cap;
+  const char* xterm;
+  Key key;
+};
+constexpr CtrlKey ctrl_keys[] = {
+    {"kHOM5", "\x1b[1;5H", keys::ctrl_home}, {"kEND5", "\x1b[1;5F", keys::ctrl_end},
+    {"kNXT5", "\x1b[6;5~", keys::ctrl_pgdn}, {"kPRV5", "\x1b[5;5~", keys::ctrl_pgup},
+    {"kLFT5", "\x1b[1;5D", keys::ctrl_left}, {"kRIT5", "\x1b[1;5C", keys::ctrl_right},
+};
+
+}  // namespace
+
+struct NcursesTerminal::State {
+  bool active = false;
+  int colours = 0;
+  bool mono = false;
+  bool lines43 = false;
+  std::map<int, Key> codes;  // curses key codes found at start-up
+  std::deque<Key> pending;
+  std::int64_t last_tone_end = -1'000'000;
+  const char* set_shape = nullptr;    // Ss
+  const char* reset_shape = nullptr;  // Se
+};
+
+NcursesTerminal::NcursesTerminal(int rows) : Terminal(rows, 80), st_(std::make_unique<State>()) {
+  if (tcgetattr(STDIN_FILENO, &g_signal_restore.tio) == 0) g_signal_restore.have_tio = true;
+  std::memcpy(g_signal_restore.seq, reset_sequence, sizeof reset_sequence - 1);
+  g_signal_restore.seq_len = sizeof reset_sequence - 1;
+
+  std::setlocale(LC_CTYPE, "");
+  setenv("ESCDELAY", "25", 0);
+  if (initscr() == nullptr) throw FatalStop("Internal Error: the terminal cannot be used");
+  st_->active = true;
+  set_escdelay(25);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  if (has_colors()) {
+    start_color();
+    st_->colours = COLORS;
+    const int pairs = pairs_needed(COLORS);
+    for (int a = 0; a < 256; ++a) {
+      const auto attr = static_cast<std::uint8_t>(a);
+      const short p = pair_for_attr(attr, COLORS);
+      if (p >= COLOR_PAIRS || p > pairs) continue;
+      const ColourSpec c = colour_for_attr(attr, COLORS);
+      init_pair(p, c.fg, c.bg);
+    }
+  } else {
+    st_->mono = true;
+  }
+  for (const auto& ck : ctrl_keys) {
+    int code = 0;
+    if (const char* s = string_cap(ck.cap)) code = key_defined(s);
+    if (code <= 0) {
+      code = key_defined(ck.xterm);
+      if (code <= 0) {
+        code = KEY_MAX + 1 + static_cast<int>(&ck - ctrl_keys);
+        define_key(ck.xterm, code);
+      }
+    }
+    if (code > 0) st_->codes[code] = ck.key;
+  }
+  st_->set_shape = string_cap("Ss");
+  st_->reset_shape = string_cap("Se");
+  clear();
+  for (int r = 0; r < this->rows(); ++r)
+    for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+  cursor_changed();
+}
+
+NcursesTerminal::~NcursesTerminal() { restore(); }
+
+void NcursesTerminal::restore() {
+  if (!st_->active) return;
+  if (st_->reset_shape) putp(st_->reset_shape);
+  curs_set(1);
+  endwin();
+  st_->active = false;
+}
+
+int NcursesTerminal::video_mode() const {
+  if (st_->lines43) return video::lines43;
+  return st_->mono ? video::monochrome : video::colour80;
+}
+
+bool NcursesTerminal::set_video_mode(int mode) {
+  if (mode == video::lines43) st_->lines43 = true;
+  else if (mode == video::colour80 || mode == video::monochrome) st_->lines43 = false;
+  else return false;
+  resize_grid(st_->lines43 ? 43 : 25, 80);
+  clear();
+  for (int r = 0; r < rows(); ++r)
+    for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+  flush();
+  return true;
+}
+
+namespace {
+
+bool big_enough(const Terminal& t) { return LINES >= t.rows() && COLS >= t.cols(); }
+
+attr_t mono_attrs(std::uint8_t a) {
+  attr_t r = A_NORMAL;
+  if ((a & 0x70) != 0) r |= A_REVERSE;
+  if ((a & 0x08) != 0) r |= A_BOLD;
+  if ((a & 0x80) != 0) r |= A_BLINK;
+  return r;
+}
+
+}  // namespace
+
+void NcursesTerminal::cell_changed(int row, int col) {
+  if (!st_->active || row >= LINES || col >= COLS) return;
+  const Cell c = cell(row, col);
+  wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (st_->mono) {
+    attrs = mono_attrs(c.attr);
+  } else {
+    const ColourSpec s = colour_for_attr(c.attr, st_->colours);
+    pair = pair_for_attr(c.attr, st_->colours);
+    if (pair >= COLOR_PAIRS) pair = 0;
+    if (s.bold) attrs |= A_BOLD;
+    if (s.blink) attrs |= A_BLINK;
+  }
+  cchar_t cc;
+  setcchar(&cc, glyph, attrs, pair, nullptr);
+  mvadd_wch(row, col, &cc);
+}
+
+void NcursesTerminal::cursor_changed() {
+  if (!st_->active) return;
+  switch (cursor_shape()) {
+    case CursorShape::hidden: curs_set(0); break;
+    case CursorShape::type2:
+      curs_set(2);
+      if (st_->set_shape) putp(tiparm(st_->set_shape, 2));
+      break;
+    case CursorShape::type5:
+      curs_set(1);
+      if (st_->set_shape) putp(tiparm(st_->set_shape, 4));
+      break;
+  }
+  move(cursor_row(), cursor_col());
+}
+
+namespace {
+
+// Waits until the terminal holds the DOS screen; ESC gives up.
+void wait_for_size(const Terminal& t) {
+  while (!big_enough(t)) {
+    erase();
+    const std::string msg = "Terminal too small: need " + std::to_string(t.cols()) + " x " +
+                            std::to_string(t.rows()) + ", have " + std::to_string(COLS) + " x " +
+                            std::to_string(LINES) + ". Enlarge the window.";
+    mvaddnstr(0, 0, msg.c_str(), COLS);
+    refresh();
+    wint_t ch;
+    const int rc = get_wch(&ch);
+    if (rc == OK && ch == 0x1B) throw FatalStop(msg);
+  }
+}
+
+}  // namespace
+
+void NcursesTerminal::flush() {
+  if (!big_enough(*this)) {
+    wait_for_size(*this);
+    clear();
+    for (int r = 0; r < rows(); ++r)
+      for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+  }
+  st_->active = true;
+  cursor_changed();
+  refresh();
+}
+
+namespace {
+
+// After an ESC: the rest of a sequence curses did not know, read without
+// waiting. An ESC alone is the ESC key.
+std::optional<Key> read_escape() {
+  std::string seq = "\x1b";
+  nodelay(stdscr, TRUE);
+  for (;;) {
+    wint_t ch;
+    if (get_wch(&ch) != OK) break;
+    seq += static_cast<char>(ch & 0x7F);
+    const auto r = key_from_sequence(seq);
+    if (r.match == SequenceMatch::full) {
+      nodelay(stdscr, FALSE);
+      return r.key;
+    }
+    if (r.match == SequenceMatch::none) break;
+  }
+  nodelay(stdscr, FALSE);
+  if (seq.size() == 1) return keys::esc;
+  return std::nullopt;  // an unknown sequence is dropped
+}
+
+}  // namespace
+
+// One key from curses; nothing for input that is not a key (or, without
+// waiting, when none is there).
+std::optional<Key> NcursesTerminal::decode_one(bool wait) {
+  State& st = *st_;
+  nodelay(stdscr, wait ? FALSE : TRUE);
+  wint_t ch;
+  const int rc = get_wch(&ch);
+  nodelay(stdscr, FALSE);
+  if (rc == ERR) return std::nullopt;
+  if (rc == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      // Curses has resized its screen: draw ours again from the grid.
+      clear();
+      for (int r = 0; r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+      flush();
+      return std::nullopt;
+    }
+    if (auto it = st.codes.find(static_cast<int>(ch)); it != st.codes.end()) return it->second;
+    const char* name = keyname(static_cast<int>(ch));
+    return name ? key_from_curses_name(name) : std::nullopt;
+  }
+  if (ch == 0x1B) return read_escape();
+  return key_from_char(static_cast<char32_t>(ch));
+}
+
+Key NcursesTerminal::read_key() {
+  flush();
+  while (st_->pending.empty()) {
+    if (auto k = decode_one(true)) st_->pending.push_back(*k);
+  }
+  const Key k = st_->pending.front();
+  st_->pending.pop_front();
+  return note_key(k);
+}
+
+bool NcursesTerminal::key_waiting() {
+  if (!st_->pending.empty()) return true;
+  if (auto k = decode_one(false)) st_->pending.push_back(*k);
+  return !st_->pending.empty();
+}
+
+void NcursesTerminal::tone(int /*divisor*/, int hundredths) {
+  // No tone generator: the tones of one signal come back to back, so one
+  // bell and one flash stand for the whole run of them.
+  if (now() - st_->last_tone_end > 100) {
+    beep();
+    flash();
+  }
+  wait(hundredths);
+  st_->last_tone_end = now();
+}
+
+void NcursesTerminal::wait(int hundredths) {
+  if (hundredths > 0) napms(hundredths * 10);
+}
+
+std::int64_t NcursesTerminal::now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+void on_signal(int signo) {
+  const auto& r = g_signal_restore;
+  if (r.seq_len > 0) {
+    [[maybe_unused]] auto n = write(STDOUT_FILENO, r.seq, r.seq_len);
+  }
+  if (r.have_tio) tcsetattr(STDIN_FILENO, TCSANOW, &r.tio);
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
+}
+
+void on_exit_restore() {
+  if (g_guarded) g_guarded->restore();
+}
+
+std::terminate_handler g_old_terminate = nullptr;
+
+void on_terminate() {
+  if (g_guarded) g_guarded->restore();
+  if (auto e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      std::fprintf(stderr, "%s\n", cp437_to_utf8(ex.what()).c_str());
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+}  // namespace
+
+TerminalGuard::TerminalGuard(NcursesTerminal& t) {
+  static bool exit_hook = false;
+  g_guarded = &t;
+  if (!exit_hook) {
+    std::atexit(on_exit_restore);
+    exit_hook = true;
+  }
+  g_old_terminate = std::set_terminate(on_terminate);
+  for (int s : guarded_signals) {
+    struct sigaction sa{};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(s, &sa, nullptr);
+  }
+}
+
+TerminalGuard::~TerminalGuard() {
+  if (g_guarded) g_guarded->restore();
+  for (int s : guarded_signals) std::signal(s, SIG_DFL);
+  std::set_terminate(g_old_terminate);
+  g_guarded = nullptr;
+}
+
 }  // namespace vsk

@@ -1,6 +1,7 @@
 #pragma once
 // The terminal for people: ncursesw, the DOS screen at the top left.
 #include <memory>
+#include <optional>
 
 #include "kit/terminal.h"
 
@@ -30,6 +31,7 @@ class NcursesTerminal : public Terminal {
 
  private:
   struct State;
+  std::optional<Key> decode_one(bool wait);
   std::unique_ptr<State> st_;
 };
 
