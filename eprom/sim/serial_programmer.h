@@ -1,0 +1,118 @@
+#pragma once
+// A model of the serial programmers: the command set, an address counter,
+// the chip, and faults to inject. `SimSerialPort` connects a link to it in
+// the same thread (for tests on virtual time); `PtySerialSimulator` serves it
+// on a pseudo-terminal that the link opens like a real device.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eprom/sim/sim_eprom.h"
+#include "platform/serial_port.h"
+
+namespace vsk::sim {
+
+struct SerialFaults {
+  bool silent = false;   // never answers
+  int wrong_echoes = 0;  // answers this many type commands with a wrong code
+  std::vector<std::uint8_t> blank_answers;  // answers for the next blank checks
+  // Programming this address: the answer carries a framing error (in-process
+  // port only: a pseudo-terminal cannot carry line errors) ...
+  std::optional<std::uint16_t> line_error_at;
+  // ... or reads back a byte other than the one sent ...
+  std::optional<std::uint16_t> mismatch_at;
+  // ... or the programmer stops answering from this address on (programming
+  // or reading).
+  std::optional<std::uint16_t> silent_at;
+};
+
+class SerialProgrammerModel {
+ public:
+  explicit SerialProgrammerModel(SimEprom& eprom, SerialFaults faults = {})
+      : eprom_(eprom), faults_(std::move(faults)) {}
+
+  // One byte from the line; the answer when a command is complete.
+  std::optional<SerialByte> receive(std::uint8_t byte);
+
+  std::uint8_t type_code() const { return type_; }
+  // Every command code received, in order (for tests).
+  const std::vector<std::uint8_t>& commands() const { return commands_; }
+
+ private:
+  std::optional<SerialByte> execute();
+  std::optional<SerialByte> answer(std::uint8_t value, std::uint16_t address);
+  std::size_t chip_size() const { return type_ == 20 ? 8192 : 4096; }
+
+  SimEprom& eprom_;
+  SerialFaults faults_;
+  std::vector<std::uint8_t> pending_;  // the command being received
+  std::vector<std::uint8_t> commands_;
+  std::uint8_t type_ = 4;
+  std::uint16_t counter_ = 0;
+  bool fallen_silent_ = false;
+};
+
+// The model as a SerialPort in the caller's thread: answers are there at
+// once; silence costs virtual time only.
+class SimSerialPort final : public SerialPort {
+ public:
+  explicit SimSerialPort(SerialProgrammerModel& model) : model_(model) {}
+  void write(std::span<const std::uint8_t> bytes) override;
+  std::optional<SerialByte> read_byte(Clock& clock, Micros deadline) override;
+  void discard_input() override { pending_.clear(); }
+  // Longest time a read waited, on the caller's clock.
+  Micros longest_wait() const { return longest_wait_; }
+
+ private:
+  SerialProgrammerModel& model_;
+  std::deque<SerialByte> pending_;
+  Micros longest_wait_{0};
+};
+
+// The model on the master side of a pseudo-terminal, in its own thread.
+// With pacing every byte takes its wire time at 9600 baud 8N1 in each
+// direction.
+class PtySerialSimulator {
+ public:
+  PtySerialSimulator(SimEprom& eprom, SerialFaults faults, bool paced = false);
+  ~PtySerialSimulator();
+  PtySerialSimulator(const PtySerialSimulator&) = delete;
+  PtySerialSimulator& operator=(const PtySerialSimulator&) = delete;
+
+  // The device path a link opens.
+  const std::string& device() const { return device_; }
+  // Hangs up the line as an unplugged adapter would.
+  void unplug();
+  // Stops the thread; the chip then holds everything programmed.
+  void stop();
+
+ private:
+  void run();
+  void serve(const std::uint8_t* bytes, std::size_t n);
+
+  struct Pacing {
+    std::chrono::nanoseconds rx_free{0};  // when the line towards the model is free
+    std::chrono::nanoseconds tx_free{0};  // when the line back is free
+  };
+
+  SimEprom& eprom_;
+  SerialProgrammerModel model_;
+  bool paced_;
+  int master_ = -1;
+  int slave_ = -1;
+  std::string device_;
+  Pacing pacing_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> unplug_{false};
+  std::thread thread_;
+};
+
+// Wire time of one byte at 9600 baud 8N1: ten bits.
+inline constexpr std::chrono::nanoseconds kByteTime9600{1'041'667};
+
+}  // namespace vsk::sim
