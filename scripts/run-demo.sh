@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the toolset and starts it on the bundled demo data with the simulated programmer.
+# Builds vaskor and starts it on the bundled demo data: simulated programmer,
+# disk stations as folders inside data/demo. Arguments go to vaskor (/n, /43).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh build >/dev/null
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target vaskor >/dev/null
 cd data/demo
-exec ../../build/apps/vsk show hdata2u.nvr
+exec ../../build/apps/vaskor "$@"
