@@ -1,0 +1,87 @@
+// vaskor as a user meets it, through a pseudo-terminal under libvterm:
+// start to start screen, and a menu key to the updated screen.
+// Each benchmark reports the median and the 90th and 99th percentiles in ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "e2e/pty_screen.h"
+
+namespace {
+
+using vsk::e2e::PtyScreen;
+using Ms = std::chrono::duration<double, std::milli>;
+
+void copy_demo(const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::directory_iterator(VASKOR_DEMO_DIR)) {
+    if (e.is_directory())
+      fs::copy(e.path(), to / e.path().filename(), fs::copy_options::recursive);
+    else
+      fs::copy_file(e.path(), to / e.path().filename());
+  }
+}
+
+vsk::e2e::LaunchOptions launch(const std::string& dir) { return {VASKOR_BINARY, {}, dir, 25, 80, {}}; }
+
+void report(benchmark::State& state, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p90_ms"] = at(0.9);
+  state.counters["p99_ms"] = at(0.99);
+}
+
+void BM_StartToStartScreen(benchmark::State& state) {
+  vsk::e2e::TempDir dir;
+  copy_demo(dir.path());
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    PtyScreen s(launch(dir.path()));
+    if (!s.wait_for_text("Willekeurige toets drukken voor start")) {
+      state.SkipWithError("no start screen");
+      break;
+    }
+    ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    state.PauseTiming();
+    s.send(" 5\x1b[B\r");
+    s.wait_exit();
+    state.ResumeTiming();
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_StartToStartScreen)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MenuKeystroke(benchmark::State& state) {
+  vsk::e2e::TempDir dir;
+  copy_demo(dir.path());
+  PtyScreen s(launch(dir.path()));
+  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return state.SkipWithError("no start screen");
+  s.send(" ");
+  if (!s.wait_for_text("Bewerken van parameters")) return state.SkipWithError("no main menu");
+  // Down and Up in turn; the screen has answered when the item's help line shows.
+  const char* help_lines[] = {"Aktuele gegevens afdrukken", "Bewerken van parameters"};
+  const std::string_view moves[] = {vsk::e2e::keys::down, vsk::e2e::keys::up};
+  std::vector<double> ms;
+  int i = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    s.send(moves[i % 2]);
+    if (!s.wait_for_text(help_lines[i % 2])) {
+      state.SkipWithError("no answer to a key");
+      break;
+    }
+    ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    ++i;
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_MenuKeystroke)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
