@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
 
   add_show_command(app);
   add_build_command(app);
+  add_convert_command(app);
 
   try {
     app.parse(argc, argv);

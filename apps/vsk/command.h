@@ -27,5 +27,6 @@ void add_common_flags(CLI::App& command);
 
 void add_show_command(CLI::App& app);
 void add_build_command(CLI::App& app);
+void add_convert_command(CLI::App& app);
 
 }  // namespace vsk::cli

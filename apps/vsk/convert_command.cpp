@@ -1,0 +1,46 @@
+// vsk convert: the converter's pipeline without a window.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "apps/vsk/command.h"
+#include "converter/batch.h"
+#include "converter/converter_setup.h"
+#include "image/cp437.h"
+
+namespace vsk::cli {
+namespace {
+
+struct ConvertOptions {
+  bool no_bin = false;
+  bool no_int = false;
+  bool no_txt = false;
+  std::vector<std::string> files;
+};
+
+void run_convert(const ConvertOptions& options) {
+  ConverterSetup setup = load_converter_setup(running_program_dir());
+  for (const auto& e : setup.errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
+  OutputSet outputs = kAllOutputs;
+  if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(FileKind::binary));
+  if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(FileKind::intel));
+  const ConverterContext context = make_context(setup.texts);
+  if (run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk") != 0)
+    throw CommandError("not every file was converted");
+}
+
+}  // namespace
+
+void add_convert_command(CLI::App& app) {
+  auto options = std::make_shared<ConvertOptions>();
+  auto* cmd = app.add_subcommand(
+      "convert", "Convert .DAT files to .BIN, .INT and .TXT, and .BIN or .INT images back to .DAT");
+  add_common_flags(*cmd);
+  cmd->add_flag("--no-bin", options->no_bin, "Write no .bin from a .dat");
+  cmd->add_flag("--no-int", options->no_int, "Write no .int from a .dat");
+  cmd->add_flag("--no-txt", options->no_txt, "Write no .txt printout");
+  cmd->add_option("FILE", options->files, "Files to convert (.dat, .bin, .int)")->required();
+  cmd->callback([options] { run_convert(*options); });
+}
+
+}  // namespace vsk::cli
