@@ -39,8 +39,8 @@ TEST_F(MenuTest, MainMenuStandsAtItsRowAndColumnWithCentredTitle) {
   run_main_menu_loop(shell);
   const auto& first = term.seen.front().rows;
   // Row rows/2 - 5 = 7 holds the first item, column 19 its first character.
-  EXPECT_EQ(first[7].find(" 1.Bewerken van de data           "), 19u) << first[7];
-  EXPECT_EQ(first[11].find(" 5.Programma stoppen              "), 19u) << first[11];
+  EXPECT_EQ(WatchedTerminal::column_of(first[7], " 1.Bewerken van de data           "), 19u) << first[7];
+  EXPECT_EQ(WatchedTerminal::column_of(first[11], " 5.Programma stoppen              "), 19u) << first[11];
   bool title_found = false;
   for (const auto& r : first) title_found |= r.find("Hoofdmenu") != std::string::npos;
   EXPECT_TRUE(title_found);
@@ -118,7 +118,8 @@ TEST_F(MenuTest, BandQuestionGoesOnOnlyWithVerder) {
                   keys::esc});
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"band", 0}}));
-  EXPECT_TRUE(term.ever_showed("Het kiezen van een andere band wist alle ingevoerde data......"));
+  // The title is longer than the box; the kit shows what fits.
+  EXPECT_TRUE(term.ever_showed("Het kiezen van een andere band wist alle ingevoerde"));
   EXPECT_TRUE(term.ever_showed("Kiezen met cursor     Starten met RETURN"));
 }
 

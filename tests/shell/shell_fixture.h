@@ -48,6 +48,15 @@ class WatchedTerminal : public MemoryTerminal {
         }
     return n;
   }
+  // Screen column of a text in a row of UTF-8 text; npos when absent.
+  static std::size_t column_of(const std::string& row, const std::string& utf8) {
+    auto at = row.find(utf8);
+    if (at == std::string::npos) return at;
+    std::size_t col = 0;
+    for (std::size_t i = 0; i < at; ++i)
+      if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
+    return col;
+  }
   bool showing(const std::string& utf8) const {
     for (const auto& r : screen_text())
       if (r.find(utf8) != std::string::npos) return true;
