@@ -1,0 +1,26 @@
+// The parameter-set JSON reader on arbitrary bytes: a refusal is fine, a crash
+// or undefined behaviour is not. What it accepts must write and read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "image/param_json.h"
+#include "image/working_data.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  vsk::WorkingData data;
+  vsk::reset_parameters(data);
+  try {
+    vsk::read_param_json(text, data);
+  } catch (const vsk::ParamJsonError&) {
+    return 0;
+  }
+  std::string written = vsk::write_param_json(data);
+  vsk::WorkingData again;
+  vsk::reset_parameters(again);
+  vsk::read_param_json(written, again);
+  if (vsk::write_param_json(again) != written) std::abort();
+  return 0;
+}

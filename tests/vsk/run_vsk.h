@@ -1,0 +1,77 @@
+#pragma once
+// Runs the built `vsk` program with arguments and collects its output.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vsk::test {
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+inline std::filesystem::path vsk_binary() {
+  const char* dir = std::getenv("VASKOR_BUILD_DIR");
+  return std::filesystem::path(dir ? dir : ".") / "apps" / "vsk";
+}
+
+inline std::filesystem::path source_data() {
+  const char* dir = std::getenv("VASKOR_SOURCE_DATA");
+  return std::filesystem::path(dir ? dir : "data");
+}
+
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs vsk in `cwd` (the current directory when empty).
+inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
+  namespace fs = std::filesystem;
+  static int serial = 0;
+  fs::path base = fs::temp_directory_path() /
+                  ("vsk-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  fs::path out = base.string() + ".out", err = base.string() + ".err";
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+
+  std::string program = fs::absolute(vsk_binary()).string();
+  std::vector<std::string> storage{program};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  RunResult r;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  r.out = slurp(out);
+  r.err = slurp(err);
+  fs::remove(out);
+  fs::remove(err);
+  return r;
+}
+
+}  // namespace vsk::test
