@@ -40,7 +40,7 @@ void Editor::set_title(std::string_view t) { title_ = t; }
 
 void Editor::set_prompt(std::string_view p) {
   prompt_ = p;
-  if (border_) repaint_border();
+  if (border_ && painted_) repaint_border();
 }
 
 void Editor::save_area() {
@@ -62,7 +62,17 @@ void Editor::repaint_border() {
   terminal().flush();
 }
 
+void Editor::load_fields() {
+  loaded_ = true;
+  for (int i = 0; i < field_count(); ++i) {
+    Field& f = field(i);
+    if (f.routines.screen_enter) f.routines.screen_enter(*this, f);
+  }
+}
+
 void Editor::paint() {
+  if (!loaded_) load_fields();
+  painted_ = true;
   Terminal& t = terminal();
   if (border_)
     draw_frame(t, row_ - 1, col_ - 1, height() + 2, width() + 2, *border_, border_attr_, title_,
@@ -117,10 +127,7 @@ void Editor::place_cursor() {
 int Editor::run() {
   exit_ = false;
   result_ = 0;
-  for (int i = 0; i < field_count(); ++i) {
-    Field& f = field(i);
-    if (f.routines.screen_enter) f.routines.screen_enter(*this, f);
-  }
+  load_fields();
   current_ = first_field();
   if (current_ < 0) {
     paint();

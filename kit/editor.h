@@ -39,7 +39,7 @@ class Editor {
   void remove_border() { border_.reset(); }
   bool has_border() const { return border_.has_value(); }
   void set_title(std::string_view cp437);
-  // The bottom edge: the prompt line.
+  // The bottom edge: the prompt line; redrawn at once once the editor shows.
   void set_prompt(std::string_view cp437);
   const std::string& prompt() const { return prompt_; }
   void set_help_chapter(int chapter) { help_chapter_ = chapter; }
@@ -48,8 +48,12 @@ class Editor {
   // The screen under the editor, border included.
   void save_area();
   void restore_area();
+  // Draws border, layout and fields; the first paint loads the fields from
+  // their variables.
   void paint();
   void repaint_border();
+  // Every field's screen enter: variables to shown texts.
+  void load_fields();
 
   // --- the loop ---
   // Enters the first unprotected field and passes keys until the exit flag
@@ -127,6 +131,8 @@ class Editor {
   std::optional<SavedArea> saved_;
   int current_ = -1;
   int scroll_ = 0;
+  bool loaded_ = false;
+  bool painted_ = false;
   bool exit_ = false;
   int result_ = 0;
 };
