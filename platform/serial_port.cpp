@@ -114,6 +114,7 @@ void TermiosSerialPort::write(std::span<const std::uint8_t> bytes) {
 }
 
 bool TermiosSerialPort::fill(Clock& clock, Micros deadline) {
+  bool hung_up = false;
   for (;;) {
     std::uint8_t buf[256];
     const ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -123,7 +124,8 @@ bool TermiosSerialPort::fill(Clock& clock, Micros deadline) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) gone(errno);
-    // n == 0 on a non-blocking raw tty means nothing there, as EAGAIN does.
+    // Nothing there (a raw tty with VMIN 0 reads 0, as a hung-up one does).
+    if (hung_up) gone(0);
     const Micros left = deadline - clock.now();
     if (left.count() <= 0) return false;
     const timespec ts{static_cast<time_t>(left.count() / 1'000'000),
@@ -131,7 +133,7 @@ bool TermiosSerialPort::fill(Clock& clock, Micros deadline) {
     pollfd p{fd_, POLLIN, 0};
     const int r = ::ppoll(&p, 1, &ts, nullptr);
     if (r < 0 && errno != EINTR) gone(errno);
-    if (r > 0 && !(p.revents & POLLIN) && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) gone(0);
+    if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up = true;
   }
 }
 

@@ -1,0 +1,89 @@
+#include "eprom/programmer_device.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "eprom/sim/sim_device.h"
+#include "platform/settings.h"
+
+namespace vsk {
+namespace {
+
+sim::SimDevice sim_device(const std::string& device) {
+  std::string error;
+  auto d = sim::parse_sim_device(device, error);
+  if (!d) throw std::runtime_error(error);
+  return *d;
+}
+
+}  // namespace
+
+SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn) {
+  std::string path = device;
+  SerialTimeouts timeouts;
+  if (is_simulated_device(device)) {
+    const sim::SimDevice d = sim_device(device);
+    chip_file_ = d.eprom_file;
+    chip_ = std::make_unique<sim::SimEprom>(sim::load_sim_eprom(chip_file_));
+    sim_ = std::make_unique<sim::PtySerialSimulator>(*chip_, d.serial, d.paced);
+    path = sim_->device();
+    if (d.timeout) {
+      timeouts.command = timeouts.program = timeouts.blank = *d.timeout;
+      timeouts.settle = std::min(timeouts.settle, *d.timeout);
+    }
+  }
+  port_ = std::make_unique<TermiosSerialPort>(path, warn);
+  link_ = std::make_unique<SerialLink>(SerialLink{*port_, clock_, timeouts});
+}
+
+SerialProgrammer::~SerialProgrammer() {
+  try {
+    finish();
+  } catch (...) {
+    // Callers that must know whether the chip file was written call
+    // finish() themselves.
+  }
+}
+
+void SerialProgrammer::finish() {
+  link_.reset();
+  port_.reset();
+  if (sim_) {
+    sim_->stop();
+    sim_.reset();
+    save_sim_eprom(*chip_, chip_file_);
+  }
+}
+
+Ps852Programmer::Ps852Programmer(const std::string& device, int type_index) : link_{clock_} {
+  link_.type_index = type_index;
+  if (is_simulated_device(device)) {
+    const sim::SimDevice d = sim_device(device);
+    chip_file_ = d.eprom_file;
+    chip_ = std::make_unique<sim::SimEprom>(sim::load_sim_eprom(chip_file_));
+    model_ = std::make_unique<sim::Ps852Model>(*chip_, clock_, d.ps852);
+    ps852_open(link_, *model_);
+  } else {
+    port_ = std::make_unique<PpdevParallelPort>(device);
+    ps852_open(link_, *port_);
+  }
+}
+
+Ps852Programmer::~Ps852Programmer() {
+  try {
+    finish();
+  } catch (...) {
+  }
+}
+
+void Ps852Programmer::finish() {
+  ps852_close(link_);
+  port_.reset();
+  if (model_) {
+    model_.reset();
+    save_sim_eprom(*chip_, chip_file_);
+    chip_.reset();
+  }
+}
+
+}  // namespace vsk

@@ -1,0 +1,34 @@
+#pragma once
+// "sim" as a device name: the simulated programmer, with options after a
+// colon, separated by commas:
+//   eprom=PATH        the chip's file (default .sim-eprom.bin here)
+//   timeout=MS        every command time-out MS milliseconds (serial)
+//   paced             bytes take their wire time at 9600 baud (serial)
+//   silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,
+//   line-error-at=ADDR                               faults (serial)
+//   dead-low, dead-high, access-cost=US              PS 852
+// Addresses in decimal or 0x hexadecimal. The fault options are for tests.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "eprom/sim/ps852_programmer.h"
+#include "eprom/sim/serial_programmer.h"
+
+namespace vsk::sim {
+
+inline constexpr std::string_view kDefaultSimEpromFile = ".sim-eprom.bin";
+
+struct SimDevice {
+  std::filesystem::path eprom_file{kDefaultSimEpromFile};
+  std::optional<Micros> timeout;
+  bool paced = false;
+  SerialFaults serial;
+  Ps852Options ps852;
+};
+
+// Nothing and `error` set for an unknown option or a bad value.
+std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& error);
+
+}  // namespace vsk::sim

@@ -1,0 +1,54 @@
+#pragma once
+// Images and scratch folders for the programmer tests.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "image/data_file.h"
+#include "image/feedback.h"
+#include "image/image_build.h"
+#include "image/working_data.h"
+#include "image/working_image.h"
+
+namespace vsk::test {
+
+// A converted image: the 2 m band data file through the editor's load and
+// conversion, as `vaskor` burns it.
+inline EpromImage converted_image() {
+  const char* source = std::getenv("VASKOR_SOURCE_DATA");
+  if (source == nullptr) throw std::runtime_error("VASKOR_SOURCE_DATA is not set");
+  WorkingData data;
+  data.data_search_path = {source};
+  reset_parameters(data);
+  SilentFeedback feedback;
+  if (read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback) != 0) {
+    throw std::runtime_error("cannot read hdata2u.nvr");
+  }
+  decode_image(data, feedback);
+  if (!convert_to_eprom_format(data, feedback).ok()) throw std::runtime_error("conversion failed");
+  EpromImage image{};
+  std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
+  return image;
+}
+
+struct ScratchDir {
+  ScratchDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("vsk-eprom-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::filesystem::path path;
+};
+
+}  // namespace vsk::test
