@@ -1,0 +1,260 @@
+// The built vsk program on files: show, build, exit statuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "image/data_record.h"
+#include "image/intel_hex.h"
+#include "run_vsk.h"
+
+namespace vsk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_vsk;
+using test::slurp;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// Each test works in its own empty folder, so that no template or data file
+// in the current directory takes part unless the test puts it there.
+class VskCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vsk-cli-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  test::RunResult vsk(std::vector<std::string> args) { return run_vsk(args, dir_); }
+  // vsk build with the shipped templates.
+  test::RunResult build(const std::string& json, std::vector<std::string> outputs) {
+    write_text(dir_ / "params.json", json);
+    std::vector<std::string> args{"build", "params.json", "--templates", test::source_data().string()};
+    args.insert(args.end(), outputs.begin(), outputs.end());
+    return vsk(args);
+  }
+  nlohmann::json show_json(const std::string& file) {
+    auto r = vsk({"show", "--json", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  }
+
+  fs::path dir_;
+};
+
+const char* kChannel0 = R"({"band": 1, "channels": [
+  {"number": 0, "tx_frequency": "146.01250", "rx_frequency": "146.01250"}]})";
+
+TEST_F(VskCli, BuildsTheChannelBlockAndShowsItBack) {
+  auto r = build(kChannel0, {"--dat", "out.dat", "--bin", "out.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  std::string bin = slurp(dir_ / "out.bin");
+  ASSERT_EQ(bin.size(), 4096u);
+  const std::array<unsigned char, 10> block = {0x00, 0x64, 0x89, 0x49, 0x01, 0xD4, 0xFE, 0x3B, 0x03, 0xC3};
+  EXPECT_EQ(bin.substr(823, 10), std::string(block.begin(), block.end()));
+  EXPECT_EQ(bin.substr(833, 191), std::string(191, '\xFF'));  // the other slots and byte 1023
+
+  std::string dat = slurp(dir_ / "out.dat");
+  ASSERT_EQ(dat.size(), kDataFileSize);
+  EXPECT_THAT(dat, StartsWith(kDataMagic));
+  EXPECT_EQ(dat.substr(rec::kParameterBlock, 256), bin.substr(768, 256));
+
+  for (const char* file : {"out.dat", "out.bin"}) {
+    SCOPED_TRACE(file);
+    auto j = show_json(file);
+    EXPECT_EQ(j["band"], 1);
+    ASSERT_EQ(j["channels"].size(), 1u);
+    EXPECT_EQ(j["channels"][0], nlohmann::json::parse(R"({"number": 0, "tx_frequency": "146.01250",
+              "rx_frequency": "146.01250", "tx_tone": 0, "rx_tone": 0, "tx_power": 1})"));
+  }
+}
+
+// What show prints, build takes, and the same bytes come out.
+TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
+  std::string json = R"({"band": 3, "tone_system": 2, "tx_lead_time": 250, "encoder_a": "1V3H5",
+    "group_call_tone": "G", "special_tones": [300, 3000, 1750, 2135, 1000],
+    "identification": {"prom_date": "05.10.98", "prom_number": 513, "software_version": 17},
+    "admin": {"customer": "Jürgen Größe", "option_print": 4, "admin_date": "21.12.26",
+              "remarks": ["", "Kanal 3: nur Notbetrieb"]},
+    "channels": [{"number": 12, "tx_frequency": "430.02500", "rx_frequency": "420.01000", "tx_tone": 7, "rx_tone": 37},
+                 {"number": 3, "tx_frequency": "390.00000", "rx_frequency": "454.00000", "tx_power": 0}]})";
+  ASSERT_EQ(build(json, {"--dat", "a.dat", "--bin", "a.bin"}).status, 0);
+  auto shown = vsk({"show", "--json", "a.dat"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  write_text(dir_ / "shown.json", shown.out);
+  auto again = vsk({"build", "shown.json", "--templates", test::source_data().string(), "--dat", "b.dat",
+                    "--bin", "b.bin"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(slurp(dir_ / "b.bin"), slurp(dir_ / "a.bin"));
+  EXPECT_EQ(slurp(dir_ / "b.dat"), slurp(dir_ / "a.dat"));
+  EXPECT_EQ(vsk({"show", "--json", "b.dat"}).out, shown.out);
+  EXPECT_THAT(shown.out, HasSubstr(R"("customer": "Jürgen Größe")"));
+  EXPECT_THAT(shown.out, HasSubstr(R"("prom_date": "05.10.98")"));
+}
+
+TEST_F(VskCli, ShowsAnIntelHexImageLikeTheBinary) {
+  ASSERT_EQ(build(kChannel0, {"--bin", "out.bin"}).status, 0);
+  std::string bin = slurp(dir_ / "out.bin");
+  write_text(dir_ / "out.int",
+             intel_hex_text(std::span(reinterpret_cast<const std::uint8_t*>(bin.data()), bin.size())));
+  EXPECT_EQ(show_json("out.int"), show_json("out.bin"));
+}
+
+struct BandFile {
+  const char* file;
+  int band;
+  const char* band_text;
+  const char* frequency;
+};
+
+class ShippedBandData : public VskCli, public ::testing::WithParamInterface<BandFile> {};
+
+TEST_P(ShippedBandData, ShowsItsBandAndChannelAndRebuilds) {
+  const BandFile& b = GetParam();
+  fs::path file = test::source_data() / b.file;
+  auto text = vsk({"show", file.string()});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_THAT(text.out, HasSubstr(std::string("  Bereich               ") + b.band_text + "\n"));
+  EXPECT_THAT(text.out, HasSubstr(std::string("      1    ") + b.frequency + "    " + b.frequency));
+  EXPECT_THAT(text.out, HasSubstr("  Kanal  TX-Frequenz  RX-Frequenz"));
+
+  auto j = show_json(file.string());
+  EXPECT_EQ(j["band"], b.band);
+  // Rebuilt from its JSON, the file's parameter areas and job data come back;
+  // only the reserved bytes are ours to set.
+  write_text(dir_ / "band.json", j.dump());
+  auto r = vsk({"build", "band.json", "--templates", test::source_data().string(), "--dat", "band.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(slurp(dir_ / "band.dat").substr(0, rec::kReserved), slurp(file).substr(0, rec::kReserved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ShippedBandData,
+    ::testing::Values(BandFile{"hdata4.nvr", 0, "4m (68-88MHz)", " 78.00000"},
+                      BandFile{"hdata2u.nvr", 1, "2m (146-162MHz)", "155.00000"},
+                      BandFile{"hdata2o.nvr", 2, "2m (158-174MHz)", "165.00000"},
+                      BandFile{"hdata70u.nvr", 3, "70cm (400-440MHz)", "420.00000"},
+                      BandFile{"hdata70o.nvr", 4, "70cm (440-470MHz)", "455.00000"}),
+    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+
+TEST_F(VskCli, RefusedSetsWriteNothingAndKeepOldFiles) {
+  struct Case {
+    const char* what;
+    std::string json;
+    std::string message;
+  } cases[] = {
+      {"bad value", R"({"band": 1, "channels": [{"number": 0, "tx_frequency": "146.01250",
+          "rx_frequency": "146.00500"}]})", "params.json: channels[0].rx_frequency: not on the 12.5 kHz or 10 kHz grid"},
+      {"unknown key", R"({"bnad": 1})", "params.json: bnad: unknown key"},
+      {"not json", "{", "params.json: not valid JSON"},
+      // In the search window, and no divider comes within 900 Hz.
+      {"unstorable", R"({"band": 0, "channels": [{"number": 5, "tx_frequency": "68.68750",
+          "rx_frequency": "68.68750"}]})", "channels[0].rx_frequency: Kann Frequenz nicht ablegen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_text(dir_ / "old.dat", "old");
+    auto r = build(c.json, {"--dat", "old.dat", "--bin", "new.bin"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, StartsWith("vsk: " + c.message));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(dir_ / "old.dat"), "old");
+    EXPECT_FALSE(fs::exists(dir_ / "new.bin"));
+  }
+}
+
+TEST_F(VskCli, RefusesToBuildWithoutTheTemplate) {
+  if (fs::exists(fs::path(VASKOR_DATA_DIR) / "mobz1.nvr")) GTEST_SKIP() << "templates installed in " VASKOR_DATA_DIR;
+  fs::create_directories(dir_ / "templates");
+  write_text(dir_ / "params.json", R"({"tone_system": 3})");
+  auto r = vsk({"build", "params.json", "--templates", "templates", "--bin", "out.bin"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, StartsWith("vsk: firmware template mobz1.nvr not found"));
+  EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+}
+
+TEST_F(VskCli, TemplatesFolderIsUsed) {
+  // A template of our own: its firmware bytes must show up in the image.
+  std::string tmpl = slurp(test::source_data() / "hmobz1.nvr");
+  ASSERT_EQ(tmpl.size(), 4096u);
+  tmpl[0] = '\x5A';
+  tmpl[4095] = '\xA5';
+  fs::create_directories(dir_ / "mine");
+  write_text(dir_ / "mine" / "hmobz1.nvr", tmpl);
+  write_text(dir_ / "params.json", "{}");
+  auto r = vsk({"build", "params.json", "--templates", "mine", "--bin", "out.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string bin = slurp(dir_ / "out.bin");
+  EXPECT_EQ(bin[0], '\x5A');
+  EXPECT_EQ(bin[4095], '\xA5');
+}
+
+TEST_F(VskCli, ShowRefusesWhatIsNoParameterSet) {
+  write_text(dir_ / "short.bin", std::string(1000, '\0'));
+  write_text(dir_ / "text.dat", std::string(1007, 'x'));
+  write_text(dir_ / "bad.int", ":10000000zz\r\n");
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"missing.dat", "vsk: missing.dat: no such file"},
+      {"short.bin", "vsk: short.bin: not a 4096-byte EPROM image (1000 bytes)"},
+      {"text.dat", "vsk: text.dat: File entspricht nicht der aktuellen Version !"},
+      {"bad.int", "vsk: bad.int: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto r = vsk({"show", c.file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, StartsWith(c.message));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // a part of stdout
+    const char* err;  // the start of stderr
+  } cases[] = {
+      {{"--version"}, 0, "vsk " VASKOR_VERSION, ""},
+      {{"show", "--version"}, 0, "vsk " VASKOR_VERSION, ""},
+      {{"build", "--version"}, 0, "vsk " VASKOR_VERSION, ""},
+      {{"--help"}, 0, "show", ""},
+      {{"show", "--help"}, 0, "--json", ""},
+      {{"build", "--help"}, 0, "--templates", ""},
+      {{}, 2, "", "vsk: "},
+      {{"frobnicate"}, 2, "", "vsk: "},
+      {{"show"}, 2, "", "vsk: "},
+      {{"build", "params.json", "--colour"}, 2, "", "vsk: "},
+      {{"build", "nothing.json"}, 1, "", "vsk: nothing.json: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    auto r = vsk(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.out));
+    EXPECT_THAT(r.err, StartsWith(c.err));
+    if (c.status != 0) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vsk
