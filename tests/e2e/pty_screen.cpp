@@ -104,6 +104,12 @@ void PtyScreen::send(std::string_view bytes) {
   write_back(bytes.data(), bytes.size(), &master_);
 }
 
+void PtyScreen::press_escape() {
+  send("\x1b");
+  auto until = Clock::now() + std::chrono::milliseconds(100);
+  while (Clock::now() < until) pump(std::chrono::milliseconds(5));
+}
+
 bool PtyScreen::pump(std::chrono::milliseconds wait) {
   pollfd p{master_, POLLIN, 0};
   int r = ::poll(&p, 1, static_cast<int>(wait.count()));
@@ -149,6 +155,16 @@ bool PtyScreen::wait_until(const std::function<bool()>& done, std::chrono::milli
 
 bool PtyScreen::wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout) {
   return wait_until([&] { return screen_contains(utf8); }, timeout);
+}
+
+bool PtyScreen::wait_for_texts(std::initializer_list<std::string_view> utf8, std::chrono::milliseconds timeout) {
+  return wait_until(
+      [&] {
+        for (auto t : utf8)
+          if (!screen_contains(t)) return false;
+        return true;
+      },
+      timeout);
 }
 
 bool PtyScreen::wait_for_text_gone(std::string_view utf8, std::chrono::milliseconds timeout) {

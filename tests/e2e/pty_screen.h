@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,11 +72,17 @@ class PtyScreen {
   PtyScreen& operator=(const PtyScreen&) = delete;
 
   void send(std::string_view bytes);
+  // ESC alone, then a typing pause: a terminal tells the ESC key from the
+  // start of a sequence only by the gap after it.
+  void press_escape();
 
   // Reads output until the predicate holds or the time-out passes; true when it held.
   bool wait_until(const std::function<bool()>& done,
                   std::chrono::milliseconds timeout = generous_timeout);
   bool wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout = generous_timeout);
+  // Until every text shows at once.
+  bool wait_for_texts(std::initializer_list<std::string_view> utf8,
+                      std::chrono::milliseconds timeout = generous_timeout);
   bool wait_for_text_gone(std::string_view utf8,
                           std::chrono::milliseconds timeout = generous_timeout);
 

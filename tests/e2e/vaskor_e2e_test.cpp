@@ -11,19 +11,21 @@ namespace {
 constexpr const char* start_prompt = "Willekeurige toets drukken voor start";
 constexpr const char* main_title = "Hoofdmenu";
 constexpr const char* leave_question = "Wilt U het programma verlaten?";
+// The start screen's last line: once it shows, the screen is complete.
+constexpr const char* programmer_line = " für EPROM-Programmer PGS 49 und PROM 1000";
 
 // Start screen up, one key, main menu up.
 PtyScreen& to_main_menu(VaskorRun& run, std::vector<std::string> args = {}, int rows = 25) {
   auto& s = run.start(std::move(args), rows);
   EXPECT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
   s.send(" ");
-  EXPECT_TRUE(s.wait_for_text(main_title)) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_texts({main_title, " 5.Programma stoppen", "Bewerken van parameters"})) << s.screen_text();
   return s;
 }
 
 void leave(PtyScreen& s) {
   s.send("5");
-  ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_texts({leave_question, " ja "})) << s.screen_text();
   s.send(keys::down);
   s.send(keys::enter);
 }
@@ -38,10 +40,11 @@ void expect_terminal_restored(PtyScreen& s) {
 TEST(VaskorStart, ShowsTitleBarAndStartScreen) {
   VaskorRun run;
   auto& s = run.start();
-  ASSERT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(programmer_line)) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(start_prompt));
   EXPECT_NE(s.row_text(1).find("VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck"),
             std::string::npos);
-  EXPECT_EQ(s.row_text(0).substr(0, 3), "┌──");
+  EXPECT_EQ(s.row_text(0).rfind("┌──", 0), 0u);
   // Block letters from row 4; the programmer line at layout row 16.
   EXPECT_NE(s.row_text(4).find("█"), std::string::npos);
   EXPECT_EQ(s.row_text(4).find("█"), 25u) << s.row_text(4);
@@ -56,9 +59,9 @@ TEST(VaskorMenus, OpenByDigitAndByArrows) {
   EXPECT_TRUE(s.screen_contains("Starten van het menu met cijfers of met RETURN, Kiezen met cursor"));
   EXPECT_TRUE(s.screen_contains(" 5.Programma stoppen"));
   s.send("1");
-  ASSERT_TRUE(s.wait_for_text("Edit Menu")) << s.screen_text();
-  EXPECT_TRUE(s.screen_contains(" 4.Kanaalinvoer"));
-  s.send(keys::esc);
+  ASSERT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains("Edit Menu"));
+  s.press_escape();
   ASSERT_TRUE(s.wait_for_text_gone("Edit Menu")) << s.screen_text();
   // Down three times reaches item 4, the File menu.
   s.send(keys::down);
@@ -66,9 +69,9 @@ TEST(VaskorMenus, OpenByDigitAndByArrows) {
   s.send(keys::down);
   ASSERT_TRUE(s.wait_for_text("Data op/van file zetten / lezen")) << s.screen_text();
   s.send(keys::enter);
-  ASSERT_TRUE(s.wait_for_text("File Menu")) << s.screen_text();
-  EXPECT_TRUE(s.screen_contains(" 2. Data van file lezen"));
-  s.send(keys::esc);
+  ASSERT_TRUE(s.wait_for_text(" 2. Data van file lezen")) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains("File Menu"));
+  s.press_escape();
   ASSERT_TRUE(s.wait_for_text_gone("File Menu"));
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
@@ -79,9 +82,9 @@ TEST(VaskorMenus, EscapeInTheMainMenuOpensItAgain) {
   auto& s = to_main_menu(run);
   s.send(keys::down);
   ASSERT_TRUE(s.wait_for_text("Aktuele gegevens afdrukken")) << s.screen_text();
-  s.send(keys::esc);
+  s.press_escape();
   // Opened anew, on its first item, without the question.
-  ASSERT_TRUE(s.wait_for_text("Bewerken van parameters")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_texts({"Bewerken van parameters", main_title, " 5.Programma stoppen"})) << s.screen_text();
   EXPECT_TRUE(s.screen_contains(main_title));
   EXPECT_FALSE(s.screen_contains(leave_question));
   EXPECT_FALSE(s.exited());
@@ -95,11 +98,12 @@ TEST(VaskorLeave, NeeStaysJaEndsAndRestoresTheTerminal) {
   s.send("5");
   ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("Kiezen met Cursor     Starten met RETURN"));
-  s.send(keys::esc);  // asked again
+  s.press_escape();  // asked again
   ASSERT_TRUE(s.wait_for_text(leave_question));
   s.send(keys::enter);  // "nee "
-  ASSERT_TRUE(s.wait_for_text_gone(leave_question)) << s.screen_text();
-  EXPECT_TRUE(s.screen_contains(main_title));
+  // The question goes, the main menu comes back.
+  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(leave_question) && s.screen_contains(main_title); }))
+      << s.screen_text();
   EXPECT_FALSE(s.exited());
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
@@ -110,7 +114,8 @@ TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
   VaskorRun run;
   run.remove("setup.vsk");
   auto& s = run.start();
-  ASSERT_TRUE(s.wait_for_text("File setup.vsk kann nicht göffnet werden !")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_texts({"File setup.vsk kann nicht göffnet werden !", "Abruch mit beliebiger Taste"}))
+      << s.screen_text();
   EXPECT_TRUE(s.screen_contains("Abruch mit beliebiger Taste"));
   EXPECT_FALSE(s.screen_contains(start_prompt));
   s.send("x");
@@ -141,14 +146,16 @@ TEST(VaskorStart, MonochromeSwitchDropsTheColours) {
 TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {
   VaskorRun run;
   auto& s = run.start({"/43"}, 43);
-  ASSERT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(programmer_line)) << s.screen_text();
   EXPECT_NE(s.row_text(40).find(start_prompt), std::string::npos) << s.screen_text();
-  EXPECT_EQ(s.row_text(42).substr(0, 3), "╘══");
+  EXPECT_EQ(s.row_text(42).rfind("╘══", 0), 0u);
   // Start screen from (43 - 23) / 2 + 3 = 13.
   EXPECT_EQ(s.row_text(13).find("█"), 25u) << s.screen_text();
   s.send(" ");
-  ASSERT_TRUE(s.wait_for_text(main_title));
-  EXPECT_NE(s.row_text(43 / 2 - 5).find(main_title), std::string::npos) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_texts({main_title, " 5.Programma stoppen"})) << s.screen_text();
+  // The first item at row 43 / 2 - 5, the title in the edge above it.
+  EXPECT_NE(s.row_text(43 / 2 - 5).find(" 1.Bewerken van de data"), std::string::npos) << s.screen_text();
+  EXPECT_NE(s.row_text(43 / 2 - 6).find(main_title), std::string::npos) << s.screen_text();
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
 }
