@@ -1,0 +1,146 @@
+#include "kit/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/memory_terminal.h"
+
+namespace vsk {
+namespace {
+
+// A main menu like the program's: digits first; item 1 opens a sub-menu,
+// item 2 runs an action, item 5 ends with its value.
+struct MenuTest : testing::Test {
+  MemoryTerminal term;
+  Screen screen{term};
+  std::vector<std::string> log;
+  Menu main_menu;
+  std::shared_ptr<Menu> edit = std::make_shared<Menu>();
+
+  MenuTest() {
+    edit->title = " Edit Menu";
+    edit->help_chapter = 4;
+    for (const char* t : {" 1.Administratieve data", " 2.Identificatie", " 3.Opties"}) {
+      edit->items.push_back({t, "", nullptr, [this, t] { log.push_back(t); }, 0});
+    }
+    main_menu.title = " Hoofdmenu";
+    main_menu.help_chapter = 5;
+    main_menu.items = {
+        {" 1.Bewerken van de data", " Bewerken", edit, nullptr, 0},
+        {" 2.Gegevens afdrukken", " Afdrukken", nullptr, [this] { log.push_back("print"); }, 0},
+        {" 3.EPROM functies", " EPROM", nullptr, [this] { log.push_back("eprom"); }, 0},
+        {"-4.File  Handling", " File", nullptr, [this] { log.push_back("file"); }, 0},
+        {" 5.Programma stoppen", " Terug naar DOS", nullptr, nullptr, 5},
+    };
+    main_menu.item_attr = 0x57;
+    main_menu.current_attr = 0x7E;
+    main_menu.border_attr = 0x5F;
+  }
+  int run(std::initializer_list<Key> ks) {
+    term.push_keys(ks);
+    return run_menu(screen, main_menu, 7, 19);
+  }
+};
+
+struct MenuKeyCase {
+  const char* name;
+  std::vector<Key> keys;
+  int result;
+  std::vector<std::string> log;
+};
+
+class MenuKeys : public MenuTest, public testing::WithParamInterface<MenuKeyCase> {};
+
+TEST_P(MenuKeys, MoveStartAndEnd) {
+  const auto& c = GetParam();
+  for (Key k : c.keys) term.push_key(k);
+  EXPECT_EQ(run_menu(screen, main_menu, 7, 19), c.result);
+  EXPECT_EQ(log, c.log);
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuKeys,
+    testing::Values(
+        MenuKeyCase{"EscapeEndsWithZero", {keys::esc}, 0, {}},
+        MenuKeyCase{"UpWrapsToLastItem", {keys::up, keys::enter}, 5, {}},
+        MenuKeyCase{"DownWrapsToFirst", {keys::end, keys::down, keys::down, keys::enter, keys::esc},
+                    0, {"print"}},
+        MenuKeyCase{"HomeAndEnd", {keys::end, keys::home, keys::down, keys::enter, keys::esc}, 0,
+                    {"print"}},
+        MenuKeyCase{"PageDownStopsAtLast", {keys::pgdn, keys::enter}, 5, {}},
+        MenuKeyCase{"PageUpStopsAtFirst", {keys::end, keys::pgup, keys::down, keys::enter, keys::esc},
+                    0, {"print"}},
+        MenuKeyCase{"DigitStartsAtOnce", {'3', keys::esc}, 0, {"eprom"}},
+        MenuKeyCase{"DigitPassesSigns", {'4', keys::esc}, 0, {"file"}},
+        MenuKeyCase{"DigitEndsWithValue", {'5'}, 5, {}},
+        MenuKeyCase{"LettersDoNothing", {'b', 'P', keys::esc}, 0, {}},
+        MenuKeyCase{"ActionStaysOnItsItem", {keys::down, keys::enter, keys::enter, keys::esc}, 0,
+                    {"print", "print"}},
+        MenuKeyCase{"SubMenuActionThenBack",
+                    {keys::enter, keys::down, keys::enter, keys::esc, keys::esc}, 0,
+                    {" 2.Identificatie"}},
+        MenuKeyCase{"SubMenuDigit", {'1', '3', keys::esc, '2', keys::esc}, 0,
+                    {" 3.Opties", "print"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, SubMenuOpensOnTheItemLastUsed) {
+  run({'1', keys::down, keys::down, keys::enter, keys::esc, keys::enter, keys::enter, keys::esc,
+       keys::esc});
+  EXPECT_EQ(log, (std::vector<std::string>{" 3.Opties", " 3.Opties"}));
+  EXPECT_EQ(edit->current, 2);
+  EXPECT_EQ(main_menu.current, 0);
+}
+
+TEST_F(MenuTest, LettersFindItemsCaseIgnored) {
+  Menu m;
+  for (const char* t : {"  Alpha", "beta", "+Bravo", "gamma"}) m.items.push_back({t, "", nullptr, nullptr, 0});
+  EXPECT_EQ(menu_item_for_char(m, 0, 'b'), 1);
+  EXPECT_EQ(menu_item_for_char(m, 1, 'B'), 2);  // the next one after the current
+  EXPECT_EQ(menu_item_for_char(m, 2, 'b'), 1);  // wrapping round
+  EXPECT_EQ(menu_item_for_char(m, 3, 'a'), 0);
+  EXPECT_EQ(menu_item_for_char(m, 0, 'a'), 0);  // only itself
+  EXPECT_EQ(menu_item_for_char(m, 0, 'z'), -1);
+  EXPECT_EQ(menu_item_for_char(m, 0, '+'), -1);
+}
+
+TEST_F(MenuTest, HelpGetsChapterAndItemNumber) {
+  std::vector<std::pair<int, int>> asked;
+  screen.set_help([&](int c, int p) {
+    asked.emplace_back(c, p);
+    return true;
+  });
+  run({keys::down, keys::down, keys::f1, keys::home, keys::enter, keys::f1, keys::esc, keys::esc});
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{5, 3}, {4, 1}}));
+}
+
+TEST_F(MenuTest, DrawsItemsTitleAndHelpLineAndRestoresTheScreen) {
+  term.fill(0, 0, 25, 80, {'.', 0x17});
+  main_menu.items[1].action = [this] {
+    // The menu as the action finds it.
+    // As wide as the longest item text.
+    EXPECT_EQ(term.text_at(6, 18, 1), "┌");
+    EXPECT_EQ(term.text_at(6, 42, 1), "┐");
+    EXPECT_NE(term.row_text(6).find(" Hoofdmenu"), std::string::npos);
+    EXPECT_NE(term.row_text(12).find(" Afdrukken"), std::string::npos);
+    EXPECT_EQ(term.text_at(8, 19, 21), " 2.Gegevens afdrukken");
+    EXPECT_EQ(term.attr_at(8, 19), 0x7E);
+    EXPECT_EQ(term.attr_at(7, 19), 0x57);
+    EXPECT_EQ(term.attr_at(6, 18), 0x5F);
+    // An action that draws over the menu: the menu comes back.
+    term.fill(7, 19, 5, 10, {'#', 0x07});
+  };
+  run({keys::down, keys::enter, keys::f10, keys::esc});
+  EXPECT_EQ(term.text_at(6, 18, 30), std::string(30, '.'));
+  EXPECT_EQ(term.text_at(12, 18, 30), std::string(30, '.'));
+}
+
+TEST_F(MenuTest, RepaintsAfterAction) {
+  main_menu.items[1].action = [this] { term.fill(7, 19, 5, 10, {'#', 0x07}); };
+  std::string after;
+  main_menu.items[2].action = [&] { after = term.text_at(7, 19, 10); };
+  run({'2', '3', keys::esc});
+  EXPECT_EQ(after, " 1.Bewerke");
+}
+
+}  // namespace
+}  // namespace vsk
