@@ -1,0 +1,232 @@
+// The conversion pipeline: kinds, log lines, outputs beside the input, the
+// return rule and the error path.
+#include <gtest/gtest.h>
+
+#include "converter/convert_file.h"
+#include "converter/printout.h"
+#include "converter/resources.h"
+#include "fixtures.h"
+#include "image/intel_hex.h"
+
+namespace vsk {
+namespace {
+
+using test::make_record;
+using test::TempFolder;
+
+TEST(FileKind, ByExtensionInAnyCase) {
+  struct Case {
+    const char* name;
+    FileKind kind;
+  };
+  const Case cases[] = {
+      {"a.DAT", FileKind::data},     {"a.dat", FileKind::data},       {"dir/a.DaT", FileKind::data},
+      {"a.BIN", FileKind::binary},   {"a.bin", FileKind::binary},     {"x.y.Int", FileKind::intel},
+      {"a.TXT", FileKind::unknown},  {"a", FileKind::unknown},         {"a.dat.bak", FileKind::unknown},
+      {"d.dat/file", FileKind::unknown}, {".dat", FileKind::data},     {"a.data", FileKind::unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(file_kind(c.name), c.kind) << c.name;
+  EXPECT_EQ(kind_name(FileKind::unknown), "Unknown");
+  EXPECT_EQ(kind_name(FileKind::data), "Data");
+  EXPECT_EQ(kind_name(FileKind::binary), "Binary");
+  EXPECT_EQ(kind_name(FileKind::intel), "Intel");
+  EXPECT_EQ(with_extension("d.x/A.DAT", ".bin"), "d.x/A.bin");
+  EXPECT_EQ(with_extension("d.x/A", ".bin"), "d.x/A.bin");
+}
+
+TEST(LogLine, AppendsOnlyWithALog) {
+  Log log{"first"};
+  log_line(&log, "");
+  log_line(&log, "second");
+  log_line(nullptr, "lost");
+  EXPECT_EQ(log, (Log{"first", "", "second"}));
+}
+
+class Pipeline : public ::testing::Test {
+ protected:
+  Pipeline() {
+    context_.templates = templates_.view();
+    context_.printout_template = builtin_printout();
+    context_.reproduction = test::make_reproduction();
+    context_.header_contact = "Contact";
+  }
+
+  bool convert(const std::string& file, OutputSet outputs = kAllOutputs, bool printout = true) {
+    return convert_file(file, outputs, printout, &log_, context_);
+  }
+
+  std::vector<std::string> files() const { return test::folder_names(dir_.path()); }
+
+  test::TemplateSet templates_;
+  ConverterContext context_;
+  TempFolder dir_;
+  Log log_;
+};
+
+TEST_F(Pipeline, DataFileGivesBinIntAndTxtByteExact) {
+  const DataRecord r = make_record(1);
+  const std::string input = dir_.file("X.DAT");
+  test::write_bytes(input, r);
+  ASSERT_TRUE(convert(input));
+  EXPECT_EQ(log_, (Log{"Opening file: " + input, "VASKOR Data file load successfull",
+                       "Saving \".BIN\" file... successfull", "Saving \".INT\" file... successfull", ""}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"X.DAT", "X.bin", "X.int", "X.txt"}));
+
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(r, templates_.view(), image));
+  EXPECT_EQ(test::read_file(dir_.file("X.bin")), std::string(image.begin(), image.end()));
+  EXPECT_EQ(test::read_file(dir_.file("X.int")), intel_hex_text(image));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(build_printout(r, builtin_printout(), "Contact", lines));
+  EXPECT_EQ(test::read_file(dir_.file("X.txt")), join_crlf(lines));
+}
+
+TEST_F(Pipeline, ImagesGiveADataFileAndNeverTheirOwnKind) {
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(make_record(0), templates_.view(), image));
+  struct Case {
+    const char* input;
+    const char* kind;
+    std::vector<std::string> files;
+    std::vector<std::string> saves;
+  };
+  const Case cases[] = {
+      {"A.BIN", "Binary", {"A.BIN", "A.dat", "A.int", "A.txt"}, {".DAT", ".INT"}},
+      {"b.Int", "Intel", {"b.Int", "b.bin", "b.dat", "b.txt"}, {".DAT", ".BIN"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    TempFolder dir;
+    const std::string input = dir.file(c.input);
+    if (file_kind(c.input) == FileKind::binary)
+      test::write_bytes(input, image);
+    else
+      test::write_file(input, intel_hex_text(image));
+    log_.clear();
+    ASSERT_TRUE(convert_file(input, kAllOutputs, true, &log_, context_));
+    Log expected{"Opening file: " + input, std::string("VASKOR ") + c.kind + " file load successfull"};
+    for (const auto& ext : c.saves) expected.push_back("Saving \"" + ext + "\" file... successfull");
+    expected.push_back("");
+    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(test::folder_names(dir.path()), c.files);
+    DataRecord dat{};
+    EXPECT_TRUE(load_data_file(dir.file(std::string(c.input).substr(0, 1) + ".dat"), dat));
+  }
+}
+
+TEST_F(Pipeline, UnknownKindAndRefusedDataFile) {
+  const std::string txt = dir_.file("notes.TXT");
+  test::write_file(txt, "text");
+  EXPECT_FALSE(convert(txt));
+  EXPECT_EQ(log_, (Log{"Opening file: " + txt, "Data format could not be determined",
+                       "VASKOR Unknown file load failed"}));
+
+  DataRecord old_version = make_record();
+  old_version[rec::kReserved] = 0x00;  // written by the programmer: refused here
+  const std::string dat = dir_.file("old.dat");
+  test::write_bytes(dat, old_version);
+  log_.clear();
+  EXPECT_FALSE(convert(dat));
+  EXPECT_EQ(log_, (Log{"Opening file: " + dat, "VASKOR Data file load failed"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"notes.TXT", "old.dat"}));
+}
+
+TEST_F(Pipeline, ToneSystemThreeFailsTheBinarySaveAndLeavesNoFile) {
+  const std::string input = dir_.file("t3.dat");
+  test::write_bytes(input, make_record(3));
+  EXPECT_FALSE(convert(input));
+  EXPECT_EQ(log_, (Log{"Opening file: " + input, "VASKOR Data file load successfull",
+                       "Saving \".BIN\" file... failed"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"t3.dat"}));
+}
+
+TEST_F(Pipeline, OutputChoices) {
+  struct Case {
+    const char* name;
+    OutputSet outputs;
+    bool printout;
+    std::vector<std::string> files;
+    std::size_t log_lines;
+  };
+  const OutputSet data_only = output_bit(FileKind::data);
+  const Case cases[] = {
+      {"printout unchecked: built, not written", kAllOutputs, false, {"X.bin", "X.dat", "X.int"}, 5},
+      {"nothing to save: the load's result", data_only, true, {"X.dat", "X.txt"}, 3},
+      {"intel only", data_only | output_bit(FileKind::intel), true, {"X.dat", "X.int", "X.txt"}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    test::write_bytes(dir.file("X.dat"), make_record());
+    log_.clear();
+    EXPECT_TRUE(convert_file(dir.file("X.dat"), c.outputs, c.printout, &log_, context_));
+    EXPECT_EQ(test::folder_names(dir.path()), c.files);
+    ASSERT_EQ(log_.size(), c.log_lines);
+    EXPECT_EQ(log_.back(), "");
+  }
+}
+
+TEST_F(Pipeline, PrintoutTemplateFaultIsLoggedAndDoesNotChangeTheResult) {
+  context_.printout_template = "only\r\ntwo lines\r\n";
+  const std::string input = dir_.file("X.dat");
+  test::write_bytes(input, make_record());
+  EXPECT_TRUE(convert(input));
+  EXPECT_EQ(log_.back(), "Error decoding datafile");
+  EXPECT_EQ(files(), (std::vector<std::string>{"X.bin", "X.dat", "X.int"}));
+}
+
+TEST_F(Pipeline, IntelFaultIsLoggedWithItsReason) {
+  const std::string input = dir_.file("bad.int");
+  test::write_file(input, ":02000000ABCD87\r\n:00000001FF\r\n");
+  EXPECT_FALSE(convert(input));
+  EXPECT_EQ(log_, (Log{"Opening file: " + input, "Intel HEX line 1: checksum mismatch",
+                       "VASKOR Intel file load failed"}));
+}
+
+TEST_F(Pipeline, PlatformErrorsEndTheConversionWithTheLinesSoFar) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string content;  // empty: no file
+    std::size_t log_lines;
+  };
+  DataRecord bad_date = make_record();
+  test::put_text(bad_date, rec::kAdminDate, "31.04.98");
+  const std::string bad_date_bytes(bad_date.begin(), bad_date.end());
+  const Case cases[] = {
+      {"missing data file", "none.dat", "", 1},
+      {"missing image", "none.bin", "", 1},
+      {"bad hex digit", "bad.int", ":0200000XABCD86\r\n:00000001FF\r\n", 1},
+      {"impossible date", "date.dat", bad_date_bytes, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    if (!c.content.empty()) test::write_file(dir.file(c.file), c.content);
+    log_.clear();
+    EXPECT_THROW(convert_file(dir.file(c.file), kAllOutputs, true, &log_, context_), ConvertError);
+    EXPECT_EQ(log_.size(), c.log_lines);
+  }
+}
+
+TEST_F(Pipeline, OutputThatCannotBeCreatedIsAnError) {
+  const std::string input = dir_.file("X.dat");
+  test::write_bytes(input, make_record());
+  std::filesystem::create_directory(dir_.file("X.bin"));  // in the way of the output
+  EXPECT_THROW(convert(input), ConvertError);
+  EXPECT_EQ(log_.size(), 2u);
+  EXPECT_EQ(files(), (std::vector<std::string>{"X.bin", "X.dat"}));  // no temporary file left
+}
+
+TEST_F(Pipeline, ExistingOutputsAreReplaced) {
+  const std::string input = dir_.file("X.dat");
+  test::write_bytes(input, make_record());
+  test::write_file(dir_.file("X.bin"), "old");
+  test::write_file(dir_.file("X.txt"), "old");
+  ASSERT_TRUE(convert(input));
+  EXPECT_EQ(test::read_file(dir_.file("X.bin")).size(), kEpromSize);
+  EXPECT_NE(test::read_file(dir_.file("X.txt")), "old");
+}
+
+}  // namespace
+}  // namespace vsk
