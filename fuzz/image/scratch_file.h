@@ -1,0 +1,31 @@
+#pragma once
+// One temporary file per fuzzing process that each input is written to, since
+// the readers under test take a file name.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vsk::fuzz {
+
+inline const std::filesystem::path& scratch_file() {
+  static const std::filesystem::path path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vsk-fuzz-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    std::atexit([] { std::filesystem::remove(scratch_file()); });
+    return std::filesystem::path(pattern);
+  }();
+  return path;
+}
+
+inline const std::filesystem::path& with_bytes(const std::uint8_t* data, std::size_t size) {
+  std::ofstream(scratch_file(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return scratch_file();
+}
+
+}  // namespace vsk::fuzz
