@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "image/cp437.h"
+#include "image/feedback.h"
+#include "kit/boxes.h"
+#include "kit/display.h"
+#include "kit/error_signal.h"
+#include "kit/fatal.h"
+#include "kit/kit_feedback.h"
+#include "kit/memory_terminal.h"
+
+namespace vsk {
+namespace {
+
+TEST(MemoryTerminal, KeysFromTheScriptThenAnException) {
+  MemoryTerminal t;
+  t.push_keys({keys::f1, keys::enter});
+  t.type(cp437("aä"));
+  EXPECT_TRUE(t.key_waiting());
+  EXPECT_EQ(t.read_key(), keys::f1);
+  EXPECT_EQ(t.read_key(), keys::enter);
+  EXPECT_EQ(t.read_key(), 0x1E61);
+  EXPECT_EQ(key_char(t.read_key()), 0x84);
+  EXPECT_FALSE(t.key_waiting());
+  EXPECT_THROW(t.read_key(), ScriptExhausted);
+}
+
+TEST(MemoryTerminal, InsToggleTheInsertFlag) {
+  MemoryTerminal t;
+  t.push_keys({keys::ins, keys::ins});
+  EXPECT_FALSE(t.insert_state());
+  t.read_key();
+  EXPECT_TRUE(t.insert_state());
+  t.read_key();
+  EXPECT_FALSE(t.insert_state());
+  toggle_insert(t);
+  EXPECT_TRUE(t.insert_state());
+  EXPECT_EQ(t.cursor_shape(), CursorShape::type2);
+  toggle_insert(t);
+  EXPECT_EQ(t.cursor_shape(), CursorShape::type5);
+}
+
+TEST(MemoryTerminal, GridClipsAndReadsAsText) {
+  MemoryTerminal t(3, 5);
+  t.put_text(1, 3, cp437("äbc"), 0x1F);  // clipped at the right edge
+  t.put(-1, 0, {'x', 0});
+  t.put(0, 9, {'x', 0});
+  EXPECT_EQ(t.row_text(1), "   äb");
+  EXPECT_EQ(t.attr_at(1, 4), 0x1F);
+  EXPECT_EQ(t.cell(7, 7), Cell{});
+  clear_rect(t, 1, 0, 1, 4, 0x70);
+  EXPECT_EQ(t.row_text(1), "    b");
+  EXPECT_EQ(t.attr_at(1, 0), 0x70);
+  t.set_cursor(10, -3);
+  EXPECT_EQ(t.cursor_row(), 2);
+  EXPECT_EQ(t.cursor_col(), 0);
+}
+
+TEST(MemoryTerminal, VideoModes) {
+  MemoryTerminal colour;
+  EXPECT_EQ(colour.video_mode(), video::colour80);
+  colour.put_text(24, 0, "last", 0x17);
+  ASSERT_TRUE(colour.set_video_mode(video::lines43));
+  EXPECT_EQ(colour.rows(), 43);
+  EXPECT_EQ(colour.video_mode(), video::lines43);
+  EXPECT_EQ(colour.text_at(24, 0, 4), "last");  // the grid keeps its content
+  ASSERT_TRUE(colour.set_video_mode(video::colour80));
+  EXPECT_EQ(colour.rows(), 25);
+  EXPECT_FALSE(colour.set_video_mode(0x13));
+  MemoryTerminal mono(25, 80, true);
+  EXPECT_EQ(mono.video_mode(), video::monochrome);
+}
+
+TEST(ErrorSignal, FourTonesOnVirtualTime) {
+  MemoryTerminal t;
+  error_signal(t);
+  EXPECT_EQ(t.tones(), (std::vector<ToneRecord>{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}}));
+  EXPECT_EQ(t.now(), 200);
+  t.wait(150);
+  EXPECT_EQ(t.now(), 1700);
+  EXPECT_EQ(t.waited_ms(), 1500);
+}
+
+TEST(FatalStop, Texts) {
+  EXPECT_EQ(internal_error_text("Passed bad sed"), "Internal Error: Passed bad sed");
+  EXPECT_EQ(internal_error_text("Passed bad sed", "sed_GotoLastRow"),
+            "Internal Error: Passed bad sed in routine sed_GotoLastRow");
+  try {
+    fatal_stop(cp437("Zu wenig Speicherplatz für Programm VASKOR vorhanden!"));
+    FAIL();
+  } catch (const FatalStop& e) {
+    EXPECT_EQ(std::string(e.what()),
+              cp437("Internal Error: Zu wenig Speicherplatz für Programm VASKOR vorhanden!"));
+  }
+}
+
+TEST(FatalStopDeathTest, EndsWithFailureStatusAndTheText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MemoryTerminal t;
+  EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { fatal_stop(cp437("Helpfile HELP.TXT fehlt ü")); }),
+              testing::ExitedWithCode(fatal_exit_status), "Internal Error: Helpfile HELP.TXT fehlt ü");
+  EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { throw InternalError("band out of range", "switch_to_band"); }),
+              testing::ExitedWithCode(70), "Internal Error: band out of range in routine switch_to_band");
+  // A layout fault ends the same way with its own text.
+  EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { throw FatalStop("C-scape: Error Number 1 in menu_Printf() 3."); }),
+              testing::ExitedWithCode(70), "C-scape: Error Number 1 in menu_Printf\\(\\) 3\\.");
+  EXPECT_EQ(run_with_fatal_stop(t, [] { return 4; }), 4);
+}
+
+TEST(FatalStopDeathTest, CursorOnRow24ThenRestoreThenText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Recording : MemoryTerminal {
+    void restore() override { std::fprintf(stderr, "restore at %d,%d\n", cursor_row(), cursor_col()); }
+  };
+  Recording t;
+  t.set_cursor(3, 3);
+  EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { fatal_stop("x"); }),
+              testing::ExitedWithCode(70), "restore at 24,0\n(.|\n)*Internal Error: x");
+}
+
+TEST(KitFeedback, MessageBoxSignalKeyAndBandHook) {
+  MemoryTerminal t;
+  Screen s(t);
+  KitFeedback fb(s, 0x5F);
+  fb.message("Datei fehlt");
+  // Centred, width 50, one line: content row 12, columns 15-64.
+  EXPECT_EQ(t.text_at(12, 15, 11), "Datei fehlt");
+  EXPECT_EQ(t.attr_at(12, 15), 0x5F);
+  EXPECT_EQ(t.text_at(11, 14, 1), "┌");
+  EXPECT_EQ(t.text_at(11, 65, 1), "┐");
+  fb.message("");
+  EXPECT_EQ(t.text_at(12, 15, 11), std::string(11, ' '));
+  fb.error_signal();
+  EXPECT_EQ(t.tones().size(), 4u);
+  t.push_key('x');
+  fb.wait_key();
+  EXPECT_EQ(t.keys_left(), 0u);
+  fb.band_limits_changed(1, 2);  // no hook: nothing
+  std::pair<int, int> got;
+  fb.on_band_limits = [&](std::int32_t a, std::int32_t b) { got = {a, b}; };
+  fb.band_limits_changed(14600000, 16200000);
+  EXPECT_EQ(got, (std::pair<int, int>{14600000, 16200000}));
+}
+
+}  // namespace
+}  // namespace vsk
