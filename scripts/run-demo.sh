@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target vaskor >/dev/null
+if ! log=$(cmake --build build --target vaskor 2>&1); then echo "$log" >&2; exit 1; fi
 cd data/demo
 exec ../../build/apps/vaskor "$@"
