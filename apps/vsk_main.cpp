@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   add_show_command(app);
   add_build_command(app);
   add_convert_command(app);
+  add_burn_command(app);
+  add_read_command(app);
+  add_verify_command(app);
 
   try {
     app.parse(argc, argv);
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::cerr << "vsk: " << e.what() << " (see vsk --help)\n";
     return kExitUsage;
+  } catch (const CommandFailure& e) {
+    std::cerr << "vsk: " << e.what() << '\n';
+    return e.status;
   } catch (const std::exception& e) {
     std::cerr << "vsk: " << e.what() << '\n';
     return kExitFailure;

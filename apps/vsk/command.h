@@ -17,6 +17,12 @@ struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure with its own exit status (the EPROM commands document theirs).
+struct CommandFailure : CommandError {
+  CommandFailure(int status, const std::string& what) : CommandError(what), status(status) {}
+  int status;
+};
+
 // Exit statuses of `vsk`.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the command ran and failed
@@ -28,5 +34,8 @@ void add_common_flags(CLI::App& command);
 void add_show_command(CLI::App& app);
 void add_build_command(CLI::App& app);
 void add_convert_command(CLI::App& app);
+void add_burn_command(CLI::App& app);
+void add_read_command(CLI::App& app);
+void add_verify_command(CLI::App& app);
 
 }  // namespace vsk::cli

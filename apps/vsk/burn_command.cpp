@@ -1,0 +1,41 @@
+// vsk burn: a file's image into an EPROM.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "apps/vsk/command.h"
+#include "apps/vsk/eprom_command.h"
+
+namespace vsk::cli {
+namespace {
+
+struct BurnOptions {
+  ProgrammerOptions programmer;
+  std::string file;
+};
+
+void run_burn(const BurnOptions& options) {
+  const EpromImage image = image_for_file(options.file);
+  run_on_programmer(
+      options.programmer, "burning",
+      [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_burn(link, type, image, p); },
+      [&](Ps852Link& link, const JobProgress& p) { return ps852_burn(link, image, p); });
+  std::cout << "EPROM programmed from " << options.file << " (" << programmer_label(options.programmer)
+            << ")\n";
+}
+
+}  // namespace
+
+void add_burn_command(CLI::App& app) {
+  auto options = std::make_shared<BurnOptions>();
+  auto* cmd = app.add_subcommand(
+      "burn",
+      "Burn an EPROM: from a .dat data file or a parameter-set .json (converted first), or a\n"
+      ".bin / .int image as it is. The EPROM must be blank.");
+  add_common_flags(*cmd);
+  add_programmer_options(*cmd, options->programmer);
+  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image")->required();
+  cmd->callback([options] { run_burn(*options); });
+}
+
+}  // namespace vsk::cli

@@ -1,0 +1,59 @@
+// vsk verify: an EPROM against a file's image.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+#include "apps/vsk/command.h"
+#include "apps/vsk/eprom_command.h"
+
+namespace vsk::cli {
+namespace {
+
+struct VerifyOptions {
+  ProgrammerOptions programmer;
+  std::string file;
+};
+
+std::string hex(unsigned v, int digits) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
+  return buf;
+}
+
+void run_verify(const VerifyOptions& options) {
+  const EpromImage expected = image_for_file(options.file);
+  EpromImage chip{};
+  run_on_programmer(
+      options.programmer, "reading",
+      [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, chip, p); },
+      [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, chip, p); });
+  std::size_t differences = 0;
+  std::size_t first = 0;
+  for (std::size_t a = kEpromSize; a-- > 0;) {
+    if (chip[a] != expected[a]) {
+      ++differences;
+      first = a;
+    }
+  }
+  if (differences != 0) {
+    throw CommandFailure(kExitDifferent,
+                         "the EPROM differs from " + options.file + " at " + std::to_string(differences) +
+                             (differences == 1 ? " address" : " addresses") + ", first at " + hex(first, 3) +
+                             " (EPROM " + hex(chip[first], 2) + ", file " + hex(expected[first], 2) + ")");
+  }
+  std::cout << "EPROM matches " << options.file << " (" << programmer_label(options.programmer) << ")\n";
+}
+
+}  // namespace
+
+void add_verify_command(CLI::App& app) {
+  auto options = std::make_shared<VerifyOptions>();
+  auto* cmd = app.add_subcommand("verify", "Read an EPROM and compare it with the image of a file.");
+  add_common_flags(*cmd);
+  add_programmer_options(*cmd, options->programmer);
+  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image")->required();
+  cmd->callback([options] { run_verify(*options); });
+}
+
+}  // namespace vsk::cli
