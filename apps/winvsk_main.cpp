@@ -1,0 +1,83 @@
+// winvsk: the converter window; with --batch the same conversions without one.
+#include <CLI/CLI.hpp>
+
+#include <QApplication>
+#include <cstring>
+#include <iostream>
+
+#include "converter/batch.h"
+#include "converter/converter_setup.h"
+#include "converter/qt/main_form.h"
+#include "image/cp437.h"
+
+namespace {
+
+bool wants_window(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    for (const char* option : {"--batch", "--help", "-h", "--version"})
+      if (std::strcmp(argv[i], option) == 0) return false;
+  }
+  return true;
+}
+
+vsk::ConverterSetup load_setup() {
+  vsk::ConverterSetup setup = vsk::load_converter_setup(vsk::running_program_dir());
+  for (const auto& e : setup.errors) std::cerr << "winvsk: " << vsk::cp437_to_utf8(e) << '\n';
+  return setup;
+}
+
+int run_window(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(vsk::kApplicationTitle);
+  QStringList files = QApplication::arguments().mid(1);
+  for (const QString& f : files) {
+    if (f.startsWith("--")) {
+      std::cerr << "winvsk: " << f.toStdString() << " needs --batch (see winvsk --help)\n";
+      return 2;
+    }
+  }
+  const vsk::ConverterSetup setup = load_setup();
+  vsk::MainForm form(vsk::make_context(setup.texts), QString::fromStdString(setup.dialog_folder.string()));
+  form.FormCreate(files);
+  form.show();
+  return QApplication::exec();
+}
+
+int run_batch(int argc, char** argv) {
+  CLI::App cli{"Converts radio data files (.dat) to EPROM images (.bin, .int) and printouts (.txt), and images back"};
+  cli.name("winvsk");
+  cli.set_version_flag("--version", std::string("winvsk ") + VASKOR_VERSION);
+  bool batch = false, no_bin = false, no_int = false, no_txt = false;
+  std::vector<std::string> files;
+  cli.add_flag("--batch", batch, "Convert the files without a window");
+  cli.add_flag("--no-bin", no_bin, "Write no .bin from a .dat");
+  cli.add_flag("--no-int", no_int, "Write no .int from a .dat");
+  cli.add_flag("--no-txt", no_txt, "Write no .txt printout");
+  cli.add_option("FILE", files, "Files to convert (.dat, .bin, .int)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "winvsk: " << e.what() << " (see winvsk --help)\n";
+    return 2;
+  }
+  vsk::OutputSet outputs = vsk::kAllOutputs;
+  if (no_bin) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::binary));
+  if (no_int) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::intel));
+  const vsk::ConverterSetup setup = load_setup();
+  return vsk::run_batch(files, outputs, !no_txt, vsk::make_context(setup.texts), std::cout, std::cerr, "winvsk");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return wants_window(argc, argv) ? run_window(argc, argv) : run_batch(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "winvsk: " << e.what() << '\n';
+    return 1;
+  }
+}

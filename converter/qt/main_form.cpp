@@ -1,0 +1,171 @@
+#include "converter/qt/main_form.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "converter/printout.h"
+#include "image/cp437.h"
+
+namespace vsk {
+namespace {
+
+constexpr int kClientWidth = 418;
+constexpr int kClientHeight = 271;
+constexpr int kTopPanelHeight = 27;
+
+// The etched look of a raised inner and lowered outer bevel.
+void set_bevel(QFrame& frame) {
+  frame.setFrameShape(QFrame::Box);
+  frame.setFrameShadow(QFrame::Sunken);
+  frame.setLineWidth(1);
+  frame.setMidLineWidth(0);
+}
+
+QCheckBox* make_box(QWidget* parent, const char* name, const char* caption, int x) {
+  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setChecked(true);
+  box->move(x, 5);
+  box->adjustSize();
+  return box;
+}
+
+QFont memo_font() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSize(9);
+  return font;
+}
+
+}  // namespace
+
+QStringList open_dialog_filters() {
+  // Qt reads the patterns from the last parentheses; the descriptions keep
+  // their own text, the first one without the separator before "*.int".
+  return {
+      "VASKOR Files (*.dat;*.bin*.int) (*.dat *.bin *.int)",
+      "VASKOR Data Files (*.dat) (*.dat)",
+      "VASKOR Binary Files (*.bin) (*.bin)",
+      "VASKOR Intel Files (*.int) (*.int)",
+      "All Files (*.*) (*)",
+  };
+}
+
+QString memo_text(std::string_view cp437) { return QString::fromStdString(cp437_to_utf8(cp437)); }
+
+MainForm::MainForm(ConverterContext context, QString dialog_folder, MainFormHooks hooks, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)), dialog_folder_(std::move(dialog_folder)), hooks_(std::move(hooks)) {
+  setObjectName("MainForm");
+  setWindowTitle("<KAVELO> VASKOR DAT <-> BIN/INT Convertor");
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setAttribute(Qt::WA_QuitOnClose, true);
+  QFont font(QStringList{"MS Sans Serif", "Sans Serif"});
+  font.setPointSize(8);
+  setFont(font);
+  setFixedSize(kClientWidth, kClientHeight);
+  build_top_panel();
+  build_main_panel();
+  build_open_dialog();
+  connect(convert_btn_, &QPushButton::clicked, this, &MainForm::ConvertBtnClick);
+}
+
+void MainForm::build_top_panel() {
+  top_panel_ = new QFrame(this);
+  top_panel_->setObjectName("TopPanel");
+  set_bevel(*top_panel_);
+  top_panel_->setGeometry(0, 0, kClientWidth, kTopPanelHeight);
+  convert_btn_ = new QPushButton("Convert", top_panel_);
+  convert_btn_->setObjectName("ConvertBtn");
+  convert_btn_->setGeometry(4, 4, 75, 19);
+  create_bin_box_ = make_box(top_panel_, "CreateBinBox", "Create binary", 88);
+  create_int_box_ = make_box(top_panel_, "CreateIntBox", "Create Intel", 176);
+  create_txt_box_ = make_box(top_panel_, "CreateTxtBox", "Create printout", 256);
+}
+
+void MainForm::build_main_panel() {
+  main_panel_ = new QFrame(this);
+  main_panel_->setObjectName("MainPanel");
+  set_bevel(*main_panel_);
+  main_panel_->setGeometry(0, kTopPanelHeight, kClientWidth, kClientHeight - kTopPanelHeight);
+  memo_ = new QPlainTextEdit(main_panel_);
+  memo_->setObjectName("Memo");
+  memo_->setReadOnly(true);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo_->setFont(memo_font());
+  auto* layout = new QVBoxLayout(main_panel_);
+  layout->setContentsMargins(main_panel_->frameWidth(), main_panel_->frameWidth(), main_panel_->frameWidth(),
+                             main_panel_->frameWidth());
+  layout->addWidget(memo_);
+}
+
+void MainForm::build_open_dialog() {
+  open_dialog_ = new QFileDialog(this);
+  open_dialog_->setObjectName("OpenDialog");
+  open_dialog_->setWindowTitle("Select file to convert");
+  open_dialog_->setFileMode(QFileDialog::ExistingFile);
+  open_dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+  open_dialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+  open_dialog_->setNameFilters(open_dialog_filters());
+}
+
+void MainForm::FormCreate(const QStringList& files) {
+  for (const QString& file : files) convert(file, kAllOutputs, true);
+}
+
+void MainForm::ConvertBtnClick() {
+  open_dialog_->setDirectory(dialog_folder_);
+  OutputSet outputs = output_bit(FileKind::data);
+  if (create_bin_box_->isChecked()) outputs |= output_bit(FileKind::binary);
+  if (create_int_box_->isChecked()) outputs |= output_bit(FileKind::intel);
+
+  QString file;
+  if (hooks_.open_dialog) {
+    file = hooks_.open_dialog(*open_dialog_);
+  } else if (open_dialog_->exec() == QDialog::Accepted && !open_dialog_->selectedFiles().isEmpty()) {
+    file = open_dialog_->selectedFiles().constFirst();
+  }
+  if (file.isEmpty()) return;
+
+  const bool printout_wanted = create_txt_box_->isChecked();
+  if (convert(file, outputs, printout_wanted) && printout_wanted) append_printout(file);
+}
+
+bool MainForm::convert(const QString& file, OutputSet outputs, bool printout_wanted) {
+  Log log;
+  QString error;
+  bool ok = false;
+  try {
+    ok = convert_file(file.toStdString(), outputs, printout_wanted, &log, context_);
+  } catch (const std::exception& e) {
+    error = QString::fromStdString(e.what());
+  }
+  append_lines(log);
+  if (!error.isEmpty()) {
+    if (hooks_.show_error)
+      hooks_.show_error(error);
+    else
+      QMessageBox::critical(this, kApplicationTitle, error);
+  }
+  return ok;
+}
+
+void MainForm::append_lines(const std::vector<std::string>& lines) {
+  for (const auto& line : lines) memo_->appendPlainText(memo_text(line));
+}
+
+void MainForm::append_printout(const QString& file) {
+  QFile txt(QString::fromStdString(with_extension(file.toStdString(), ".txt")));
+  if (!txt.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = txt.readAll();
+  append_lines(split_lines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+}  // namespace vsk
