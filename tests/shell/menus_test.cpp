@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image/cp437.h"
+#include "image/image_build.h"
 #include "shell/bars.h"
 #include "shell_fixture.h"
 
@@ -156,6 +157,44 @@ TEST_F(MenuTest, NotYetAvailableScreensSayNoAndWaitForAKey) {
   run();
   EXPECT_TRUE(term.ever_showed("Deze functie is nog niet beschikbaar."));
   EXPECT_FALSE(term.showing("Deze functie is nog niet beschikbaar."));
+}
+
+}  // namespace
+}  // namespace vsk
+
+namespace vsk {
+namespace {
+
+TEST(DefaultBandScreen, LoadsTheBandDataFileOfTheCurrentBand) {
+  testing::InTempFolder folder;
+  MemoryTerminal term;
+  Screen screen{term};
+  WorkingData data;
+  SilentFeedback feedback;
+  ShellContext shell{screen, data, feedback};
+  const char* source = std::getenv("VASKOR_SOURCE_DATA");
+  ASSERT_NE(source, nullptr);
+  data.data_search_path = {std::filesystem::path(source) / "demo"};
+  reset_parameters(data);
+  data.image_current = 1;
+  default_shell_screens().band_screen(shell);
+  EXPECT_EQ(data.image_current, 0);
+  EXPECT_EQ(data.bands.current, data.options.band + 1);
+}
+
+TEST(DefaultBandScreen, WithoutTheFileNothingChanges) {
+  testing::InTempFolder folder;
+  MemoryTerminal term;
+  Screen screen{term};
+  WorkingData data;
+  SilentFeedback feedback;
+  ShellContext shell{screen, data, feedback};
+  data.data_search_path = {};
+  reset_parameters(data);
+  const auto before = data.image;
+  default_shell_screens().band_screen(shell);
+  EXPECT_EQ(data.image, before);
+  EXPECT_EQ(data.bands.current, 0);
 }
 
 }  // namespace
