@@ -24,9 +24,9 @@ void fatal_stop(std::string_view message, std::string_view routine) {
 
 void fatal_exit(Terminal* t, std::string_view cp437_line) {
   if (t) {
+    // No flush: a terminal too small to draw on would wait here.
     t->set_cursor(24, 0);
     t->set_cursor_shape(CursorShape::type5);
-    t->flush();
     t->restore();
   }
   const std::string text = cp437_to_utf8(cp437_line) + "\n";

@@ -56,6 +56,8 @@ constexpr CtrlKey ctrl_keys[] = {
     {"kLFT5", "\x1b[1;5D", keys::ctrl_left}, {"kRIT5", "\x1b[1;5C", keys::ctrl_right},
 };
 
+bool big_enough(const Terminal& t) { return LINES >= t.rows() && COLS >= t.cols(); }
+
 }  // namespace
 
 struct NcursesTerminal::State {
@@ -123,6 +125,10 @@ NcursesTerminal::~NcursesTerminal() { restore(); }
 
 void NcursesTerminal::restore() {
   if (!st_->active) return;
+  if (big_enough(*this)) {
+    move(cursor_row(), cursor_col());
+    refresh();
+  }
   if (st_->reset_shape) putp(st_->reset_shape);
   curs_set(1);
   endwin();
@@ -147,8 +153,6 @@ bool NcursesTerminal::set_video_mode(int mode) {
 }
 
 namespace {
-
-bool big_enough(const Terminal& t) { return LINES >= t.rows() && COLS >= t.cols(); }
 
 attr_t mono_attrs(std::uint8_t a) {
   attr_t r = A_NORMAL;

@@ -1,0 +1,127 @@
+// The ncurses terminal in a pseudo-terminal with an xterm model.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "e2e/pty_screen.h"
+
+namespace vsk {
+namespace {
+
+using e2e::LaunchOptions;
+using e2e::PtyScreen;
+
+LaunchOptions probe(int rows = 25, std::vector<std::string> args = {}) {
+  return {KIT_NCURSES_PROBE, std::move(args), "", rows, 80, {}};
+}
+
+TEST(NcursesTerminal, DrawsCp437GlyphsInPcColours) {
+  PtyScreen s(probe());
+  ASSERT_TRUE(s.wait_for_texts({"äÄ═╖█", "bright", "bottom"}));
+  EXPECT_TRUE(s.alt_screen());
+  const auto c = s.cell(0, 0);
+  EXPECT_EQ(c.bg.index, 4);  // PC blue
+  EXPECT_TRUE(c.fg.index == 11 || (c.fg.index == 3 && c.bold)) << c.fg.index;  // yellow
+  EXPECT_EQ(s.cell(1, 0).bg.index, 5);
+  EXPECT_EQ(s.row_text(24).substr(0, 6), "bottom");
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_FALSE(s.alt_screen());
+  EXPECT_TRUE(s.cursor_visible());
+}
+
+TEST(NcursesTerminal, TerminalKeysBecomeBiosCodes) {
+  struct Case {
+    std::string bytes;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"\x1b[1;5H", "7700"}, {"\x1b[1;5F", "7500"}, {"\x1b[5;5~", "8400"}, {"\x1b[6;5~", "7600"},
+      {"\x1b[1;5D", "7300"}, {"\x1b[1;5C", "7400"}, {"\x1bOP", "3B00"},    {"\x1b[21~", "4400"},
+      {"\x1b[A", "4800"},    {"\x1b[6~", "5100"},   {"\x1b[3~", "5300"},   {"\x7f", "0E08"},
+      {"\x08", "0E08"},      {"\t", "0F09"},        {"\x1b[Z", "0F00"},    {"\r", "1C0D"},
+      {"1", "0231"},         {"ä", "0084"},
+  };
+  PtyScreen s(probe());
+  ASSERT_TRUE(s.wait_for_text("bottom"));
+  int n = 0;
+  for (const auto& c : cases) {
+    s.send(c.bytes);
+    const std::string want = std::string("KEY ") + c.code + " #" + std::to_string(++n) + " ";
+    EXPECT_TRUE(s.wait_for_text(want, std::chrono::milliseconds(3000))) << want << "\n" << s.row_text(3);
+  }
+  s.press_escape();
+  EXPECT_TRUE(s.wait_for_text("KEY 011B #" + std::to_string(++n) + " "));
+  s.send("\x1b[2~");
+  EXPECT_TRUE(s.wait_for_text("KEY 5200 #" + std::to_string(++n) + " ins=1"));
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(NcursesTerminal, FatalStopRestoresAndReportsFailure) {
+  PtyScreen s(probe());
+  ASSERT_TRUE(s.wait_for_text("bottom"));
+  s.send("f");
+  EXPECT_EQ(s.wait_exit(), 70);
+  EXPECT_FALSE(s.alt_screen());
+  EXPECT_TRUE(s.cursor_visible());
+  EXPECT_TRUE(s.screen_contains("Internal Error: probe"));
+}
+
+TEST(NcursesTerminal, EveryWayOutRestoresTheTerminal) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::optional<int> status;
+  };
+  const Case cases[] = {
+      {"CtrlC", "\x03", std::nullopt},  // SIGINT: the signal ends it
+      {"Exit", "e", 3},
+      {"UncaughtException", "x", std::nullopt},  // abort after restoring
+  };
+  for (const auto& c : cases) {
+    PtyScreen s(probe());
+    ASSERT_TRUE(s.wait_for_text("bottom")) << c.name;
+    s.send(c.key);
+    EXPECT_EQ(s.wait_exit(), c.status) << c.name;
+    EXPECT_FALSE(s.alt_screen()) << c.name;
+    EXPECT_TRUE(s.cursor_visible()) << c.name;
+  }
+}
+
+TEST(NcursesTerminal, SmallTerminalGetsAMessage) {
+  PtyScreen s(probe(20));
+  EXPECT_TRUE(s.wait_for_text("Terminal too small: need 80 x 25, have 80 x 20. Enlarge the window."));
+  s.press_escape();
+  EXPECT_EQ(s.wait_exit(), 70);
+  EXPECT_FALSE(s.alt_screen());
+}
+
+TEST(NcursesTerminal, FortyThreeLinesNeedAFortyThreeLineTerminal) {
+  {
+    PtyScreen s(probe(30, {"43"}));
+    EXPECT_TRUE(s.wait_for_text("need 80 x 43, have 80 x 30"));
+    s.press_escape();
+    EXPECT_EQ(s.wait_exit(), 70);
+  }
+  PtyScreen s(probe(43, {"43"}));
+  ASSERT_TRUE(s.wait_for_text("bottom"));
+  EXPECT_EQ(s.row_text(42).substr(0, 6), "bottom");
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+TEST(NcursesTerminal, ErrorSignalIsOneBell) {
+  PtyScreen s(probe());
+  ASSERT_TRUE(s.wait_for_text("bottom"));
+  const auto before = s.output().size();
+  s.send("b");
+  ASSERT_TRUE(s.wait_for_text("KEY 3062 #1"));
+  const std::string after = s.output().substr(before);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1) << after.size();
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace vsk
