@@ -168,6 +168,21 @@ TEST(VaskorStart, FortyThreeRowsOnASmallTerminalSaysSo) {
       << s.screen_text();
 }
 
+TEST(VaskorArgs, HelpAndVersionLeaveTheTerminalAlone) {
+  struct Case {
+    const char* arg;
+    const char* text;
+  } cases[] = {{"--version", "vaskor " VASKOR_VERSION}, {"--help", "Usage: vaskor [/n] [/43]"}};
+  for (const auto& c : cases) {
+    VaskorRun run;
+    auto& s = run.start({c.arg});
+    EXPECT_EQ(s.wait_exit(), 0);
+    EXPECT_TRUE(s.screen_contains(c.text)) << s.screen_text();
+    EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << c.arg;  // no alternate screen
+    EXPECT_EQ(s.output().find("\x1b[?25l"), std::string::npos) << c.arg;
+  }
+}
+
 TEST(VaskorStart, MissingHelpFileIsAFatalStop) {
   VaskorRun run;
   run.remove("help.txt");

@@ -139,6 +139,15 @@ TEST_F(MenuTest, LoadClearsTheImageFlagUnderTheFileScreenBar) {
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"load", 0}}));
 }
 
+TEST_F(MenuTest, SaveConvertsToTheEpromFormatFirst) {
+  data.data_search_path = {};
+  reset_parameters(data);
+  term.push_keys({'4', '1', keys::esc});
+  run();
+  // The save screen opens on an image that matches the working variables.
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"save", 1}}));
+}
+
 TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
   shell.screens.load_screen = [&](ShellContext& s) {
     log.push_back({"load", 0});
@@ -148,6 +157,11 @@ TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
   term.push_keys({'4', '2', keys::esc});
   run();
   ASSERT_EQ(log.size(), 1u);
+  // The key read after the load screen: the File menu again, under the menu bar.
+  ASSERT_GE(term.seen.size(), 3u);
+  const auto& after = term.seen[2].rows;
+  EXPECT_NE(after[22].find("Starten van het menu met cijfers of met RETURN"), std::string::npos) << after[22];
+  EXPECT_NE(after[7].find(" 1. Data in file opslaan"), std::string::npos) << after[7];
 }
 
 TEST_F(MenuTest, NotYetAvailableScreensSayNoAndWaitForAKey) {
