@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "image/image_build.h"
 #include "image/param_json.h"
 #include "image/working_data.h"
 
