@@ -20,19 +20,9 @@ namespace {
 using test::make_record;
 using test::TempFolder;
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "main_form_test";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class MainFormTest : public ::testing::Test {
  protected:
   MainFormTest() {
-    application();
     context_.templates = templates_.view();
     context_.printout_template = builtin_printout();
     context_.reproduction = test::make_reproduction();
@@ -205,3 +195,11 @@ TEST_F(MainFormTest, PlatformErrorIsShownAndTheNextFileStillRuns) {
 
 }  // namespace
 }  // namespace vsk
+
+// The application must outlive every widget and end before the statics of Qt.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
