@@ -1,0 +1,163 @@
+// vsk burn, read and verify as a technician runs them, on the simulators.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "eprom/sim/sim_eprom.h"
+#include "sim_fixture.h"
+#include "vsk/run_vsk.h"
+
+namespace vsk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_vsk;
+
+// A folder with the templates and band data files, a settings file naming
+// the simulators and no setup.vsk.
+struct Workshop {
+  Workshop() {
+    for (const auto& e : fs::directory_iterator(test::source_data())) {
+      if (e.path().extension() == ".nvr") fs::copy_file(e.path(), dir.path / e.path().filename());
+    }
+    std::ofstream(dir.path / "vaskor.conf") << "serial_device = sim\nparallel_device = sim\n";
+  }
+  fs::path chip() const { return dir.path / ".sim-eprom.bin"; }
+  test::RunResult run(const std::vector<std::string>& args) const { return run_vsk(args, dir.path); }
+  void write_setup(std::uint16_t programmer_kind) const {
+    char rec[16] = {'C', 0, 'V', 'A', 'S', 'K', 'O', 'R'};
+    rec[14] = static_cast<char>(programmer_kind & 0xFF);
+    rec[15] = static_cast<char>(programmer_kind >> 8);
+    std::ofstream(dir.path / "setup.vsk", std::ios::binary).write(rec, sizeof rec);
+  }
+  test::ScratchDir dir;
+};
+
+struct ProgrammerCase {
+  const char* programmer;
+  const char* type;
+};
+
+TEST(VskEprom, BurnReadVerifyOnBothProgrammers) {
+  const ProgrammerCase cases[] = {{"serial", "2732"}, {"ps852", "2764"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.programmer);
+    Workshop w;
+    const std::vector<std::string> prog{"--programmer", c.programmer, "--type", c.type};
+    auto with = [&](std::vector<std::string> args) {
+      args.insert(args.end(), prog.begin(), prog.end());
+      return args;
+    };
+    auto r = w.run(with({"burn", "hdata2u.nvr"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Not a terminal: the result line only, no progress bar.
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_NE(r.out.find("EPROM programmed from hdata2u.nvr"), std::string::npos) << r.out;
+
+    r = w.run(with({"read", "-o", "back.bin"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(test::slurp(w.dir.path / "back.bin"), test::slurp(w.chip()).substr(0, kEpromSize));
+    r = w.run(with({"read", "-o", "back.dat"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fs::file_size(w.dir.path / "back.dat"), 1007u);
+
+    for (const char* file : {"hdata2u.nvr", "back.bin", "back.dat"}) {
+      r = w.run(with({"verify", file}));
+      EXPECT_EQ(r.status, 0) << file << ": " << r.err;
+    }
+    // A chip that holds data refuses a second burn.
+    r = w.run(with({"burn", "hdata2u.nvr"}));
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("not blank"), std::string::npos) << r.err;
+  }
+}
+
+TEST(VskEprom, BurnedImageIsTheConvertedImage) {
+  Workshop w;
+  ASSERT_EQ(w.run({"burn", "--port", "sim", "hdata2u.nvr"}).status, 0);
+  const std::string chip = test::slurp(w.chip());
+  // The test fixture converts the same band data file the editor's way.
+  const std::string source = test::source_data().string();
+  ::setenv("VASKOR_SOURCE_DATA", w.dir.path.c_str(), 1);
+  const EpromImage expected = test::converted_image();
+  ::setenv("VASKOR_SOURCE_DATA", source.c_str(), 1);
+  EXPECT_EQ(chip.substr(0, kEpromSize), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(chip.substr(kEpromSize), std::string(kEpromSize, '\xFF'));
+}
+
+TEST(VskEprom, VerifyNamesTheFirstDifferenceAndTheCount) {
+  Workshop w;
+  ASSERT_EQ(w.run({"burn", "hdata2u.nvr"}).status, 0);
+  ASSERT_EQ(w.run({"read", "-o", "good.bin"}).status, 0);
+  auto chip = sim::load_sim_eprom(w.chip());
+  chip.cells[0x123] ^= 0x10;
+  chip.cells[0xFF0] ^= 0x01;
+  sim::save_sim_eprom(chip, w.chip());
+  const auto r = w.run({"verify", "good.bin"});
+  EXPECT_EQ(r.status, 8);
+  EXPECT_NE(r.err.find("at 2 addresses, first at 0x123"), std::string::npos) << r.err;
+}
+
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* message;  // part of stderr
+  std::uint8_t version = 0xFF;  // the chip's byte 0x300; 0xFF leaves it blank
+};
+
+TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
+  const FaultCase cases[] = {
+      {"silent", {"burn", "--port", "sim:silent,timeout=20", "hdata2u.nvr"}, 3, "does not answer"},
+      {"silent at", {"burn", "--port", "sim:silent-at=0x123,timeout=20", "hdata2u.nvr"}, 5,
+       "time-out at address 0x123"},
+      {"mismatch", {"burn", "--port", "sim:mismatch-at=0x123", "hdata2u.nvr"}, 6, "address 0x123"},
+      {"read silent at", {"read", "--port", "sim:silent-at=0x456,timeout=20", "-o", "x.bin"}, 5,
+       "time-out at address 0x456", 0x02},
+      {"unknown version", {"read", "-o", "x.bin"}, 7, "(byte 0x300 is 0x03)", 0x03},
+      {"dead PS 852", {"burn", "--programmer", "ps852", "--port", "sim:dead-high", "hdata2u.nvr"}, 3,
+       "does not answer"},
+      {"blank chip", {"read", "-o", "x.bin"}, 7, "no known software version (byte 0x300 is 0xFF)"},
+      {"missing device", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "x.bin"}, 3,
+       "serial device /dev/ttyNOSUCH7 does not exist"},
+      {"bad type", {"burn", "--type", "2716", "hdata2u.nvr"}, 2, "2732, 2732A or 2764"},
+      {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin or .dat"},
+      {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: no such file"},
+      {"short image", {"burn", "short.bin"}, 2, "not a 4096-byte EPROM image (10 bytes)"},
+      {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 1, "bad simulator option 'loud'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workshop w;
+    std::ofstream(w.dir.path / "short.bin") << "0123456789";
+    if (c.version != 0xFF) {
+      sim::SimEprom chip;
+      chip.cells[0x300] = c.version;
+      sim::save_sim_eprom(chip, w.chip());
+    }
+    const auto r = w.run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // Nothing half-written where a read failed.
+    EXPECT_FALSE(fs::exists(w.dir.path / "x.bin"));
+  }
+}
+
+TEST(VskEprom, SetupRecordChoosesTheProgrammer) {
+  struct Case {
+    std::uint16_t kind;
+    const char* label;
+  };
+  const Case cases[] = {{1, "PS 852"}, {0, "serial programmer"}, {0x0101, "serial programmer"}};
+  for (const auto& c : cases) {
+    Workshop w;
+    w.write_setup(c.kind);
+    ASSERT_EQ(w.run({"burn", "--type", "2764", "hdata2u.nvr"}).status, 0);
+    const auto r = w.run({"verify", "hdata2u.nvr"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.label), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace vsk
