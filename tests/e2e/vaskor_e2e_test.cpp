@@ -126,8 +126,8 @@ TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
 }
 
 // Background colour of the title bar's text cell.
-Colour title_background(VaskorRun& run, std::vector<std::string> args) {
-  auto& s = run.start(std::move(args));
+Colour title_background(VaskorRun& run, std::vector<std::string> args, std::vector<std::string> env = {}) {
+  auto& s = run.start(std::move(args), 25, std::move(env));
   EXPECT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
   auto col = s.row_text(1).find("VSK16");
   EXPECT_NE(col, std::string::npos);

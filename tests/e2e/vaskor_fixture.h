@@ -38,9 +38,9 @@ struct VaskorRun {
 
   VaskorRun() { copy_demo(dir.path()); }
 
-  PtyScreen& start(std::vector<std::string> args = {}, int rows = 25) {
+  PtyScreen& start(std::vector<std::string> args = {}, int rows = 25, std::vector<std::string> env = {}) {
     screen = std::make_unique<PtyScreen>(
-        LaunchOptions{vaskor_binary().string(), std::move(args), dir.path(), rows, 80, {}});
+        LaunchOptions{vaskor_binary().string(), std::move(args), dir.path(), rows, 80, std::move(env)});
     return *screen;
   }
 
