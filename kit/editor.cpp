@@ -287,10 +287,7 @@ std::string Editor::field_text(int i) const {
 }
 
 void Editor::set_field_text(int i, std::string_view text) {
-  Field& f = field(i);
-  std::string r(text.substr(0, static_cast<std::size_t>(f.width())));
-  r.resize(static_cast<std::size_t>(f.width()), ' ');
-  f.record = r;
+  set_record(field(i), text);
   draw_field(i);
 }
 

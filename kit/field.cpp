@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "kit/display.h"
 #include "kit/editor.h"
 
 namespace vsk {
@@ -20,6 +21,12 @@ std::string Field::shown() const {
   for (char& c : s)
     if (c == '#') c = n < record.size() ? record[n++] : ' ';
   return s;
+}
+
+void set_record(Field& f, std::string_view text) {
+  std::string r(text.substr(0, f.record.size()));
+  r.resize(f.record.size(), ' ');
+  f.record = std::move(r);
 }
 
 std::optional<long long> parse_decimal(std::string_view t) {
@@ -74,11 +81,20 @@ std::string right_aligned(std::string digits, int width) {
   return std::string(width - digits.size(), ' ') + digits;
 }
 
+bool clear_prompt(Editor& e, Field&) {
+  e.set_prompt("");
+  return true;
+}
+
 FieldRoutines decimal_routines() {
   FieldRoutines r;
-  r.screen_enter = [](Editor& e, Field& f) {
-    const int i = static_cast<int>(&f - &e.field(0));
-    e.set_field_text(i, right_aligned(std::to_string(read_number(f)), f.width()));
+  r.enter = [](Editor& e, Field& f) {
+    e.set_prompt(f.prompt);
+    e.set_field_cursor(f.width() - 1);
+  };
+  r.exit = clear_prompt;
+  r.screen_enter = [](Editor&, Field& f) {
+    set_record(f, right_aligned(std::to_string(read_number(f)), f.width()));
   };
   r.screen_exit = [](Editor&, Field& f) {
     if (auto v = parse_decimal(f.record)) write_number(f, *v);
@@ -91,10 +107,14 @@ FieldRoutines decimal_routines() {
 
 FieldRoutines text_routines() {
   FieldRoutines r;
-  r.screen_enter = [](Editor& e, Field& f) {
-    const int i = static_cast<int>(&f - &e.field(0));
+  r.enter = [](Editor& e, Field& f) {
+    e.set_prompt(f.prompt);
+    e.terminal().set_cursor_shape(insert_cursor_shape(e.terminal()));
+  };
+  r.exit = clear_prompt;
+  r.screen_enter = [](Editor&, Field& f) {
     auto s = var_as<std::string>(f);
-    e.set_field_text(i, s ? *s : std::string());
+    set_record(f, s ? *s : std::string());
   };
   r.screen_exit = [](Editor&, Field& f) {
     if (auto s = var_as<std::string>(f)) {
@@ -110,14 +130,13 @@ FieldRoutines int16_routines() { return decimal_routines(); }
 FieldRoutines int32_routines() { return decimal_routines(); }
 
 FieldRoutines hex_routines() {
-  FieldRoutines r;
-  r.screen_enter = [](Editor& e, Field& f) {
-    const int i = static_cast<int>(&f - &e.field(0));
+  FieldRoutines r = decimal_routines();
+  r.screen_enter = [](Editor&, Field& f) {
     const unsigned long long v = static_cast<unsigned long long>(read_number(f));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*llX", f.width(), v);
     std::string s = buf;
-    e.set_field_text(i, s.substr(s.size() - std::min<std::size_t>(s.size(), f.width())));
+    set_record(f, s.substr(s.size() - std::min<std::size_t>(s.size(), f.width())));
   };
   r.screen_exit = [](Editor&, Field& f) {
     std::string t;

@@ -135,7 +135,7 @@ TEST_F(EditorTest, KeyRoutinesSeeKeysFirstAndSetTheResult) {
   l.print("@f[###]", {FieldBind{&n, r}});
   l.close();
   Editor e(screen, std::move(l));
-  term.push_keys({'q', '4', '2', keys::f2});
+  term.push_keys({'q', keys::home, '4', '2', keys::f2});
   EXPECT_EQ(e.run(), 42);
   EXPECT_EQ(n, 425);  // "  5" overwritten from the left; the 'q' never arrived
 }
@@ -162,6 +162,33 @@ TEST_F(EditorTest, KitConversionsShowAndReadBack) {
   EXPECT_EQ(big, 14601250);
   EXPECT_EQ(hex, 0xBEEF);
   EXPECT_EQ(text, cp437("Ölfeld"));
+}
+
+TEST_F(EditorTest, KitRoutinesShowThePromptAndPlaceTheCursor) {
+  std::string name;
+  std::int16_t count = 7;
+  Layout l;
+  l.print("@fd[####]@p[1]@fd[###]", {FieldBind{&name, text_routines()}, std::string("Name?"),
+                                     FieldBind{&count, int16_routines()}, std::string("Anzahl?")});
+  l.close();
+  Editor e(screen, std::move(l));
+  e.set_position(1, 1);
+  e.set_size(2, 20);
+  e.set_border(single_border(), 0x07);
+  std::vector<std::string> prompts;
+  std::vector<int> cursors;
+  e.key_hook = [&](Editor& ed, Key) {
+    prompts.push_back(term.text_at(3, 1, 7));
+    cursors.push_back(ed.field_cursor());
+    return false;
+  };
+  term.set_insert_state(true);
+  term.push_keys({keys::down, keys::up, keys::esc});
+  e.run();
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Name?──", "Anzahl?", "Name?──"}));
+  EXPECT_EQ(cursors, (std::vector<int>{0, 2, 0}));
+  EXPECT_EQ(term.cursor_shape(), CursorShape::type2);  // text fields follow the insert flag
+  EXPECT_EQ(e.prompt(), "");  // the accepted exit cleared it
 }
 
 TEST(FieldConversions, ParseDecimal) {
