@@ -146,9 +146,7 @@ void PtySerialSimulator::serve(const std::uint8_t* bytes, std::size_t n) {
   SystemClock clock;
   using std::chrono::nanoseconds;
   const auto now_ns = [&] { return nanoseconds(clock.now()); };
-  const auto wait_ns = [&](nanoseconds t) {
-    clock.wait_until(std::chrono::ceil<Micros>(t));
-  };
+  const auto wait_ns = [&](nanoseconds t) { clock.wait_until(std::chrono::ceil<Micros>(t)); };
   for (std::size_t i = 0; i < n; ++i) {
     if (paced_) {
       // A byte is there once its ten bits have crossed the line.
