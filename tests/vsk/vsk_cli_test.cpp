@@ -102,6 +102,25 @@ TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
   EXPECT_EQ(vsk({"show", "--json", "b.dat"}).out, shown.out);
   EXPECT_THAT(shown.out, HasSubstr(R"("customer": "Jürgen Größe")"));
   EXPECT_THAT(shown.out, HasSubstr(R"("prom_date": "05.10.98")"));
+
+  auto text = vsk({"show", "a.dat"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const char* line : {"  Klant                 Jürgen Größe\n", "  Datum                 05.10.98\n",
+                           "  Tonreihe              CCIR\n", "  Geber A               1V3H5\n",
+                           "     12    430.02500    420.01000   7 ( 85.4 Hz)  37 (250.3 Hz)  1\n",
+                           "      3    390.00000    454.00000  -              -              0\n",
+                           "  Opmerkingen           \n                        Kanal 3: nur Notbetrieb\n"})
+    EXPECT_THAT(text.out, HasSubstr(line));
+}
+
+TEST_F(VskCli, ShowsTheOlderDataFileVersion) {
+  // The older version has no type byte: the job data follows one byte earlier.
+  std::string current = slurp(test::source_data() / "hdata2u.nvr");
+  std::string older = std::string(kOldDataMagic) + current.substr(16, rec::kTypeByte - 16) +
+                      current.substr(rec::kTail);
+  ASSERT_EQ(older.size(), kOldDataFileSize);
+  write_text(dir_ / "old.dat", older);
+  EXPECT_EQ(show_json("old.dat"), show_json((test::source_data() / "hdata2u.nvr").string()));
 }
 
 TEST_F(VskCli, ShowsAnIntelHexImageLikeTheBinary) {
