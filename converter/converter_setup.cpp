@@ -21,6 +21,8 @@ std::filesystem::path demo_folder(const std::filesystem::path& program_dir) {
     candidates.push_back(program_dir.parent_path() / "data" / "demo");
   }
   candidates.push_back(std::filesystem::path(VASKOR_DATA_DIR) / "demo");
+  // A program run from its build folder finds the demo data of its sources.
+  candidates.push_back(std::filesystem::path(VASKOR_BUILD_TREE_DATA) / "demo");
   for (const auto& c : candidates)
     if (is_folder(c)) return c;
   return {};

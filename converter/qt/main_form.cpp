@@ -1,6 +1,8 @@
 #include "converter/qt/main_form.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -66,7 +68,8 @@ MainForm::MainForm(ConverterContext context, QString dialog_folder, MainFormHook
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_QuitOnClose, true);
-  QFont font(QStringList{"MS Sans Serif", "Sans Serif"});
+  // Narrow faces first: the captions must fit the fixed places of the boxes.
+  QFont font(QStringList{"MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow", "Sans Serif"});
   font.setPointSize(8);
   setFont(font);
   setFixedSize(kClientWidth, kClientHeight);
@@ -129,8 +132,13 @@ void MainForm::ConvertBtnClick() {
   QString file;
   if (hooks_.open_dialog) {
     file = hooks_.open_dialog(*open_dialog_);
-  } else if (open_dialog_->exec() == QDialog::Accepted && !open_dialog_->selectedFiles().isEmpty()) {
-    file = open_dialog_->selectedFiles().constFirst();
+  } else {
+    if (open_dialog_->exec() == QDialog::Accepted && !open_dialog_->selectedFiles().isEmpty())
+      file = open_dialog_->selectedFiles().constFirst();
+    // A file name typed quickly and confirmed with Return can leave the name
+    // completer's popup open, holding the mouse after the dialog is gone.
+    for (auto* completer : open_dialog_->findChildren<QCompleter*>())
+      if (completer->popup()) completer->popup()->hide();
   }
   if (file.isEmpty()) return;
 

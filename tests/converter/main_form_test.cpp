@@ -94,6 +94,10 @@ TEST_F(MainFormTest, ComponentsAndTexts) {
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(box->parentWidget(), top);
   }
+  // Each caption fits before the next box, which would otherwise cover it.
+  EXPECT_LE(child<QCheckBox>("CreateBinBox")->sizeHint().width(), 176 - 88);
+  EXPECT_LE(child<QCheckBox>("CreateIntBox")->sizeHint().width(), 256 - 176);
+  EXPECT_LE(child<QCheckBox>("CreateTxtBox")->sizeHint().width(), 418 - 256);
   auto* memo = child<QPlainTextEdit>("Memo");
   EXPECT_EQ(memo->parentWidget(), main);
   EXPECT_TRUE(memo->isReadOnly());
