@@ -91,6 +91,10 @@ void add_build_command(CLI::App& app) {
   cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes)");
   cmd->add_option("--templates", opt->templates, "look for the firmware templates in DIR first")
       ->option_text("DIR");
+  cmd->footer(
+      "Keys missing from the JSON keep their start-up defaults. identification.checksum and "
+      "checksum_complement are computed by the conversion; values given for them are ignored. "
+      "Nothing is written when a value is refused, a frequency cannot be stored or the template is missing.");
   cmd->callback([opt] { run_build(*opt); });
 }
 
