@@ -88,3 +88,15 @@ void BM_RxDividerSearch(benchmark::State& state) {
 BENCHMARK(BM_RxDividerSearch)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The longest a search can take: every tolerance and every R (68.6875 MHz on
+// band 0 meets none). Twenty of these bound a conversion from above.
+void BM_RxDividerSearchExhaustive(benchmark::State& state) {
+  const double osc = 68687500.0 + static_cast<double>(vsk::kIntermediateHz);
+  for (auto _ : state) benchmark::DoNotOptimize(vsk::search_rx_dividers(osc, vsk::prescaler(0)));
+}
+BENCHMARK(BM_RxDividerSearchExhaustive)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
