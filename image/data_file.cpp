@@ -51,8 +51,10 @@ bool is_open_failure(std::error_code ec) {
 }  // namespace
 
 int read_data_file(const std::filesystem::path& file, WorkingData& data, Feedback& feedback) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(file, ec)) in.open(file, std::ios::binary);
+  if (!in.is_open()) {
     report(feedback, cannot_open_text(), true);
     return -1;
   }

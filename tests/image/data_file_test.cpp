@@ -115,6 +115,9 @@ TEST_F(DataFile, MissingFileIsReported) {
   EXPECT_EQ(read_data_file(dir / "none.dat", data, feedback), -1);
   EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_open_text()), true));
   EXPECT_EQ(data.image[768], 0x5A);
+  feedback.calls.clear();
+  EXPECT_EQ(read_data_file(dir.path(), data, feedback), -1);  // a folder
+  EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_open_text()), true));
 }
 
 TEST_F(DataFile, FailedWritesReportAndKeepTheGoodFile) {
