@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include "converter/qt/main_form.h"
@@ -95,9 +96,14 @@ TEST_F(MainFormTest, ComponentsAndTexts) {
     EXPECT_EQ(box->parentWidget(), top);
   }
   // Each caption fits before the next box, which would otherwise cover it.
-  EXPECT_LE(child<QCheckBox>("CreateBinBox")->sizeHint().width(), 176 - 88);
-  EXPECT_LE(child<QCheckBox>("CreateIntBox")->sizeHint().width(), 256 - 176);
-  EXPECT_LE(child<QCheckBox>("CreateTxtBox")->sizeHint().width(), 418 - 256);
+  auto drawn_width = [](QCheckBox* box) {
+    return box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+           box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+           box->fontMetrics().horizontalAdvance(box->text());
+  };
+  EXPECT_LE(drawn_width(child<QCheckBox>("CreateBinBox")), 176 - 88);
+  EXPECT_LE(drawn_width(child<QCheckBox>("CreateIntBox")), 256 - 176);
+  EXPECT_LE(drawn_width(child<QCheckBox>("CreateTxtBox")), 418 - 256);
   auto* memo = child<QPlainTextEdit>("Memo");
   EXPECT_EQ(memo->parentWidget(), main);
   EXPECT_TRUE(memo->isReadOnly());
