@@ -77,7 +77,7 @@ void Ps852Model::end_pulse(Micros now) {
     ++stats_.short_pulses;
     return;
   }
-  eprom_.program(pulse_address_, pulse_data_);
+  if (options_.dead_cell != pulse_address_) eprom_.program(pulse_address_, pulse_data_);
 }
 
 void Ps852Model::on_latch() {

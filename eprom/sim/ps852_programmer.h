@@ -4,6 +4,7 @@
 // read back on status bit 5, and the chip. A cell is programmed only when a
 // type's pulse word stayed latched for at least that type's pulse time.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "eprom/sim/sim_eprom.h"
@@ -18,6 +19,8 @@ struct Ps852Options {
   DeadLink dead = DeadLink::none;
   // Cost of each register access (ppdev takes an ioctl per access).
   Micros access_cost{0};
+  // A cell that takes no programming (reads back 0xFF).
+  std::optional<std::uint16_t> dead_cell;
   // Keeps every data register write and every latched word (for tests).
   bool trace = false;
 };

@@ -85,6 +85,17 @@ TEST(VskEprom, BurnedImageIsTheConvertedImage) {
   EXPECT_EQ(chip.substr(kEpromSize), std::string(kEpromSize, '\xFF'));
 }
 
+TEST(VskEprom, ParameterSetJsonIsConvertedBeforeBurning) {
+  Workshop w;
+  const auto json = w.run({"show", "--json", "hdata70o.nvr"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::ofstream(w.dir.path / "set.json") << json.out;
+  auto r = w.run({"burn", "set.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = w.run({"verify", "hdata70o.nvr"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(VskEprom, VerifyNamesTheFirstDifferenceAndTheCount) {
   Workshop w;
   ASSERT_EQ(w.run({"burn", "hdata2u.nvr"}).status, 0);
