@@ -209,6 +209,7 @@ void Editor::default_key(Key k) {
       return;
     case keys::pgup: page(-1); return;
     case keys::pgdn: page(+1); return;
+    case keys::f1: screen_.show_help(help_chapter_, current_ + 1); return;
     default: break;
   }
   if (is_printable(k)) {

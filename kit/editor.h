@@ -68,8 +68,11 @@ class Editor {
   bool exit_flag() const { return exit_; }
   int result() const { return result_; }
   void set_result(int r) { result_ = r; }
-  // The default handling of a key (typing, movement, ESC); key routines call
-  // it for keys they pass on.
+  // The default handling of a key: typing by the insert flag, Left/Right/
+  // Home/End/Backspace/Del in the field, Up/Down/Tab/Shift-Tab/Return to the
+  // neighbouring fields (Return on the last ends with its number + 1),
+  // PgUp/PgDn, F1 help for the chapter and field number + 1, ESC ends with 0.
+  // Key routines call it for keys they pass on.
   void default_key(Key k);
 
   // --- fields ---

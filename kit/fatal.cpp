@@ -1,6 +1,9 @@
 #include "kit/fatal.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <cstdlib>
 
 #include "image/cp437.h"
@@ -43,6 +46,8 @@ int run_with_fatal_stop(Terminal& t, const std::function<int()>& body) {
     fatal_exit(&t, e.what());
   } catch (const InternalError& e) {
     fatal_exit(&t, internal_error_text(e.what(), e.routine));
+  } catch (const std::bad_alloc&) {
+    fatal_exit(&t, internal_error_text(std::strerror(ENOMEM)));
   }
 }
 

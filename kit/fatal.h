@@ -27,7 +27,8 @@ std::string internal_error_text(std::string_view message, std::string_view routi
 // exit status 70. `t` may be null.
 [[noreturn]] void fatal_exit(Terminal* t, std::string_view cp437_line);
 
-// Runs `body`; a FatalStop or InternalError leaving it ends through fatal_exit.
+// Runs `body`; a FatalStop or InternalError leaving it ends through
+// fatal_exit, exhausted memory with "Internal Error: " and the system's text.
 int run_with_fatal_stop(Terminal& t, const std::function<int()>& body);
 
 }  // namespace vsk

@@ -191,6 +191,24 @@ TEST_F(EditorTest, KitRoutinesShowThePromptAndPlaceTheCursor) {
   EXPECT_EQ(e.prompt(), "");  // the accepted exit cleared it
 }
 
+TEST_F(EditorTest, F1AsksForHelpOnTheChapterAndFieldNumber) {
+  std::string a, b;
+  std::vector<std::pair<int, int>> asked;
+  screen.set_help([&](int c, int p) {
+    asked.emplace_back(c, p);
+    return true;
+  });
+  Layout l;
+  l.print("@f[#]@f[#]", {FieldBind{&a, text_routines()}, FieldBind{&b, text_routines()}});
+  l.close();
+  Editor e(screen, std::move(l));
+  e.set_help_chapter(12);
+  term.push_keys({keys::f1, keys::tab, keys::f1, keys::esc});
+  e.run();
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{12, 1}, {12, 2}}));
+  EXPECT_EQ(a + b, "");  // F1 typed nothing
+}
+
 TEST(FieldConversions, ParseDecimal) {
   EXPECT_EQ(parse_decimal("  42"), 42);
   EXPECT_EQ(parse_decimal(" -7 "), -7);

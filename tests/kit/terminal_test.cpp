@@ -106,6 +106,8 @@ TEST(FatalStopDeathTest, EndsWithFailureStatusAndTheText) {
   // A layout fault ends the same way with its own text.
   EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { throw FatalStop("C-scape: Error Number 1 in menu_Printf() 3."); }),
               testing::ExitedWithCode(70), "C-scape: Error Number 1 in menu_Printf\\(\\) 3\\.");
+  EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { throw std::bad_alloc(); }),
+              testing::ExitedWithCode(70), "Internal Error: Cannot allocate memory");
   EXPECT_EQ(run_with_fatal_stop(t, [] { return 4; }), 4);
 }
 
