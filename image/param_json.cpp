@@ -418,6 +418,10 @@ void read_param_json(std::string_view json_text, WorkingData& data) {
     else if (key != "channels") refuse(key, "unknown key");
   }
   if (doc.contains("channels")) read_channels(doc["channels"], "channels", next.options.band, next.channels);
+  // The conversion has no code for "G" in the extended tone system and would
+  // silently keep the template's byte.
+  if (next.group_call_tone == "G" && next.options.tone_system == 3)
+    refuse("group_call_tone", "\"G\" has no code in tone system 3");
   data = std::move(next);
 }
 

@@ -35,6 +35,8 @@ struct Refusal {
   std::string reason;  // a part of the message
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
 class Refusals : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Refusals, NameTheKeyAndLeaveTheSetAlone) {
@@ -116,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"code_bad_digit", R"({"decoder_code": "12F45"})", "decoder_code", "'F'"},
         Refusal{"code_lower_case", R"({"id_code": "1234a"})", "id_code", "'a'"},
         Refusal{"g_outside_group_call", R"({"emergency_tone": "G"})", "emergency_tone", "'G'"},
+        Refusal{"g_in_tone_system_3", R"({"group_call_tone": "G", "tone_system": 3})", "group_call_tone",
+                "tone system 3"},
         Refusal{"group_call_two", R"({"group_call_tone": "GG"})", "group_call_tone", "1 tone digit"},
         // Channels.
         Refusal{"duplicate_number", with_channels(std::string(kChannel146) + "," + kChannel146),
@@ -222,7 +226,7 @@ WorkingData unusual_set() {
   o.external_signal = 1; o.decoder_code = "-----"; o.authorisation = 1; o.clear_tone = "0";
   o.collective_tone = "E"; o.group_call_mode = 3; o.call_signal = 0; o.status_upper = 99; o.status_lower = 1;
   o.preselect_status = 42; o.cold_start_channel = 17;
-  data.group_call_tone = "G";
+  data.group_call_tone = "E";
   data.special_tones = {300, 3000, 2997, 1234, 777};
   // The checksum stays: the reader ignores it, every conversion computes it.
   data.identification.prom_date = "31.11.99";

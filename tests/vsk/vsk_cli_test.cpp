@@ -138,6 +138,8 @@ struct BandFile {
   const char* frequency;
 };
 
+void PrintTo(const BandFile& b, std::ostream* os) { *os << b.file; }
+
 class ShippedBandData : public VskCli, public ::testing::WithParamInterface<BandFile> {};
 
 TEST_P(ShippedBandData, ShowsItsBandAndChannelAndRebuilds) {
