@@ -25,8 +25,7 @@ constexpr std::array<Tone, kCtcssToneCount + 1> kTones = {{
     {2107, 36}, {2181, 4},  {2257, 40}, {2336, 8},  {2418, 32}, {2503, 0},
 }};
 
-// A double in 10 Hz units as a frequency; 0 for what no int32 holds (an
-// image with a zero divider, say).
+// A double in 10 Hz units as a frequency; 0 for what no int32 holds.
 std::int64_t to_frequency(double value) {
   if (!std::isfinite(value)) return 0;
   double t = std::trunc(value);
@@ -119,11 +118,14 @@ void decode_channel_block(std::span<const std::uint8_t, 10> block, int band, Cha
   const bool searched = block[7] & 0x02;
   const auto w = static_cast<std::int16_t>((block[8] << 8) | block[9]);
   const int r_div = (w - 1) / 2;
-  const double r = (searched ? kSearchReferenceHz : kMainReferenceHz) / static_cast<double>(r_div);
   const int rx_n = block[1] * 4 + (block[2] >> 6);
   const int rx_a = (block[2] & 0x3F) + (block[7] & 0x40);
-  const double osc = (rx_n * p + rx_a) * r;
-  std::int64_t l = to_frequency((oscillator_above(band) ? osc - kIntermediateHz : osc + kIntermediateHz) / 10);
+  std::int64_t l = 0;  // a zero divider has no frequency
+  if (r_div != 0) {
+    const double r = (searched ? kSearchReferenceHz : kMainReferenceHz) / static_cast<double>(r_div);
+    const double osc = (rx_n * p + rx_a) * r;
+    l = to_frequency((oscillator_above(band) ? osc - kIntermediateHz : osc + kIntermediateHz) / 10);
+  }
   if (block[5] & 0x10)
     l = floor_div(l + 125, 250) * 250;  // nearest 2.5 kHz step, so a re-encode keeps the channel
   else

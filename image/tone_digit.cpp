@@ -22,7 +22,7 @@ std::optional<char> tone_digit_char(std::uint8_t code) {
 }
 
 std::optional<std::uint16_t> special_tone_divider(int hz) {
-  if (hz <= 0) return std::nullopt;
+  if (hz <= 0 || hz > 5000000 / 4) return std::nullopt;
   const std::int32_t q = 5000000 / (4 * hz);
   std::int32_t w = 2 * q;
   if (w == 0 || w > 0xFFFF) return std::nullopt;

@@ -99,6 +99,9 @@ TEST(ChannelBlock, DecodeOfArbitraryBytesStaysDefined) {
     decode_channel_block(b, 0, e);
     decode_channel_block(b, 4, e);
   }
+  ChannelEntry zero_divider;
+  decode_channel_block(blocks[0], 1, zero_divider);
+  EXPECT_EQ(zero_divider.rx_frequency, 0);
   // Code 0x31 is in no table row: the tone keeps its previous value.
   Block block = {0x01, 0x64, 0x89, 0x49, 0x01, 0xD4, 0x31, 0x3B, 0x03, 0xC3};
   ChannelEntry e;

@@ -40,6 +40,8 @@ TEST(SpecialTone, DividersAndTheirTones) {
   EXPECT_EQ(special_tone_divider(0), std::nullopt);
   EXPECT_EQ(special_tone_divider(-5), std::nullopt);
   EXPECT_EQ(special_tone_divider(20), std::nullopt);  // word beyond 16 bits
+  EXPECT_EQ(special_tone_divider(2147483647), std::nullopt);
+  EXPECT_EQ(special_tone_divider(32767), 834);
   EXPECT_EQ(special_tone_from_divider(0), std::nullopt);
   EXPECT_EQ(special_tone_from_divider(1), 32767);
   EXPECT_EQ(special_tone_from_divider(77), 32467);
