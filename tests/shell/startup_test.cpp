@@ -172,11 +172,28 @@ TEST_F(StartupTest, FaultySettingsAreToldAndDefaultsKept) {
   EXPECT_EQ(term.keys_left(), 0u);
 }
 
-TEST_F(StartupTest, F1InTheMainMenuShowsTheChapterText) {
-  term.push_keys({keys::space, keys::f1, keys::esc, '5', keys::down, keys::enter});
+TEST_F(StartupTest, F1InAMenuShowsTheTextOfItsChapterAndItem) {
+  write("help.txt",
+        "%%\r\n5,0:1\r\n5,3:2\r\n%%\r\n.1\r\nAlgemeen\r\nText one\r\n.2\r\nDerde punt\r\n"
+        "See @1[Algemeen] here\r\n");
+  // F1 on item 3: its own text; on item 2: the chapter's general text; in the
+  // Edit menu (chapter 4, not in the index): nothing.
+  term.push_keys({keys::space, keys::down, keys::down, keys::f1, keys::esc, keys::up, keys::f1, keys::esc,
+                  keys::home, keys::enter, keys::f1, keys::esc, '5', keys::down, keys::enter});
   run();
-  EXPECT_TRUE(term.ever_showed("Hoofdmenu"));
   EXPECT_EQ(term.keys_left(), 0u);
+  auto popup_at = [&](std::size_t i) { return term.seen.at(i).rows; };
+  auto shows = [](const std::vector<std::string>& rows, const std::string& text) {
+    for (const auto& r : rows)
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  };
+  // Keys read: start, down, down, F1, [esc in the pop-up] ...
+  EXPECT_TRUE(shows(popup_at(4), "Derde punt"));
+  EXPECT_TRUE(shows(popup_at(4), "See Algemeen here"));
+  EXPECT_TRUE(shows(popup_at(7), "Text one"));
+  EXPECT_FALSE(shows(popup_at(11), "Text one"));
+  EXPECT_FALSE(shows(popup_at(11), "Derde punt"));
 }
 
 }  // namespace
