@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
   vsk::NcursesTerminal term;
   vsk::TerminalGuard guard(term);
   vsk::Screen screen(term);
-  return vsk::run_with_fatal_stop(
-      term, [&] { return vsk::run_vaskor(screen, *data, args, vsk::default_shell_screens()); });
+  return vsk::run_with_fatal_stop(term, [&] {
+    try {
+      return vsk::run_vaskor(screen, *data, args, vsk::default_shell_screens());
+    } catch (const std::bad_alloc&) {
+      vsk::fatal_stop(vsk::out_of_memory_text());
+    }
+  });
 }
