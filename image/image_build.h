@@ -20,8 +20,8 @@ std::string_view template_file_name(int tone_system);
 std::optional<std::filesystem::path> find_data_file(std::string_view name, const WorkingData& data);
 
 // Reads the 4096-byte template of the current tone system into bytes 0..4095.
-// 0 on success; -1 after telling the user that the file cannot be opened (the
-// image then keeps its previous content).
+// 0 on success; -1 after telling the user that the file cannot be opened or
+// is shorter than 4096 bytes (the image then keeps its previous content).
 int load_template(WorkingData& data, Feedback& feedback);
 
 struct ConversionResult {
@@ -33,9 +33,9 @@ struct ConversionResult {
 
 // Template, device options, channels, identification, administrative tail,
 // checksum; sets image_current. A receive frequency that cannot be stored
-// abandons the conversion: the message is shown, image_current stays 0, the
-// working variables are unchanged and the result says why. Callers must not
-// use the image after a failed conversion.
+// abandons the conversion: the message is shown, image_current is 0, the
+// working image is put back as it was, the working variables are unchanged
+// and the result says why. Callers must not burn, save or print then.
 [[nodiscard]] ConversionResult convert_to_eprom_format(WorkingData& data, Feedback& feedback);
 
 // The working image back into the working variables; selects the stored band.

@@ -24,8 +24,9 @@ struct RxSearchResult {
 // receive frequency's raster (12500 or 10000 Hz) as reference.
 RxDividers plain_dividers(std::int64_t osc_hz, std::int64_t rx_raster, int p);
 
-// The search for an oscillator frequency in Hz with prescaler p: tolerances
-// 100..900 Hz, R 400..1020, all in IEEE double in the order of the formulas.
+// The search for an oscillator frequency in Hz with prescaler p: the first
+// tolerance of 100..900 Hz, then the first R of 400..1020 within it, all in
+// IEEE double in the order of the formulas.
 RxSearchResult search_rx_dividers(double osc_hz, int p);
 
 }  // namespace vsk
