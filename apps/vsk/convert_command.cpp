@@ -1,6 +1,7 @@
 // vsk convert: the converter's pipeline without a window.
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "apps/vsk/command.h"
@@ -25,8 +26,13 @@ void run_convert(const ConvertOptions& options) {
   if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(FileKind::binary));
   if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(FileKind::intel));
   const ConverterContext context = make_context(setup.texts);
-  if (run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk") != 0)
-    throw CommandError("not every file was converted");
+  const int status = run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk");
+  // Each failure has been reported in the log or on stderr already; only the
+  // status is left to give.
+  if (status != 0) {
+    std::cout.flush();
+    std::exit(kExitFailure);
+  }
 }
 
 }  // namespace

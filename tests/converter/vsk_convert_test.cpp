@@ -1,0 +1,166 @@
+// The real `vsk convert` and `winvsk --batch` on files, and Intel HEX
+// exchanged with srec_cat both ways.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "converter/convert_file.h"
+#include "converter/printout.h"
+#include "converter/resources.h"
+#include "fixtures.h"
+#include "image/intel_hex.h"
+#include "vsk/run_vsk.h"
+
+namespace vsk {
+namespace {
+
+using test::make_record;
+using test::TempFolder;
+
+std::filesystem::path winvsk_binary() { return test::vsk_binary().parent_path() / "winvsk"; }
+
+// The texts the programs read from the settings file in their folder.
+void write_settings(const TempFolder& dir) {
+  test::write_file(dir.file("vaskor.conf"), "producer = Bench producer\ncontact = Bench contact\n");
+}
+
+ConverterContext expected_context() {
+  ConverterSettings texts;
+  texts.producer = "Bench producer";
+  texts.contact = "Bench contact";
+  return make_context(texts);
+}
+
+// The programs that run the pipeline without a window, and the arguments
+// that come before the options.
+struct Program {
+  std::string name;
+  std::vector<std::string> prefix;
+  std::filesystem::path binary;
+};
+
+Program program_named(const std::string& name) {
+  if (name == "vsk") return {name, {"convert"}, test::vsk_binary()};
+  return {name, {"--batch"}, winvsk_binary()};
+}
+
+class BatchConvert : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(program_named(GetParam()).binary)) GTEST_SKIP() << GetParam() << " is not built";
+  }
+
+  test::RunResult convert(std::vector<std::string> args) {
+    const Program p = program_named(GetParam());
+    args.insert(args.begin(), p.prefix.begin(), p.prefix.end());
+    const std::string saved = std::getenv("VASKOR_BUILD_DIR") ? std::getenv("VASKOR_BUILD_DIR") : "";
+    // run_vsk runs VASKOR_BUILD_DIR/apps/vsk; a copy of the program there stands in.
+    std::filesystem::create_directories(bin_.path() / "apps");
+    std::filesystem::copy_file(p.binary, bin_.path() / "apps" / "vsk", std::filesystem::copy_options::overwrite_existing);
+    ::setenv("VASKOR_BUILD_DIR", bin_.path().c_str(), 1);
+    auto result = test::run_vsk(args, dir_.path());
+    ::setenv("VASKOR_BUILD_DIR", saved.c_str(), 1);
+    return result;
+  }
+
+  TempFolder dir_, bin_;
+};
+
+TEST_P(BatchConvert, DataFileGivesByteExactOutputs) {
+  write_settings(dir_);
+  const DataRecord r = make_record(2);
+  test::write_bytes(dir_.file("X.dat"), r);
+  const auto result = convert({"X.dat"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Opening file: X.dat\nVASKOR Data file load successfull\nSaving \".BIN\" file... successfull\n"
+            "Saving \".INT\" file... successfull\n\n");
+  EXPECT_EQ(result.err, "");
+
+  const ConverterContext context = expected_context();
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(r, context.templates, image));
+  EXPECT_EQ(test::read_file(dir_.file("X.bin")), std::string(image.begin(), image.end()));
+  EXPECT_EQ(test::read_file(dir_.file("X.int")), intel_hex_text(image));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(build_printout(r, context.printout_template, "Bench contact", lines));
+  EXPECT_EQ(test::read_file(dir_.file("X.txt")), join_crlf(lines));
+}
+
+TEST_P(BatchConvert, ImageGivesTheReproducedDataFile) {
+  write_settings(dir_);
+  const ConverterContext context = expected_context();
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image));
+  test::write_bytes(dir_.file("Y.BIN"), image);
+  const auto result = convert({"--no-int", "--no-txt", "Y.BIN"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Opening file: Y.BIN\nVASKOR Binary file load successfull\nSaving \".DAT\" file... successfull\n\n");
+  EXPECT_EQ(test::folder_names(dir_.path()), (std::vector<std::string>{"Y.BIN", "Y.dat", "vaskor.conf"}));
+
+  DataRecord expected{};
+  std::string reason;
+  ASSERT_TRUE(record_from_image(image, context.reproduction, expected, reason));
+  EXPECT_EQ(test::read_file(dir_.file("Y.dat")), std::string(expected.begin(), expected.end()));
+}
+
+TEST_P(BatchConvert, FailuresGiveStatusOneAndTheNextFileStillRuns) {
+  test::write_bytes(dir_.file("good.dat"), make_record(0));
+  const auto result = convert({"--no-bin", "--no-int", "--no-txt", "missing.dat", "notes.txt", "good.dat"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "Opening file: missing.dat\n"
+            "Opening file: notes.txt\nData format could not be determined\nVASKOR Unknown file load failed\n"
+            "Opening file: good.dat\nVASKOR Data file load successfull\n\n");
+  EXPECT_EQ(result.err, GetParam() + ": Cannot open file \"missing.dat\": No such file or directory\n");
+}
+
+TEST_P(BatchConvert, HelpAndVersion) {
+  auto help = convert({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--no-txt"), std::string::npos) << help.out;
+  auto version = convert({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find(VASKOR_VERSION), std::string::npos) << version.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BatchConvert, ::testing::Values("vsk", "winvsk"),
+                         [](const auto& info) { return info.param; });
+
+// srec_cat in `dir` with the given arguments; false when it failed.
+bool srec_cat(const TempFolder& dir, const std::string& args) {
+  const std::string command = "cd '" + dir.path().string() + "' && srec_cat " + args + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(SrecCat, StandardIntelHexBothWays) {
+  if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) GTEST_SKIP() << "srec_cat is not installed";
+  TempFolder dir;
+  test::TemplateSet templates;
+  const DataRecord r = make_record(0);
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(r, templates.view(), image));
+  ASSERT_TRUE(save_intel_file(dir.file("X.int"), r, templates.view()));
+  ASSERT_TRUE(save_binary_file(dir.file("X.bin"), r, templates.view()));
+
+  // Our .INT read by srec_cat gives the same 4096 bytes.
+  ASSERT_TRUE(srec_cat(dir, "X.int -Intel -o back.bin -Binary"));
+  EXPECT_EQ(test::read_file(dir.file("back.bin")), std::string(image.begin(), image.end()));
+
+  // srec_cat's Intel HEX of our .BIN loads to the same record.
+  DataRecord from_bin{};
+  std::string reason;
+  ASSERT_TRUE(load_binary_file(dir.file("X.bin"), test::make_reproduction(), from_bin, reason));
+  for (const char* options : {"", " -Output_Block_Size=16"}) {
+    SCOPED_TRACE(options);
+    ASSERT_TRUE(srec_cat(dir, std::string("X.bin -Binary -o Y.int -Intel") + options));
+    DataRecord from_hex{};
+    ASSERT_TRUE(load_intel_file(dir.file("Y.int"), test::make_reproduction(), from_hex, reason)) << reason;
+    EXPECT_EQ(from_hex, from_bin);
+    EXPECT_EQ(parse_intel_hex(test::read_file(dir.file("Y.int")), reason),
+              std::vector<std::uint8_t>(image.begin(), image.end()));
+  }
+}
+
+}  // namespace
+}  // namespace vsk
