@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "feedback_log.h"
 #include "fs_faults.h"
@@ -145,6 +146,35 @@ TEST_F(DataFile, FailedWritesReportAndKeepTheGoodFile) {
   feedback.calls.clear();
   EXPECT_EQ(write_data_file(dir / "missing-folder" / "p.dat", data, feedback), -1);
   EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_open_text()), true));
+}
+
+TEST_F(DataFile, FullDiskKeepsTheGoodFile) {
+  std::filesystem::create_directory(dir / "disk");
+  const auto disk = dir / "disk";
+  data.image = numbered();
+  // 1: all as expected; 2..5: which step went wrong.
+  const int result = test::run_on_tiny_tmpfs(disk, [&] {
+    test::FeedbackLog log;
+    if (write_data_file(disk / "p.dat", data, log) != 0) return 2;
+    const std::string good = test::read_bytes(disk / "p.dat");
+    // Fill the rest of the disk.
+    {
+      std::ofstream filler(disk / "filler", std::ios::binary);
+      const std::string block(512, 'x');
+      while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+      }
+    }
+    WorkingData other;
+    other.image.fill(0x11);
+    if (write_data_file(disk / "p.dat", other, log) != -1) return 3;
+    if (log.calls != test::error_report(cp437_to_utf8(cannot_write_text()), true)) return 4;
+    if (test::read_bytes(disk / "p.dat") != good) return 5;
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(disk)) files += e.is_regular_file() ? 1 : 0;
+    return files == 2 ? 1 : 6;
+  });
+  if (result == test::kNoTmpfs) GTEST_SKIP() << "no private tmpfs mount allowed here";
+  EXPECT_EQ(result, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // File system faults for tests: a file size limit that makes writes fail like
 // a full disk, a scratch folder, and running code without root's override of
 // folder permissions.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +82,23 @@ inline int run_unprivileged(const std::function<int()>& body) {
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -100;
   int code = WEXITSTATUS(status);
   return code > 127 ? code - 256 : code;
+}
+
+// Runs `body` in a child process with a 8 KiB tmpfs of its own mounted on
+// `folder` (a private mount, gone with the child). Returns what body returned,
+// or kNoTmpfs when the system does not let the test mount one.
+inline constexpr int kNoTmpfs = 99;
+inline int run_on_tiny_tmpfs(const std::filesystem::path& folder, const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0) _exit(kNoTmpfs);
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kNoTmpfs);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k,mode=0755") != 0) _exit(kNoTmpfs);
+    _exit(body() & 0xFF);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -100;
+  return WEXITSTATUS(status);
 }
 
 inline std::string read_bytes(const std::filesystem::path& p) {
