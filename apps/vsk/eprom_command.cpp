@@ -70,7 +70,7 @@ std::string device_for(const ProgrammerOptions& options, bool ps852) {
 }
 
 std::string clock_text(std::chrono::seconds s) {
-  char buf[16];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(s.count() / 60),
                 static_cast<long long>(s.count() % 60));
   return buf;
@@ -91,7 +91,7 @@ class ProgressLine {
     const auto remaining = done == 0 ? std::chrono::seconds(0)
                                      : std::chrono::duration_cast<std::chrono::seconds>(
                                            (now - start_) * static_cast<long>(total - done) / static_cast<long>(done));
-    char line[96];
+    char line[160];
     std::snprintf(line, sizeof line, "\r%s address %03x  %3zu%%  elapsed %s  remaining %s ", verb_.c_str(),
                   address, done * 100 / total, clock_text(elapsed).c_str(), clock_text(remaining).c_str());
     std::cout << line << std::flush;
