@@ -24,6 +24,7 @@ struct LayoutParser {
   Layout& out;
   std::string_view fmt;
   const std::vector<LayoutArg>* args;  // null: raw text, no conversions
+  bool links = false;
   std::size_t pos = 0;
   std::size_t next_arg = 0;
 
@@ -118,9 +119,41 @@ struct LayoutParser {
       case '[':
         for (unsigned char ch : repeat()) out.put(ch);
         return;
-      case 'f': field(); return;
-      default: --pos; fail(layout_error::unknown_code);
+      case 'f':
+        if (!links) {
+          field();
+          return;
+        }
+        break;
+      default: break;
     }
+    --pos;
+    if (!links) fail(layout_error::unknown_code);
+    if (!link()) out.put('@');
+  }
+
+  // "@12[text]" after the "@"; false (nothing read) when it is not one.
+  bool link() {
+    std::size_t p = pos;
+    long long number = 0;
+    while (p < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[p])) && number <= max_repeat)
+      number = number * 10 + (fmt[p++] - '0');
+    const auto close = fmt.find(']', p);
+    if (p == pos || number > max_repeat || p >= fmt.size() || fmt[p] != '[' ||
+        close == std::string_view::npos || fmt.substr(p + 1, close - p - 1).find('\n') != std::string_view::npos)
+      return false;
+    const std::string_view text = fmt.substr(p + 1, close - p - 1);
+    pos = close + 1;
+    if (text.empty()) return true;
+    Field f;
+    f.row = out.row_;
+    f.col = out.col_;
+    f.picture.assign(text.size(), '#');
+    f.record = std::string(text);
+    f.user = static_cast<int>(number);
+    for (char ch : text) out.put(static_cast<std::uint8_t>(ch));
+    out.fields_.push_back(std::move(f));
+    return true;
   }
 
   void position() {
@@ -262,6 +295,11 @@ Layout& Layout::print(std::string_view format, const std::vector<LayoutArg>& arg
 
 Layout& Layout::raw(std::string_view text) {
   LayoutParser{*this, text, nullptr}.run();
+  return *this;
+}
+
+Layout& Layout::raw_with_links(std::string_view text) {
+  LayoutParser{*this, text, nullptr, true}.run();
   return *this;
 }
 

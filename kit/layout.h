@@ -56,8 +56,12 @@ class Layout {
  public:
   Layout& print(std::string_view format, std::initializer_list<LayoutArg> args = {});
   Layout& print(std::string_view format, const std::vector<LayoutArg>& args);
-  // Layout codes without "%" conversions (help bodies).
+  // Layout codes without "%" conversions.
   Layout& raw(std::string_view text);
+  // Help text: as raw, and "@12[Kanaalinvoer]" becomes a link, a one-line
+  // field that shows the text (its record) and carries the number (user);
+  // an "@" before anything else is a literal "@".
+  Layout& raw_with_links(std::string_view text);
   void close() { closed_ = true; }
   bool closed() const { return closed_; }
 

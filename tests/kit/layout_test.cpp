@@ -133,6 +133,29 @@ TEST(Layout, RawTextHasNoConversionsAndNoArguments) {
   EXPECT_THROW(m.raw("@f[#]"), FatalStop);
 }
 
+TEST(Layout, HelpTextLinksBecomeFields) {
+  Layout l;
+  l.raw_with_links("@c[23]See @12[Kanaalinvoer] or @x @5[] 1@@ @p[2]@7[Band]@3[open");
+  ASSERT_EQ(l.fields().size(), 2u);
+  const Field& a = l.fields()[0];
+  EXPECT_EQ(a.row, 0);
+  EXPECT_EQ(a.col, 4);
+  EXPECT_EQ(a.record, "Kanaalinvoer");
+  EXPECT_EQ(a.user, 12);
+  EXPECT_FALSE(a.is_protected);
+  const Field& b = l.fields()[1];
+  EXPECT_EQ(b.row, 2);
+  EXPECT_EQ(b.col, 0);
+  EXPECT_EQ(b.record, "Band");
+  EXPECT_EQ(b.user, 7);
+  EXPECT_EQ(row_text(l, 0), "See Kanaalinvoer or @x  1@");
+  EXPECT_EQ(row_text(l, 2), "Band@3[open");
+  EXPECT_EQ(l.at(0, 0).attr, 23);
+  // The layout codes keep their meaning and their faults.
+  Layout bad;
+  EXPECT_THROW(bad.raw_with_links("@c[x]"), FatalStop);
+}
+
 TEST(Layout, PrintAfterCloseStops) {
   Layout l;
   l.close();
