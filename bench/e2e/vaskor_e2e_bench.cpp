@@ -44,7 +44,8 @@ void BM_StartToStartScreen(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     PtyScreen s(launch(dir.path()));
-    if (!s.wait_for_text("Willekeurige toets drukken voor start")) {
+    // The programmer line is the last of the start screen to be drawn.
+    if (!s.wait_for_texts({"Willekeurige toets drukken voor start", "EPROM-Programmer PGS 49 und PROM 1000"})) {
       state.SkipWithError("no start screen");
       break;
     }
