@@ -50,6 +50,7 @@ TEST_F(ImageBuild, ConversionLaysTheParametersIntoTheTemplate) {
   data.options.tone_system = 2;
   data.identification.software_version = 2;
   data.identification.prom_number = 513;
+  data.options.band = 1;
   data.channels[0] = {0, 14601250, 14601250, 0, 0, 1};
   ASSERT_TRUE(convert().ok());
   EXPECT_EQ(data.image_current, 1);
@@ -60,13 +61,16 @@ TEST_F(ImageBuild, ConversionLaysTheParametersIntoTheTemplate) {
   EXPECT_EQ(byte(768), 0x82);
   EXPECT_EQ(byte(769), 0x02);
   EXPECT_EQ(byte(770), 0x01);
-  EXPECT_EQ(byte(823), 0x00);
+  const std::array<std::uint8_t, 10> block = {0x00, 0x64, 0x89, 0x49, 0x01, 0xD4, 0xFE, 0x3B, 0x03, 0xC3};
+  EXPECT_TRUE(std::equal(block.begin(), block.end(), &data.image[823]));
+  EXPECT_EQ(byte(774), 0);  // band 1 is code 0
   EXPECT_EQ(byte(833), 0xFF);
   EXPECT_EQ(byte(1023), 0xFF);
   auto out = decoded();
   EXPECT_EQ(out.identification.software_version, 2);
   EXPECT_EQ(out.options.tone_system, 2);
   EXPECT_EQ(out.identification.prom_number, 513);
+  EXPECT_EQ(out.channels[0], data.channels[0]);
 }
 
 TEST_F(ImageBuild, DateBytesCarryTheSpacingBits) {
