@@ -14,6 +14,8 @@ int read_setup_file(const std::filesystem::path& file, SetupRecord& setup) {
   setup = SetupRecord{};
   setup.drive_code = static_cast<std::uint16_t>(raw[0] | raw[1] << 8);
   for (std::size_t i = 0; i < setup.folder.size(); ++i) setup.folder[i] = static_cast<char>(raw[2 + i]);
+  // At most 11 characters: a file without the NUL must not make the name run on.
+  setup.folder.back() = '\0';
   setup.programmer_kind = static_cast<std::uint16_t>(raw[14] | raw[15] << 8);
   return 0;
 }

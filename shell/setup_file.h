@@ -8,8 +8,9 @@ namespace vsk {
 
 inline constexpr const char* setup_file_name = "setup.vsk";
 
-// Fills the record from the file, unchanged; a shorter file leaves the rest
-// zero. 0 on success, -1 when the file cannot be opened.
+// Fills the record from the file, unchanged except that the folder name always
+// ends in a NUL; a shorter file leaves the rest zero. 0 on success, -1 when the
+// file cannot be opened.
 int read_setup_file(const std::filesystem::path& file, SetupRecord& setup);
 
 }  // namespace vsk

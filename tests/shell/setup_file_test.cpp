@@ -38,6 +38,14 @@ TEST_F(SetupFileTest, ShortFileLeavesTheRestZero) {
   EXPECT_EQ(s.programmer_kind, 0);
 }
 
+TEST_F(SetupFileTest, FolderNameWithoutNulIsCutAtElevenCharacters) {
+  write(std::string("C\0ABCDEFGHIJKL\0\0", 16));
+  SetupRecord s;
+  ASSERT_EQ(read_setup_file(file, s), 0);
+  EXPECT_STREQ(s.folder.data(), "ABCDEFGHIJK");
+  EXPECT_EQ(s.programmer_kind, 0);
+}
+
 TEST_F(SetupFileTest, MissingFileFails) {
   SetupRecord s;
   EXPECT_EQ(read_setup_file(file, s), -1);
