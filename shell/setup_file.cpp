@@ -20,4 +20,9 @@ int read_setup_file(const std::filesystem::path& file, SetupRecord& setup) {
   return 0;
 }
 
+char data_drive_letter(const SetupRecord& setup) {
+  if (setup.drive_code == 'A' || setup.drive_code == 'B') return static_cast<char>(setup.drive_code);
+  return 'C';
+}
+
 }  // namespace vsk

@@ -13,4 +13,7 @@ inline constexpr const char* setup_file_name = "setup.vsk";
 // file cannot be opened.
 int read_setup_file(const std::filesystem::path& file, SetupRecord& setup);
 
+// The data drive of the file screens: 'A' or 'B' as set, anything else 'C'.
+char data_drive_letter(const SetupRecord& setup);
+
 }  // namespace vsk

@@ -46,6 +46,18 @@ TEST_F(SetupFileTest, FolderNameWithoutNulIsCutAtElevenCharacters) {
   EXPECT_EQ(s.programmer_kind, 0);
 }
 
+TEST(SetupRecordDrive, OtherCodesActAsC) {
+  struct Case {
+    std::uint16_t code;
+    char drive;
+  } cases[] = {{'A', 'A'}, {'B', 'B'}, {'C', 'C'}, {'a', 'C'}, {'D', 'C'}, {0, 'C'}, {0x4100, 'C'}};
+  for (const auto& c : cases) {
+    SetupRecord s;
+    s.drive_code = c.code;
+    EXPECT_EQ(data_drive_letter(s), c.drive) << c.code;
+  }
+}
+
 TEST_F(SetupFileTest, MissingFileFails) {
   SetupRecord s;
   EXPECT_EQ(read_setup_file(file, s), -1);
