@@ -29,7 +29,7 @@ std::optional<Key> key_from_char(char32_t ch) {
 }
 
 std::optional<Key> key_from_curses_name(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 36> table{{
+  static constexpr std::pair<std::string_view, Key> table[] = {
       {"KEY_F(1)", keys::f1},       {"KEY_F(2)", keys::f2},        {"KEY_F(3)", keys::f3},
       {"KEY_F(4)", keys::f4},       {"KEY_F(5)", keys::f5},        {"KEY_F(6)", keys::f6},
       {"KEY_F(7)", keys::f7},       {"KEY_F(8)", keys::f8},        {"KEY_F(9)", keys::f9},
@@ -42,7 +42,7 @@ std::optional<Key> key_from_curses_name(std::string_view name) {
       {"KEY_FIND", keys::home},     {"KEY_SELECT", keys::end},     {"kHOM5", keys::ctrl_home},
       {"kEND5", keys::ctrl_end},    {"kNXT5", keys::ctrl_pgdn},    {"kPRV5", keys::ctrl_pgup},
       {"kLFT5", keys::ctrl_left},   {"kRIT5", keys::ctrl_right},   {"KEY_LL", keys::end},
-  }};
+  };
   for (const auto& [n, k] : table)
     if (n == name) return k;
   return std::nullopt;

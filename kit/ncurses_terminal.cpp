@@ -1,6 +1,7 @@
 #include "kit/ncurses_terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,7 +78,10 @@ NcursesTerminal::NcursesTerminal(int rows) : Terminal(rows, 80), st_(std::make_u
   std::memcpy(g_signal_restore.seq, reset_sequence, sizeof reset_sequence - 1);
   g_signal_restore.seq_len = sizeof reset_sequence - 1;
 
-  std::setlocale(LC_CTYPE, "");
+  // The glyphs need a UTF-8 locale; a plain "C" environment gets C.UTF-8.
+  const char* loc = std::setlocale(LC_CTYPE, "");
+  if (loc == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
   setenv("ESCDELAY", "25", 0);
   if (initscr() == nullptr) throw FatalStop("Internal Error: the terminal cannot be used");
   st_->active = true;
