@@ -137,32 +137,32 @@ bool TermiosSerialPort::fill(Clock& clock, Micros deadline) {
   }
 }
 
-std::optional<SerialByte> TermiosSerialPort::decode() {
-  if (raw_.empty()) return std::nullopt;
-  if (raw_[0] != 0xFF) {
-    const SerialByte b{raw_[0], 0};
-    raw_.pop_front();
+std::optional<SerialByte> take_marked_byte(std::deque<std::uint8_t>& raw) {
+  if (raw.empty()) return std::nullopt;
+  if (raw[0] != 0xFF) {
+    const SerialByte b{raw[0], 0};
+    raw.pop_front();
     return b;
   }
-  if (raw_.size() < 2) return std::nullopt;
-  if (raw_[1] == 0xFF) {
-    raw_.erase(raw_.begin(), raw_.begin() + 2);
+  if (raw.size() < 2) return std::nullopt;
+  if (raw[1] == 0xFF) {
+    raw.erase(raw.begin(), raw.begin() + 2);
     return SerialByte{0xFF, 0};
   }
-  if (raw_[1] != 0x00) {  // not a mark the kernel writes; take the byte as it is
-    raw_.pop_front();
+  if (raw[1] != 0x00) {  // not a mark the kernel writes; take the byte as it is
+    raw.pop_front();
     return SerialByte{0xFF, 0};
   }
-  if (raw_.size() < 3) return std::nullopt;
+  if (raw.size() < 3) return std::nullopt;
   // 0xFF 0x00 c: c arrived with a parity or framing error; c == 0 is a break.
-  const std::uint8_t c = raw_[2];
-  raw_.erase(raw_.begin(), raw_.begin() + 3);
+  const std::uint8_t c = raw[2];
+  raw.erase(raw.begin(), raw.begin() + 3);
   return SerialByte{c, c == 0 ? kLineBreak : kLineFraming};
 }
 
 std::optional<SerialByte> TermiosSerialPort::read_byte(Clock& clock, Micros deadline) {
   for (;;) {
-    if (auto b = decode()) return b;
+    if (auto b = take_marked_byte(raw_)) return b;
     if (!fill(clock, deadline)) return std::nullopt;
   }
 }

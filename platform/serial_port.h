@@ -38,6 +38,12 @@ class SerialPort {
 
 using WarningSink = std::function<void(const std::string&)>;
 
+// Takes the next byte from bytes a tty delivers with line errors marked
+// (PARMRK): 0xFF 0xFF is a data byte 0xFF, 0xFF 0x00 c is c received with a
+// parity or framing error (c == 0: a break). Nothing while a mark is
+// incomplete.
+std::optional<SerialByte> take_marked_byte(std::deque<std::uint8_t>& raw);
+
 // A tty opened raw at 9600 baud 8N1, modem lines ignored, for this program
 // alone (TIOCEXCL and an exclusive flock). Asks the driver for low latency
 // where it can; says so through `warn` when a USB adapter refuses.
@@ -56,7 +62,6 @@ class TermiosSerialPort final : public SerialPort {
  private:
   // Reads what is there into raw_; false when nothing came before the deadline.
   bool fill(Clock& clock, Micros deadline);
-  std::optional<SerialByte> decode();
   [[noreturn]] void gone(int err) const;
 
   std::string device_;

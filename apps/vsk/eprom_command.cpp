@@ -151,7 +151,9 @@ std::string eprom_exit_help() {
          "6 EPROM reads back wrong (the address is named), 7 EPROM holds no known software\n"
          "version, 8 verify found differences.\n"
          "Device \"sim\" is the simulated programmer; its EPROM is kept in .sim-eprom.bin in the\n"
-         "current folder, or in PATH with \"sim:eprom=PATH\".";
+         "current folder, or in PATH with \"sim:eprom=PATH\". Further options, joined by commas,\n"
+         "are for tests: timeout=MS, paced, silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,\n"
+         "line-error-at=ADDR (serial); dead-low, dead-high, access-cost=US (PS 852).";
 }
 
 void add_programmer_options(CLI::App& command, ProgrammerOptions& options) {
