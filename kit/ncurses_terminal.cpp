@@ -71,6 +71,7 @@ struct NcursesTerminal::State {
   std::int64_t last_tone_end = -1'000'000;
   const char* set_shape = nullptr;    // Ss
   const char* reset_shape = nullptr;  // Se
+  std::optional<CursorShape> shape_shown;
 };
 
 NcursesTerminal::NcursesTerminal(int rows) : Terminal(rows, 80), st_(std::make_unique<State>()) {
@@ -137,6 +138,7 @@ void NcursesTerminal::restore() {
   curs_set(1);
   endwin();
   st_->active = false;
+  st_->shape_shown.reset();
 }
 
 int NcursesTerminal::video_mode() const {
@@ -190,6 +192,9 @@ void NcursesTerminal::cell_changed(int row, int col) {
 
 void NcursesTerminal::cursor_changed() {
   if (!st_->active) return;
+  move(cursor_row(), cursor_col());
+  if (st_->shape_shown == cursor_shape()) return;
+  st_->shape_shown = cursor_shape();
   switch (cursor_shape()) {
     case CursorShape::hidden: curs_set(0); break;
     case CursorShape::type2:
@@ -201,7 +206,6 @@ void NcursesTerminal::cursor_changed() {
       if (st_->set_shape) putp(tiparm(st_->set_shape, 4));
       break;
   }
-  move(cursor_row(), cursor_col());
 }
 
 namespace {
