@@ -33,8 +33,10 @@ struct Menu {
 };
 
 // Runs the menu with its content's top-left at row, col; returns the value of
-// the item that ended it, 0 after ESC. Sub-menus open at the same position.
-// The area under the menu is restored when it ends.
+// the item that ended it, 0 after ESC. Sub-menus open at the same position on
+// their item last used; ESC there returns to the parent, an item value other
+// than 0 ends the parent too. After an action the menu is drawn again. The
+// area under the menu is restored when it ends.
 int run_menu(Screen& s, Menu& m, int row, int col);
 
 // The item a printable key starts: the next one after `from` (wrapping) whose
