@@ -91,6 +91,12 @@ TEST_F(MenuTest, SubMenuOpensOnTheItemLastUsed) {
   EXPECT_EQ(main_menu.current, 0);
 }
 
+TEST_F(MenuTest, ValueInASubMenuEndsTheParentToo) {
+  edit->items.push_back({" 4.Einde", "", nullptr, nullptr, 9});
+  EXPECT_EQ(run({'1', '4'}), 9);
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(MenuTest, LettersFindItemsCaseIgnored) {
   Menu m;
   for (const char* t : {"  Alpha", "beta", "+Bravo", "gamma"}) m.items.push_back({t, "", nullptr, nullptr, 0});
