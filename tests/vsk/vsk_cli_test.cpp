@@ -247,6 +247,8 @@ TEST_F(VskCli, ShowRefusesWhatIsNoParameterSet) {
 }
 
 TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
+  write_text(dir_ / "params.json", "{}");
+  const std::string data = test::source_data().string();
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -264,6 +266,7 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
       {{"show"}, 2, "", "vsk: "},
       {{"build", "params.json", "--colour"}, 2, "", "vsk: "},
       {{"build", "nothing.json"}, 1, "", "vsk: nothing.json: "},
+      {{"build", "params.json", "--templates", data}, 0, "", ""},  // checks only
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -273,8 +276,11 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
     EXPECT_THAT(r.err, StartsWith(c.err));
     if (c.status != 0) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
     }
   }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // only params.json
 }
 
 }  // namespace
