@@ -144,20 +144,19 @@ void PtySerialSimulator::stop() {
 
 void PtySerialSimulator::serve(const std::uint8_t* bytes, std::size_t n) {
   SystemClock clock;
-  using std::chrono::nanoseconds;
-  const auto now_ns = [&] { return nanoseconds(clock.now()); };
-  const auto wait_ns = [&](nanoseconds t) { clock.wait_until(std::chrono::ceil<Micros>(t)); };
+  // The bytes were sent no later than now; each arrives when its ten bits
+  // have crossed, and the answer starts after the command's last byte. Only
+  // the answer waits, so a late wake-up is not counted twice.
+  const auto seen = std::chrono::nanoseconds(clock.now());
   for (std::size_t i = 0; i < n; ++i) {
-    if (paced_) {
-      // A byte is there once its ten bits have crossed the line.
-      pacing_.rx_free = std::max(pacing_.rx_free, now_ns()) + kByteTime9600;
-      wait_ns(pacing_.rx_free);
-    }
+    if (paced_) pacing_.rx_free = std::max(pacing_.rx_free, seen) + kByteTime9600;
     const auto a = model_.receive(bytes[i]);
     if (!a) continue;
     if (paced_) {
-      pacing_.tx_free = std::max(pacing_.tx_free, now_ns()) + kByteTime9600;
-      wait_ns(pacing_.tx_free);
+      pacing_.tx_free = std::max(pacing_.tx_free, pacing_.rx_free) + kByteTime9600;
+      const Micros until = std::chrono::ceil<Micros>(pacing_.tx_free);
+      while (clock.now() < until) {
+      }
     }
     // A pseudo-terminal cannot carry a framing error; the byte goes as it is.
     const std::uint8_t v = a->value;
