@@ -146,7 +146,8 @@ void PtySerialSimulator::serve(const std::uint8_t* bytes, std::size_t n) {
   SystemClock clock;
   // The bytes were sent no later than now; each arrives when its ten bits
   // have crossed, and the answer starts after the command's last byte. Only
-  // the answer waits, so a late wake-up is not counted twice.
+  // the answer waits, so a late wake-up is not counted twice; it spins, since
+  // a sleeping thread wakes too late for millisecond byte times.
   const auto seen = std::chrono::nanoseconds(clock.now());
   for (std::size_t i = 0; i < n; ++i) {
     if (paced_) pacing_.rx_free = std::max(pacing_.rx_free, seen) + kByteTime9600;
