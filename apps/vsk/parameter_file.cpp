@@ -61,6 +61,9 @@ void load_intel_hex(const std::filesystem::path& file, WorkingData& data) {
 }
 
 void load_data(const std::filesystem::path& file, WorkingData& data) {
+  // An older file has no type byte and leaves byte 3292 alone; marked unset,
+  // the decode takes the hardware option from the file's own tail instead.
+  data.image[off::kTypeByte] = 0xFF;
   CollectingFeedback feedback;
   if (read_data_file(file, data, feedback) != 0)
     fail(file, feedback.last_message.empty() ? "not a data file" : feedback.last_message);

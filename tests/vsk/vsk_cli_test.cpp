@@ -114,13 +114,17 @@ TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
 }
 
 TEST_F(VskCli, ShowsTheOlderDataFileVersion) {
-  // The older version has no type byte: the job data follows one byte earlier.
-  std::string current = slurp(test::source_data() / "hdata2u.nvr");
+  ASSERT_EQ(build(R"({"admin": {"option_print": 5, "customer": "Alt"}})", {"--dat", "new.dat"}).status, 0);
+  // The older version has no type byte: the job data follows one byte earlier,
+  // and the hardware option comes from the job data alone.
+  std::string current = slurp(dir_ / "new.dat");
   std::string older = std::string(kOldDataMagic) + current.substr(16, rec::kTypeByte - 16) +
                       current.substr(rec::kTail);
   ASSERT_EQ(older.size(), kOldDataFileSize);
   write_text(dir_ / "old.dat", older);
-  EXPECT_EQ(show_json("old.dat"), show_json((test::source_data() / "hdata2u.nvr").string()));
+  auto j = show_json("old.dat");
+  EXPECT_EQ(j["admin"]["option_print"], 5);
+  EXPECT_EQ(j, show_json("new.dat"));
 }
 
 TEST_F(VskCli, ShowsAnIntelHexImageLikeTheBinary) {
