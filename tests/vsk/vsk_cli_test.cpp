@@ -100,6 +100,13 @@ TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
   EXPECT_EQ(slurp(dir_ / "b.bin"), slurp(dir_ / "a.bin"));
   EXPECT_EQ(slurp(dir_ / "b.dat"), slurp(dir_ / "a.dat"));
   EXPECT_EQ(vsk({"show", "--json", "b.dat"}).out, shown.out);
+
+  // The EPROM image alone, read back as from a radio, rebuilds the same image.
+  auto from_bin = vsk({"show", "--json", "a.bin"});
+  ASSERT_EQ(from_bin.status, 0) << from_bin.err;
+  write_text(dir_ / "from_bin.json", from_bin.out);
+  ASSERT_EQ(vsk({"build", "from_bin.json", "--templates", test::source_data().string(), "--bin", "c.bin"}).status, 0);
+  EXPECT_EQ(slurp(dir_ / "c.bin"), slurp(dir_ / "a.bin"));
   EXPECT_THAT(shown.out, HasSubstr(R"("customer": "Jürgen Größe")"));
   EXPECT_THAT(shown.out, HasSubstr(R"("prom_date": "05.10.98")"));
 
