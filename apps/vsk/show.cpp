@@ -43,6 +43,9 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
+// Leading blanks of a remark line are layout; only trailing ones are padding.
+std::string trim_right(std::string_view s) { return std::string(s.substr(0, s.find_last_not_of(' ') + 1)); }
+
 // A choice shown by its text; a value without one as "? (raw)".
 std::string choice(int value, std::initializer_list<std::string_view> texts) {
   if (value >= 0 && static_cast<std::size_t>(value) < texts.size()) return trim(texts.begin()[value]);
@@ -149,7 +152,7 @@ void admin_rows(const WorkingData& d, Sheet& s) {
   for (std::size_t i = 0; i < a.remarks.size(); ++i)
     if (!trim(a.remarks[i]).empty()) last = i + 1;
   for (std::size_t i = 0; i < std::max<std::size_t>(last, 1); ++i)
-    s.row(i == 0 ? "Opmerkingen" : "", i < last ? std::string(a.remarks[i].substr(0, a.remarks[i].find_last_not_of(' ') + 1)) : "");
+    s.row(i == 0 ? "Opmerkingen" : "", i < last ? trim_right(a.remarks[i]) : "");
 }
 
 struct ShowOptions {
