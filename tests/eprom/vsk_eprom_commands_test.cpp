@@ -72,6 +72,29 @@ TEST(VskEprom, BurnReadVerifyOnBothProgrammers) {
   }
 }
 
+// The demo folder as shipped: its own settings name the simulators.
+TEST(VskEprom, DemoFolderBurnsAndReadsOnBothSimulators) {
+  const fs::path demo = test::source_data() / "demo";
+  if (!fs::exists(demo / "vaskor.conf")) GTEST_SKIP() << "no demo folder";
+  for (const char* programmer : {"serial", "ps852"}) {
+    SCOPED_TRACE(programmer);
+    test::ScratchDir dir;
+    fs::copy(demo, dir.path, fs::copy_options::recursive);
+    fs::remove(dir.path / ".sim-eprom.bin");
+    const std::vector<std::string> p{"--programmer", programmer, "--type", "2764"};
+    auto args = [&](std::vector<std::string> a) {
+      a.insert(a.end(), p.begin(), p.end());
+      return a;
+    };
+    auto r = run_vsk(args({"burn", "hdata2u.nvr"}), dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run_vsk(args({"read", "-o", "vskdat/READ.DAT"}), dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run_vsk(args({"verify", "vskdat/READ.DAT"}), dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+}
+
 TEST(VskEprom, BurnedImageIsTheConvertedImage) {
   Workshop w;
   ASSERT_EQ(w.run({"burn", "--port", "sim", "hdata2u.nvr"}).status, 0);
