@@ -38,6 +38,19 @@ std::filesystem::path require_template(const WorkingData& data) {
   return *found;
 }
 
+// The lookup takes the current directory before any folder, so a different
+// template there would silently win over the one asked for: refuse that.
+void check_templates_folder(const std::string& folder, const WorkingData& data) {
+  std::string name(template_file_name(data.options.tone_system));
+  std::filesystem::path wanted = std::filesystem::path(folder) / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(wanted, ec)) return;
+  auto found = find_data_file(name, data);
+  if (found && !std::filesystem::equivalent(*found, wanted, ec) && read_whole_file(*found) != read_whole_file(wanted))
+    throw CommandError("firmware template " + name + ": the current directory holds another one than " +
+                       wanted.string() + ", and it would be used");
+}
+
 void convert(WorkingData& data) {
   std::filesystem::path template_file = require_template(data);
   CollectingFeedback feedback;
@@ -74,6 +87,7 @@ void run_build(const BuildOptions& opt) {
   } catch (const ParamJsonError& e) {
     throw CommandError(opt.params + ": " + e.what());
   }
+  if (!opt.templates.empty()) check_templates_folder(opt.templates, data);
   convert(data);
   write_outputs(opt, data);
 }
@@ -89,7 +103,8 @@ void add_build_command(CLI::App& app) {
   cmd->add_option("PARAMS", opt->params, "the parameter set (JSON)")->required();
   cmd->add_option("--dat", opt->dat, "write the data file (.DAT)");
   cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes)");
-  cmd->add_option("--templates", opt->templates, "look for the firmware templates in DIR first")
+  cmd->add_option("--templates", opt->templates, "look for the firmware templates in DIR first (a different one of the same name in the current "
+                  "directory is refused)")
       ->option_text("DIR");
   cmd->footer(
       "Keys missing from the JSON keep their start-up defaults. identification.checksum and "
