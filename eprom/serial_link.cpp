@@ -35,16 +35,18 @@ void note_answer(SerialReadReport& report, int answer, std::uint16_t address) {
   }
 }
 
-// Reads up to `last` with read-next, after `address - 1` was read.
-void read_following(SerialLink& link, EpromImage& image, std::uint16_t address, std::uint16_t last,
+// Reads up to `last` with read-next, after `first - 1` was read.
+void read_following(SerialLink& link, EpromImage& image, std::uint32_t first, std::uint32_t last,
                     SerialReadReport& report, const AddressProgress& progress) {
+  std::uint32_t address = first;
   for (; address <= last && !report.timeout_at; ++address) {
+    const auto a = static_cast<std::uint16_t>(address);
     const int answer = serial_command(link, kReadNext, {}, false, link.timeouts.program);
-    note_answer(report, answer, address);
-    image[address] = report.timeout_at ? 0x00 : static_cast<std::uint8_t>(answer & 0xFF);
-    if (progress) progress(address);
+    note_answer(report, answer, a);
+    image.at(a) = report.timeout_at ? 0x00 : static_cast<std::uint8_t>(answer & 0xFF);
+    if (progress) progress(a);
   }
-  for (; address <= last; ++address) image[address] = 0x00;
+  for (; address <= last; ++address) image.at(address) = 0x00;
 }
 
 }  // namespace
@@ -127,9 +129,9 @@ SerialReadReport serial_read_range(SerialLink& link, EpromImage& image, std::uin
                                        static_cast<std::uint8_t>(first & 0xFF)};
   const int answer = serial_command(link, kReadAt, at, true, link.timeouts.program);
   note_answer(report, answer, first);
-  image[first] = report.timeout_at ? 0x00 : static_cast<std::uint8_t>(answer & 0xFF);
+  image.at(first) = report.timeout_at ? 0x00 : static_cast<std::uint8_t>(answer & 0xFF);
   if (progress) progress(first);
-  read_following(link, image, static_cast<std::uint16_t>(first + 1), last, report, progress);
+  read_following(link, image, first + 1u, last, report, progress);
   return report;
 }
 
