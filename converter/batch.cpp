@@ -1,32 +1,86 @@
 #include "converter/batch.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
 #include <ostream>
+#include <set>
+#include <thread>
 
 #include "image/cp437.h"
 
 namespace vsk {
+namespace {
+
+struct Outcome {
+  Log log;
+  std::string error;
+  bool ok = false;
+};
+
+Outcome convert_one(const std::string& file, OutputSet outputs, bool printout_wanted, const ConverterContext& context) {
+  Outcome o;
+  try {
+    o.ok = convert_file(file, outputs, printout_wanted, &o.log, context);
+  } catch (const std::exception& e) {
+    o.error = e.what();
+  }
+  return o;
+}
+
+// Inputs may run side by side only when no two of them share their outputs
+// (X.dat and X.bin both write X.int) and none is the output of another.
+bool independent(const std::vector<std::string>& files) {
+  std::set<std::filesystem::path> stems;
+  for (const auto& f : files) {
+    std::error_code ec;
+    auto stem = std::filesystem::weakly_canonical(std::filesystem::path(f), ec);
+    if (ec) return false;
+    if (!stems.insert(stem.replace_extension()).second) return false;
+  }
+  return true;
+}
+
+unsigned worker_count(std::size_t files) {
+  constexpr std::size_t kFilesPerWorker = 16;  // below this a thread costs more than it saves
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<std::size_t>({cores, 8, files / kFilesPerWorker}));
+}
+
+}  // namespace
 
 int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool printout_wanted,
               const ConverterContext& context, std::ostream& out, std::ostream& err, std::string_view program) {
+  // Files convert in parallel when they are independent; the report keeps
+  // their order.
+  std::vector<std::promise<Outcome>> promises(files.size());
+  std::vector<std::future<Outcome>> results;
+  for (auto& p : promises) results.push_back(p.get_future());
+  std::vector<std::jthread> workers;
+  std::atomic<std::size_t> next{0};
+  const unsigned count = worker_count(files.size());
+  if (count > 1 && independent(files)) {
+    for (unsigned w = 0; w < count; ++w) {
+      workers.emplace_back([&] {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+          promises[i].set_value(convert_one(files[i], outputs, printout_wanted, context));
+      });
+    }
+  }
+
   int status = 0;
   std::string text;
-  for (const auto& file : files) {
-    Log log;
-    std::string error;
-    bool ok = false;
-    try {
-      ok = convert_file(file, outputs, printout_wanted, &log, context);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Outcome o = workers.empty() ? convert_one(files[i], outputs, printout_wanted, context)
+                                      : results[i].get();
     text.clear();
-    for (const auto& line : log) (text += cp437_to_utf8(line)) += '\n';
+    for (const auto& line : o.log) (text += cp437_to_utf8(line)) += '\n';
     out << text;
-    if (!error.empty()) {
+    if (!o.error.empty()) {
       out.flush();
-      err << program << ": " << error << std::endl;
+      err << program << ": " << o.error << std::endl;
     }
-    if (!ok) status = 1;
+    if (!o.ok) status = 1;
   }
   out.flush();
   return status;

@@ -9,9 +9,10 @@
 
 namespace vsk {
 
-// Converts each file in order. Log lines go to `out` (UTF-8, one per line);
-// an error that stops a conversion goes to `err` as "PROGRAM: TEXT". Returns
-// 0 when every conversion succeeded, 1 otherwise.
+// Converts each file. Log lines go to `out` (UTF-8, one per line) in the
+// order of the files; an error that stops a conversion goes to `err` as
+// "PROGRAM: TEXT". Many files whose outputs cannot meet convert on several
+// threads. Returns 0 when every conversion succeeded, 1 otherwise.
 int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool printout_wanted,
               const ConverterContext& context, std::ostream& out, std::ostream& err, std::string_view program);
 

@@ -33,8 +33,9 @@ bool load(FileKind kind, const std::string& file, const ConverterContext& contex
           std::string& reason) {
   switch (kind) {
     case FileKind::data:
+      if (load_data_file(file, record)) return true;
       read_input_file(file, 0);  // an unreadable file is an error, not a refused one
-      return load_data_file(file, record);
+      return false;
     case FileKind::binary: return load_binary_file(file, context.reproduction, record, reason);
     case FileKind::intel: return load_intel_file(file, context.reproduction, record, reason);
     case FileKind::unknown: break;

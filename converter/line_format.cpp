@@ -1,5 +1,6 @@
 #include "converter/line_format.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vsk {
@@ -42,9 +43,12 @@ std::string format_line(std::string_view format, std::span<const FormatArg> args
   std::string out;
   std::size_t next_arg = 0;
   std::size_t i = 0;
+  out.reserve(format.size() + 64);
   while (i < format.size()) {
     if (format[i] != '%') {
-      out.push_back(format[i++]);
+      const std::size_t next = std::min(format.find('%', i), format.size());
+      out.append(format, i, next - i);
+      i = next;
       continue;
     }
     if (i + 1 < format.size() && format[i + 1] == '%') {

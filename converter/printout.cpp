@@ -238,8 +238,11 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 std::string join_crlf(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
   std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
+  text.reserve(size);
+  for (const auto& line : lines) (text += line) += "\r\n";
   return text;
 }
 

@@ -146,25 +146,33 @@ class ImageBuilder {
 }  // namespace
 
 std::string intel_hex_text(std::span<const std::uint8_t> image) {
-  std::string out;
-  out.reserve(image.size() / kRecordBytes * 77 + 13);
+  // ":" count(2) offset(4) type(2) data checksum(2) CRLF, then the end record.
+  constexpr std::string_view kEnd = ":00000001FF\r\n";
+  const std::size_t records = (image.size() + kRecordBytes - 1) / kRecordBytes;
+  std::string out(records * 13 + image.size() * 2 + kEnd.size(), '\0');
+  char* p = out.data();
+  auto put = [&p](unsigned b) {
+    *p++ = kHexDigits[b >> 4 & 0x0F];
+    *p++ = kHexDigits[b & 0x0F];
+  };
   for (std::size_t at = 0; at < image.size(); at += kRecordBytes) {
     const std::size_t count = std::min(kRecordBytes, image.size() - at);
-    const auto hi = static_cast<std::uint8_t>(at >> 8), lo = static_cast<std::uint8_t>(at);
+    const unsigned hi = at >> 8 & 0xFF, lo = at & 0xFF;
     unsigned sum = static_cast<unsigned>(count) + hi + lo;
-    out.push_back(':');
-    put_hex_byte(out, static_cast<std::uint8_t>(count));
-    put_hex_byte(out, hi);
-    put_hex_byte(out, lo);
-    out += "00";
+    *p++ = ':';
+    put(static_cast<unsigned>(count));
+    put(hi);
+    put(lo);
+    put(0);
     for (std::size_t k = 0; k < count; ++k) {
-      put_hex_byte(out, image[at + k]);
+      put(image[at + k]);
       sum += image[at + k];
     }
-    put_hex_byte(out, static_cast<std::uint8_t>(-sum));
-    out += "\r\n";
+    put(-sum & 0xFF);
+    *p++ = '\r';
+    *p++ = '\n';
   }
-  out += ":00000001FF\r\n";
+  std::copy(kEnd.begin(), kEnd.end(), p);
   return out;
 }
 
