@@ -51,12 +51,13 @@ void check_templates_folder(const std::string& folder, const WorkingData& data) 
                        wanted.string() + ", and it would be used");
 }
 
-void convert(WorkingData& data) {
+// `params` names the JSON file in the report of a channel that cannot be stored.
+void convert(WorkingData& data, const std::string& params) {
   std::filesystem::path template_file = require_template(data);
   CollectingFeedback feedback;
   ConversionResult result = convert_to_eprom_format(data, feedback);
   if (!result.ok())
-    throw CommandError("channels[" + std::to_string(result.entry) + "].rx_frequency: " +
+    throw CommandError(params + ": channels[" + std::to_string(result.entry) + "].rx_frequency: " +
                        cp437_to_utf8(result.message));
   // The template was there a moment ago; any other complaint is its reading.
   if (feedback.error_signals > 0)
@@ -88,7 +89,7 @@ void run_build(const BuildOptions& opt) {
     throw CommandError(opt.params + ": " + e.what());
   }
   if (!opt.templates.empty()) check_templates_folder(opt.templates, data);
-  convert(data);
+  convert(data, opt.params);
   write_outputs(opt, data);
 }
 

@@ -193,7 +193,7 @@ TEST_F(VskCli, RefusedSetsWriteNothingAndKeepOldFiles) {
       {"not json", "{", "params.json: not valid JSON"},
       // In the search window, and no divider comes within 900 Hz.
       {"unstorable", R"({"band": 0, "channels": [{"number": 5, "tx_frequency": "68.68750",
-          "rx_frequency": "68.68750"}]})", "channels[0].rx_frequency: Kann Frequenz nicht ablegen"},
+          "rx_frequency": "68.68750"}]})", "params.json: channels[0].rx_frequency: Kann Frequenz nicht ablegen"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
