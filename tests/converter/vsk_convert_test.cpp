@@ -47,7 +47,7 @@ Program program_named(const std::string& name) {
 class BatchConvert : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(program_named(GetParam()).binary)) GTEST_SKIP() << GetParam() << " is not built";
+    if (!std::filesystem::is_regular_file(program_named(GetParam()).binary)) GTEST_SKIP() << GetParam() << " is not built";
   }
 
   test::RunResult convert(std::vector<std::string> args) {

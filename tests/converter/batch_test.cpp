@@ -1,0 +1,82 @@
+// The batch runner: the report in the order of the files, whether the files
+// run side by side or one after the other.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "converter/batch.h"
+#include "converter/resources.h"
+#include "fixtures.h"
+
+namespace vsk {
+namespace {
+
+class Batch : public ::testing::Test {
+ protected:
+  Batch() {
+    context_.templates = templates_.view();
+    context_.printout_template = builtin_printout();
+    context_.reproduction = test::make_reproduction();
+  }
+
+  // Enough files for the runner to spread them over threads.
+  std::vector<std::string> many_data_files(int n) {
+    std::vector<std::string> files;
+    for (int i = 0; i < n; ++i) {
+      files.push_back(dir_.file("job" + std::to_string(i) + ".dat"));
+      test::write_bytes(files.back(), test::make_record(i % 3));
+    }
+    return files;
+  }
+
+  static std::string success_log(const std::string& file) {
+    return "Opening file: " + file +
+           "\nVASKOR Data file load successfull\nSaving \".BIN\" file... successfull\n"
+           "Saving \".INT\" file... successfull\n\n";
+  }
+
+  test::TemplateSet templates_;
+  ConverterContext context_;
+  test::TempFolder dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(Batch, ReportKeepsTheOrderOfTheFiles) {
+  auto files = many_data_files(64);
+  files.insert(files.begin() + 20, dir_.file("missing.dat"));
+  files.insert(files.begin() + 40, dir_.file("notes.txt"));
+  EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 1);
+
+  std::string expected;
+  for (const auto& f : files) {
+    if (f.ends_with("missing.dat"))
+      expected += "Opening file: " + f + "\n";
+    else if (f.ends_with("notes.txt"))
+      expected += "Opening file: " + f + "\nData format could not be determined\nVASKOR Unknown file load failed\n";
+    else
+      expected += success_log(f);
+  }
+  EXPECT_EQ(out_.str(), expected);
+  EXPECT_EQ(err_.str(), "test: Cannot open file \"" + dir_.file("missing.dat") + "\": No such file or directory\n");
+}
+
+TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {
+  // X.dat writes X.bin, which the next file reads: only one after the other
+  // does that work.
+  auto files = many_data_files(64);
+  test::write_bytes(dir_.file("X.dat"), test::make_record(1));
+  files.insert(files.begin(), {dir_.file("X.dat"), dir_.file("X.bin")});
+  EXPECT_EQ(run_batch(files, kAllOutputs, false, context_, out_, err_, "test"), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Opening file: " + dir_.file("X.bin") + "\nVASKOR Binary file load successfull\n"),
+            std::string::npos);
+}
+
+TEST_F(Batch, AllGoodGivesStatusZero) {
+  const auto files = many_data_files(3);
+  EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 0);
+  EXPECT_EQ(out_.str(), success_log(files[0]) + success_log(files[1]) + success_log(files[2]));
+  EXPECT_EQ(err_.str(), "");
+}
+
+}  // namespace
+}  // namespace vsk
