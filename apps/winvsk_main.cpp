@@ -67,8 +67,10 @@ int run_batch(int argc, char** argv) {
   vsk::OutputSet outputs = vsk::kAllOutputs;
   if (no_bin) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::binary));
   if (no_int) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::intel));
-  const vsk::ConverterSetup setup = load_setup();
-  return vsk::run_batch(files, outputs, !no_txt, vsk::make_context(setup.texts), std::cout, std::cerr, "winvsk");
+  std::vector<std::string> errors;
+  const vsk::ConverterSettings texts = vsk::load_converter_texts(errors);
+  for (const auto& e : errors) std::cerr << "winvsk: " << vsk::cp437_to_utf8(e) << '\n';
+  return vsk::run_batch(files, outputs, !no_txt, vsk::make_context(texts), std::cout, std::cerr, "winvsk");
 }
 
 }  // namespace

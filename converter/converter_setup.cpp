@@ -30,6 +30,14 @@ std::filesystem::path demo_folder(const std::filesystem::path& program_dir) {
 
 }  // namespace
 
+ConverterSettings load_converter_texts(std::vector<std::string>& errors) {
+  const Settings settings = load_settings(find_settings_file(), errors);
+  ConverterSettings texts;
+  texts.producer = settings.producer;
+  texts.contact = settings.contact;
+  return texts;
+}
+
 ConverterSetup load_converter_setup(const std::filesystem::path& program_dir) {
   ConverterSetup setup;
   const Settings settings = load_settings(find_settings_file(), setup.errors);

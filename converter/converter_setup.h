@@ -15,8 +15,12 @@ struct ConverterSetup {
   std::vector<std::string> errors;  // faulty lines of the settings file
 };
 
-// Reads "vaskor.conf" (current directory first, then the data directory).
-// The dialog folder is the station c: folder when it exists, else the demo
+// The producer and contact texts of "vaskor.conf" (current directory first,
+// then the data directory); faulty lines are added to `errors`.
+ConverterSettings load_converter_texts(std::vector<std::string>& errors);
+
+// The same, and the folder for the open dialog, which stands in for the
+// original system's kDialogInitialFolder. The dialog folder is the station c: folder when it exists, else the demo
 // data folder shipped with the program, else the current directory.
 // `program_dir` is the folder of the running program (may be empty).
 ConverterSetup load_converter_setup(const std::filesystem::path& program_dir);

@@ -20,12 +20,13 @@ struct ConvertOptions {
 };
 
 void run_convert(const ConvertOptions& options) {
-  ConverterSetup setup = load_converter_setup(running_program_dir());
-  for (const auto& e : setup.errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
+  std::vector<std::string> errors;
+  const ConverterSettings texts = load_converter_texts(errors);
+  for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
   OutputSet outputs = kAllOutputs;
   if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(FileKind::binary));
   if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(FileKind::intel));
-  const ConverterContext context = make_context(setup.texts);
+  const ConverterContext context = make_context(texts);
   const int status = run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk");
   // Each failure has been reported in the log or on stderr already; only the
   // status is left to give.
