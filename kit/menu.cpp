@@ -55,11 +55,11 @@ int menu_item_for_char(const Menu& m, int from, std::uint8_t ch) {
   return -1;
 }
 
-int run_menu(Screen& s, Menu& m, int row, int col) {
+int run_menu(Screen& s, Menu& m, int row, int col, int min_width) {
   Terminal& t = s.terminal();
   const int n = static_cast<int>(m.items.size());
   if (n == 0) return 0;
-  int width = static_cast<int>(m.title.size());
+  int width = std::max(min_width, static_cast<int>(m.title.size()));
   for (const auto& it : m.items)
     width = std::max({width, static_cast<int>(it.text.size()), static_cast<int>(it.help_line.size())});
   const int height = m.page_rows > 0 ? std::min(m.page_rows, n) : n;
@@ -73,7 +73,8 @@ int run_menu(Screen& s, Menu& m, int row, int col) {
   auto start = [&]() -> int {
     MenuItem& item = m.items[static_cast<std::size_t>(m.current)];
     if (item.submenu) {
-      const int v = run_menu(s, *item.submenu, row, col);
+      // At least as wide as its parent, so no edge of the parent shows beside it.
+      const int v = run_menu(s, *item.submenu, row, col, width);
       t.set_cursor_shape(CursorShape::hidden);
       return v != 0 ? v : -1;
     }

@@ -36,8 +36,9 @@ struct Menu {
 // the item that ended it, 0 after ESC. Sub-menus open at the same position on
 // their item last used; ESC there returns to the parent, an item value other
 // than 0 ends the parent too. After an action the menu is drawn again. The
-// area under the menu is restored when it ends.
-int run_menu(Screen& s, Menu& m, int row, int col);
+// area under the menu is restored when it ends. The box is at least
+// min_width columns wide inside its border.
+int run_menu(Screen& s, Menu& m, int row, int col, int min_width = 0);
 
 // The item a printable key starts: the next one after `from` (wrapping) whose
 // text, leading blanks and signs passed over, begins with the letter or digit,

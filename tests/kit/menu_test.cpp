@@ -140,6 +140,23 @@ TEST_F(MenuTest, DrawsItemsTitleAndHelpLineAndRestoresTheScreen) {
   EXPECT_EQ(term.text_at(12, 18, 30), std::string(30, '.'));
 }
 
+TEST_F(MenuTest, SubMenuIsAtLeastAsWideAsItsParent) {
+  // A parent wider than the sub-menu's own content: the sub-menu takes the
+  // parent's width, so each row shows one left and one right edge only.
+  main_menu.items[4].text = " 5.Programma stoppen                ";
+  edit->items[0].action = [this] {
+    const int right = 19 + static_cast<int>(main_menu.items[4].text.size());
+    EXPECT_EQ(term.text_at(6, right, 1), "┐");
+    for (int row = 7; row <= 9; ++row) {
+      const std::string line = term.row_text(row);
+      int edges = 0;
+      for (std::size_t p = line.find("│"); p != std::string::npos; p = line.find("│", p + 1)) ++edges;
+      EXPECT_EQ(edges, 2) << line;
+    }
+  };
+  run({'1', '1', keys::esc, keys::esc});
+}
+
 TEST_F(MenuTest, RepaintsAfterAction) {
   main_menu.items[1].action = [this] { term.fill(7, 19, 5, 10, {'#', 0x07}); };
   std::string after;
