@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "converter/printout.h"
@@ -90,6 +91,31 @@ void MainForm::build_top_panel() {
   create_bin_box_ = make_box(top_panel_, "CreateBinBox", "Create binary", 88);
   create_int_box_ = make_box(top_panel_, "CreateIntBox", "Create Intel", 176);
   create_txt_box_ = make_box(top_panel_, "CreateTxtBox", "Create printout", 256);
+  fit_captions();
+}
+
+// The boxes sit at fixed places; with a wider face than the original one
+// the font of the panel gets smaller until every caption fits before the
+// next box.
+void MainForm::fit_captions() {
+  const std::pair<QCheckBox*, int> places[] = {
+      {create_bin_box_, 176 - 88}, {create_int_box_, 256 - 176}, {create_txt_box_, kClientWidth - 256}};
+  auto fits = [&] {
+    for (auto [box, width] : places) {
+      const QStyle* style = box->style();
+      const int drawn = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+                        QFontMetrics(top_panel_->font()).horizontalAdvance(box->text());
+      if (drawn > width) return false;
+    }
+    return true;
+  };
+  QFont font = top_panel_->font();
+  while (!fits() && font.pointSizeF() > 6) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    top_panel_->setFont(font);
+  }
+  for (auto [box, width] : places) box->adjustSize();
 }
 
 void MainForm::build_main_panel() {

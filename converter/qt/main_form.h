@@ -48,6 +48,7 @@ class MainForm : public QWidget {
 
  private:
   void build_top_panel();
+  void fit_captions();
   void build_main_panel();
   void build_open_dialog();
   bool convert(const QString& file, OutputSet outputs, bool printout_wanted);
