@@ -115,7 +115,7 @@ void MainForm::fit_captions() {
     font.setPointSizeF(font.pointSizeF() - 0.5);
     top_panel_->setFont(font);
   }
-  for (auto [box, width] : places) box->adjustSize();
+  for (const auto& place : places) place.first->adjustSize();
 }
 
 void MainForm::build_main_panel() {
