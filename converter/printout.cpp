@@ -1,6 +1,7 @@
 #include "converter/printout.h"
 
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "channels/channel_table.h"
@@ -13,7 +14,7 @@
 namespace vsk {
 namespace {
 
-using Args = std::vector<FormatArg>;
+using Args = std::initializer_list<FormatArg>;
 using Table = std::span<const std::string_view>;
 
 constexpr std::string_view kToneReceiver[] = {"ToonontvangerZVEI", "ToonontvangerCCIR", " Geen toonontv.  "};
@@ -129,8 +130,8 @@ std::string ident_date(const DataRecord& r) {
   return date_text(day, month, yy);
 }
 
-void fill(std::vector<std::string>& lines, std::size_t line, const Args& args) {
-  lines[line] = format_line(lines[line], args);
+void fill(std::vector<std::string>& lines, std::size_t line, Args args) {
+  lines[line] = format_line(lines[line], std::span(args.begin(), args.size()));
 }
 
 void fill_admin(const DataRecord& r, std::vector<std::string>& lines) {
@@ -219,7 +220,8 @@ void fill_channels(const DataRecord& r, std::vector<std::string>& lines) {
       rx = mhz_text(entry.rx_frequency);
     }
     const auto rx_code = static_cast<std::uint8_t>(((block[7] >> 2) & 0x0F) + (block[6] >> 6) * 16);
-    lines.push_back(format_line(format, Args{channel, tx, rx, ctcss_text(block[6] & 0x3F), ctcss_text(rx_code)}));
+    const Args args{channel, tx, rx, ctcss_text(block[6] & 0x3F), ctcss_text(rx_code)};
+    lines.push_back(format_line(format, std::span(args.begin(), args.size())));
   }
 }
 
