@@ -15,7 +15,8 @@
 namespace vsk {
 
 // A file that cannot be opened or created, a bad hexadecimal digit, a date
-// that is no calendar date: ends the conversion with this text for the user.
+// that is no calendar date: ends the conversion with this text (UTF-8) for
+// the user.
 struct ConvertError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
