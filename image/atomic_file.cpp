@@ -46,7 +46,9 @@ void sync_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::error_code write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes) {
+std::error_code write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
+                                      Durability durability) {
+  const bool synced = durability == Durability::synced;
   const std::filesystem::path folder = target.parent_path();
   std::string pattern = (target.string() + ".tmpXXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -56,14 +58,14 @@ std::error_code write_file_atomically(const std::filesystem::path& target, std::
   std::error_code ec;
   if (::fchmod(fd, target_mode(target)) != 0) ec = last_error();
   if (!ec) ec = write_all(fd, bytes);
-  if (!ec && ::fsync(fd) != 0) ec = last_error();
+  if (!ec && synced && ::fsync(fd) != 0) ec = last_error();
   if (::close(fd) != 0 && !ec) ec = last_error();
   if (!ec && ::rename(name.data(), target.c_str()) != 0) ec = last_error();
   if (ec) {
     ::unlink(name.data());
     return ec;
   }
-  sync_folder(folder);
+  if (synced) sync_folder(folder);
   return {};
 }
 

@@ -1,14 +1,12 @@
 #include "image/binary_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 
+#include "image/atomic_file.h"
 
 namespace vsk {
 namespace {
@@ -64,18 +62,6 @@ bool is_space_error(int error) { return error == ENOSPC || error == EDQUOT || er
 
 [[noreturn]] void throw_create_error(const std::filesystem::path& file, int error) {
   throw ConvertError("Cannot create file \"" + file.string() + "\": " + std::strerror(error));
-}
-
-// 0 or the errno of the failed write.
-int write_all(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 }  // namespace
@@ -138,18 +124,11 @@ bool write_output_file(const std::filesystem::path& file, std::span<const std::u
   // Outputs are derived from the input and made again at will, so they are
   // not flushed to the disk one by one: what matters is that a failed write
   // never replaces a good file or leaves a partial one.
-  const std::string temp = file.string() + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)  // left by a process of the same id
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw_create_error(file, errno);
-  int error = write_all(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
-  if (error == 0) return true;
-  ::unlink(temp.c_str());
-  if (is_space_error(error)) return false;
-  throw_create_error(file, error);
+  const std::error_code ec = write_file_atomically(
+      file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, Durability::unsynced);
+  if (!ec) return true;
+  if (is_space_error(ec.value())) return false;
+  throw_create_error(file, ec.value());
 }
 
 std::string read_input_file(const std::filesystem::path& file, std::size_t limit) {
