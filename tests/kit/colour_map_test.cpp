@@ -11,7 +11,7 @@ TEST(ColourMap, PcColoursToCurses) {
   struct Case {
     std::uint8_t attr;
     int colours;
-    ColourSpec spec;
+    ColourSpec expected;
   };
   // Curses numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
   const Case cases[] = {
@@ -23,7 +23,7 @@ TEST(ColourMap, PcColoursToCurses) {
       {0x8F, 16, {15, 0, false, true}},  {0xF1, 8, {4, 7, false, true}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(colour_for_attr(c.attr, c.colours), c.spec) << std::hex << int(c.attr) << " " << c.colours;
+    EXPECT_EQ(colour_for_attr(c.attr, c.colours), c.expected) << std::hex << int(c.attr) << " " << c.colours;
 }
 
 TEST(ColourMap, PairsAreDistinctPerColourPairAndInRange) {
