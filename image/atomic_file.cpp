@@ -4,22 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <vector>
+#include <string>
 
 namespace vsk {
 namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-// The mode a new file would get from open(): 0666 less the umask; an existing
-// target keeps its own mode.
-mode_t target_mode(const std::filesystem::path& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// A temporary file beside the target, created exclusively. A new file gets
+// its mode from open() (0666 less the umask); the umask is never read, since
+// reading it means setting it, which would race with other threads.
+int create_temp(const std::filesystem::path& target, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by an earlier process of this id
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 std::error_code write_all(int fd, std::span<const char> bytes) {
@@ -50,19 +55,19 @@ std::error_code write_file_atomically(const std::filesystem::path& target, std::
                                       Durability durability) {
   const bool synced = durability == Durability::synced;
   const std::filesystem::path folder = target.parent_path();
-  std::string pattern = (target.string() + ".tmpXXXXXX");
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  std::string name;
+  const int fd = create_temp(target, name);
   if (fd < 0) return last_error();
   std::error_code ec;
-  if (::fchmod(fd, target_mode(target)) != 0) ec = last_error();
+  // An existing target keeps its own mode.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0) ec = last_error();
   if (!ec) ec = write_all(fd, bytes);
   if (!ec && synced && ::fsync(fd) != 0) ec = last_error();
   if (::close(fd) != 0 && !ec) ec = last_error();
-  if (!ec && ::rename(name.data(), target.c_str()) != 0) ec = last_error();
+  if (!ec && ::rename(name.c_str(), target.c_str()) != 0) ec = last_error();
   if (ec) {
-    ::unlink(name.data());
+    ::unlink(name.c_str());
     return ec;
   }
   if (synced) sync_folder(folder);
