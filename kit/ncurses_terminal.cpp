@@ -15,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "image/cp437.h"
 #include "kit/colour_map.h"
@@ -242,24 +243,30 @@ void NcursesTerminal::flush() {
 namespace {
 
 // After an ESC: the rest of a sequence curses did not know, read without
-// waiting. An ESC alone is the ESC key.
-std::optional<Key> read_escape() {
+// waiting. An ESC alone is the ESC key; an ESC followed by a character that
+// cannot start a sequence is the ESC key typed quickly before that one.
+std::vector<Key> read_escape() {
   std::string seq = "\x1b";
+  wint_t last = 0;
   nodelay(stdscr, TRUE);
   for (;;) {
-    wint_t ch;
-    if (get_wch(&ch) != OK) break;
-    seq += static_cast<char>(ch & 0x7F);
+    if (get_wch(&last) != OK) break;
+    seq += static_cast<char>(last & 0x7F);
     const auto r = key_from_sequence(seq);
     if (r.match == SequenceMatch::full) {
       nodelay(stdscr, FALSE);
-      return r.key;
+      return {r.key};
     }
     if (r.match == SequenceMatch::none) break;
   }
   nodelay(stdscr, FALSE);
-  if (seq.size() == 1) return keys::esc;
-  return std::nullopt;  // an unknown sequence is dropped
+  if (seq.size() == 1) return {keys::esc};
+  if (seq.size() == 2 && seq[1] != '[' && seq[1] != 'O') {
+    if (last == 0x1B) return {keys::esc, keys::esc};
+    if (auto k = key_from_char(static_cast<char32_t>(last))) return {keys::esc, *k};
+    return {keys::esc};
+  }
+  return {};  // an unknown sequence is dropped
 }
 
 }  // namespace
@@ -286,7 +293,12 @@ std::optional<Key> NcursesTerminal::decode_one(bool wait) {
     const char* name = keyname(static_cast<int>(ch));
     return name ? key_from_curses_name(name) : std::nullopt;
   }
-  if (ch == 0x1B) return read_escape();
+  if (ch == 0x1B) {
+    // Queued here, in order: an ESC can bring the key typed after it.
+    const std::vector<Key> ks = read_escape();
+    st.pending.insert(st.pending.end(), ks.begin(), ks.end());
+    return std::nullopt;
+  }
   return key_from_char(static_cast<char32_t>(ch));
 }
 

@@ -54,6 +54,11 @@ TEST(NcursesTerminal, TerminalKeysBecomeBiosCodes) {
   EXPECT_TRUE(s.wait_for_text("KEY 011B #" + std::to_string(++n) + " "));
   s.send("\x1b[2~");
   EXPECT_TRUE(s.wait_for_text("KEY 5200 #" + std::to_string(++n) + " ins=1"));
+  // ESC typed just before another key, both in one read: two keys, the
+  // digit last (the count shows the ESC was not lost).
+  s.send("\x1b" "5");
+  n += 2;
+  EXPECT_TRUE(s.wait_for_text("KEY 0635 #" + std::to_string(n) + " ")) << s.row_text(3);
   s.send("q");
   EXPECT_EQ(s.wait_exit(), 0);
 }
