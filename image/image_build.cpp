@@ -35,6 +35,10 @@ std::optional<std::filesystem::path> find_data_file(std::string_view name, const
   std::error_code ec;
   const std::filesystem::path bare(name);
   if (name.empty()) return std::nullopt;
+  for (const auto& folder : data.data_first_path) {
+    auto candidate = folder / bare;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
   if (std::filesystem::is_regular_file(bare, ec)) return bare;
   for (const auto& folder : data.data_search_path) {
     auto candidate = folder / bare;

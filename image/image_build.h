@@ -15,7 +15,8 @@ struct Feedback;
 // Firmware template file of a tone system 0..3 ("" for any other).
 std::string_view template_file_name(int tone_system);
 
-// Where a data file of this bare name is found: the current directory first,
+// Where a data file of this bare name is found: each folder of
+// data.data_first_path, then the current directory (the system's own rule),
 // then each folder of data.data_search_path. Nothing when it is nowhere.
 std::optional<std::filesystem::path> find_data_file(std::string_view name, const WorkingData& data);
 

@@ -49,6 +49,9 @@ struct WorkingData {
   SetupRecord setup;
   EpromTypeState eprom_type;
   std::int16_t image_current = 0;
+  // Folders looked at before the current directory (a folder the user named,
+  // such as a templates folder), then the current directory, then these.
+  std::vector<std::filesystem::path> data_first_path;
   std::vector<std::filesystem::path> data_search_path = default_data_search_path();
   // Today's date as a date text (month counted from 00); tests fix it.
   std::function<std::string()> today = local_today;

@@ -31,24 +31,13 @@ std::filesystem::path require_template(const WorkingData& data) {
   std::string_view name = template_file_name(data.options.tone_system);
   auto found = find_data_file(name, data);
   if (!found) {
-    std::string where = "the current directory";
+    std::string where;
+    for (const auto& dir : data.data_first_path) where += dir.string() + ", ";
+    where += "the current directory";
     for (const auto& dir : data.data_search_path) where += ", " + dir.string();
     throw CommandError("firmware template " + std::string(name) + " not found (looked in " + where + ")");
   }
   return *found;
-}
-
-// The lookup takes the current directory before any folder, so a different
-// template there would silently win over the one asked for: refuse that.
-void check_templates_folder(const std::string& folder, const WorkingData& data) {
-  std::string name(template_file_name(data.options.tone_system));
-  std::filesystem::path wanted = std::filesystem::path(folder) / name;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(wanted, ec)) return;
-  auto found = find_data_file(name, data);
-  if (found && !std::filesystem::equivalent(*found, wanted, ec) && read_whole_file(*found) != read_whole_file(wanted))
-    throw CommandError("firmware template " + name + ": the current directory holds another one than " +
-                       wanted.string() + ", and it would be used");
 }
 
 // `params` names the JSON file in the report of a channel that cannot be stored.
@@ -82,13 +71,12 @@ void run_build(const BuildOptions& opt) {
   std::string json = read_whole_file(opt.params);
   WorkingData data;
   reset_parameters(data);
-  if (!opt.templates.empty()) data.data_search_path.insert(data.data_search_path.begin(), opt.templates);
+  if (!opt.templates.empty()) data.data_first_path.push_back(opt.templates);
   try {
     read_param_json(json, data);
   } catch (const ParamJsonError& e) {
     throw CommandError(opt.params + ": " + e.what());
   }
-  if (!opt.templates.empty()) check_templates_folder(opt.templates, data);
   convert(data, opt.params);
   write_outputs(opt, data);
 }
@@ -104,8 +92,7 @@ void add_build_command(CLI::App& app) {
   cmd->add_option("PARAMS", opt->params, "the parameter set (JSON)")->required();
   cmd->add_option("--dat", opt->dat, "write the data file (.DAT)");
   cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes)");
-  cmd->add_option("--templates", opt->templates, "look for the firmware templates in DIR first (a different one of the same name in the current "
-                  "directory is refused)")
+  cmd->add_option("--templates", opt->templates, "look for the firmware templates in DIR first, before the current directory")
       ->option_text("DIR");
   cmd->footer(
       "Keys missing from the JSON keep their start-up defaults. identification.checksum and "

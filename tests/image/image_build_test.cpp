@@ -317,6 +317,12 @@ TEST_F(DataSearch, CurrentDirectoryFirstThenTheSearchPath) {
   std::filesystem::create_directory(cwd / "hmobc.nvr");  // a folder is no data file
   EXPECT_EQ(find_data_file("hmobc.nvr", data), std::nullopt);
   EXPECT_EQ(find_data_file("", data), std::nullopt);
+  // A folder the user named comes before the current directory.
+  std::filesystem::create_directory(cwd / "mine");
+  data.data_first_path = {cwd.path() / "mine"};
+  EXPECT_EQ(find_data_file("hdata4.nvr", data), std::filesystem::path("hdata4.nvr"));
+  test::write_bytes(cwd / "mine" / "hdata4.nvr", "z");
+  EXPECT_EQ(find_data_file("hdata4.nvr", data), cwd.path() / "mine" / "hdata4.nvr");
 }
 
 TEST(TemplateName, PerToneSystem) {

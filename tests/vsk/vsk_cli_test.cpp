@@ -233,16 +233,12 @@ TEST_F(VskCli, TemplatesFolderIsUsed) {
   EXPECT_EQ(bin[0], '\x5A');
   EXPECT_EQ(bin[4095], '\xA5');
 
-  // The current directory is searched first: the same template there is fine,
-  // another one is refused rather than used in place of the folder's.
-  write_text(dir_ / "hmobz1.nvr", tmpl);
-  EXPECT_EQ(vsk({"build", "params.json", "--templates", "mine", "--bin", "same.bin"}).status, 0);
-  EXPECT_EQ(slurp(dir_ / "same.bin"), bin);
+  // The named folder comes before the current directory, whose own template
+  // does not take its place.
   write_text(dir_ / "hmobz1.nvr", slurp(test::source_data() / "hmobz1.nvr"));
   r = vsk({"build", "params.json", "--templates", "mine", "--bin", "other.bin"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, StartsWith("vsk: firmware template hmobz1.nvr: the current directory holds another one"));
-  EXPECT_FALSE(fs::exists(dir_ / "other.bin"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(slurp(dir_ / "other.bin"), bin);
 }
 
 TEST_F(VskCli, ShowRefusesWhatIsNoParameterSet) {
