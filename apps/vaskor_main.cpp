@@ -8,6 +8,7 @@
 
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
+#include "screens/band_data_screen.h"
 #include "shell/startup.h"
 
 namespace {
@@ -20,6 +21,13 @@ constexpr std::string_view usage =
     "  --help     this text\n"
     "  --version  the version\n"
     "Reads setup.vsk, vaskor.conf and help.txt from the current folder, else from " VASKOR_DATA_DIR ".\n";
+
+// The screens there are; the rest show their notice (see ShellScreens).
+vsk::ShellScreens screen_table() {
+  vsk::ShellScreens s;
+  s.band_screen = vsk::load_band_data;
+  return s;
+}
 
 }  // namespace
 
@@ -46,7 +54,7 @@ int main(int argc, char** argv) {
   vsk::Screen screen(term);
   return vsk::run_with_fatal_stop(term, [&] {
     try {
-      return vsk::run_vaskor(screen, *data, args, vsk::default_shell_screens());
+      return vsk::run_vaskor(screen, *data, args, screen_table());
     } catch (const std::bad_alloc&) {
       vsk::fatal_stop(vsk::out_of_memory_text());
     }

@@ -1,7 +1,7 @@
 #include "shell/menus.h"
 
 #include "image/image_build.h"
-#include "shell/bar_text.h"
+#include "screens/base/bar_text.h"
 
 namespace vsk {
 namespace {
@@ -27,10 +27,10 @@ std::function<void()> then_menu_bars(ShellContext& shell, std::function<void()> 
 }
 
 // An Edit-menu screen: the image no longer matches once a form opens.
-std::function<void()> edit_screen(ShellContext& shell, ShellScreen ShellScreens::*which) {
-  return then_menu_bars(shell, [&shell, which] {
+std::function<void()> edit_screen(ShellContext& shell, const ShellScreen& screen) {
+  return then_menu_bars(shell, [&shell, &screen] {
     shell.data.image_current = 0;
-    (shell.screens.*which)(shell);
+    screen(shell);
   });
 }
 
@@ -42,33 +42,33 @@ std::function<void()> file_screen(ShellContext& shell, std::function<void()> run
   });
 }
 
-std::shared_ptr<Menu> edit_menu(ShellContext& shell) {
+std::shared_ptr<Menu> edit_menu(ShellContext& shell, const ShellScreens& screens) {
   auto m = new_menu(shell, centre_text(" Edit Menu", 36), 4);
   m->items = {
       {" 1.Administratieve data           ", " Bewerken administratieve data    ", nullptr,
-       edit_screen(shell, &ShellScreens::admin_data), 1},
+       edit_screen(shell, screens.admin_data), 1},
       {" 2.Identificatie                  ", " Bewerken identificatie gegevens   ", nullptr,
-       edit_screen(shell, &ShellScreens::identification), 2},
+       edit_screen(shell, screens.identification), 2},
       {" 3.Apparaatgebonden opties        ", " Bewerken apparaatgeb. Opties  ", nullptr,
-       edit_screen(shell, &ShellScreens::device_options), 3},
+       edit_screen(shell, screens.device_options), 3},
       {" 4.Kanaalinvoer                   ", " Kanaalgegevens alle kanalen", nullptr,
-       edit_screen(shell, &ShellScreens::channel_entry), 4},
+       edit_screen(shell, screens.channel_entry), 4},
       {" 5.Freq.band                      ", " Freq.band uitkiezen  ", nullptr,
-       then_menu_bars(shell, [&shell] { band_question(shell); }), 5},
+       then_menu_bars(shell, [&shell, &screens] { band_question(shell, screens); }), 5},
   };
   return m;
 }
 
-std::shared_ptr<Menu> file_menu(ShellContext& shell) {
+std::shared_ptr<Menu> file_menu(ShellContext& shell, const ShellScreens& screens) {
   auto m = new_menu(shell, " File Menu", 10);
-  auto save = [&shell] {
+  auto save = [&shell, &screens] {
     // A failed conversion has told the user why; there is nothing to save then.
     if (!convert_to_eprom_format(shell.data, shell.feedback).ok()) return;
-    shell.screens.save_screen(shell);
+    screens.save_screen(shell);
   };
-  auto load = [&shell] {
+  auto load = [&shell, &screens] {
     shell.data.image_current = 0;
-    shell.screens.load_screen(shell);
+    screens.load_screen(shell);
   };
   m->items = {
       {" 1. Data in file opslaan          ", " Data in file opslaan    ", nullptr, file_screen(shell, save), 1},
@@ -79,29 +79,29 @@ std::shared_ptr<Menu> file_menu(ShellContext& shell) {
 
 }  // namespace
 
-std::shared_ptr<Menu> build_menu_tree(ShellContext& shell) {
+std::shared_ptr<Menu> build_menu_tree(ShellContext& shell, const ShellScreens& screens) {
   auto m = new_menu(shell, centre_text(" Hoofdmenu", 36), 5);
-  auto screen = [&shell](ShellScreen ShellScreens::*which) {
-    return then_menu_bars(shell, [&shell, which] { (shell.screens.*which)(shell); });
+  auto screen = [&shell](const ShellScreen& which) {
+    return then_menu_bars(shell, [&shell, &which] { which(shell); });
   };
   m->items = {
-      {" 1.Bewerken van de data           ", " Bewerken van parameters  ", edit_menu(shell), nullptr, 1},
-      {" 2.Gegevens afdrukken             ", " Aktuele gegevens afdrukken", nullptr, screen(&ShellScreens::printing), 2},
+      {" 1.Bewerken van de data           ", " Bewerken van parameters  ", edit_menu(shell, screens), nullptr, 1},
+      {" 2.Gegevens afdrukken             ", " Aktuele gegevens afdrukken", nullptr, screen(screens.printing), 2},
       {" 3.EPROM functies                 ", " EPROM programmeren / lezen     ", nullptr,
-       screen(&ShellScreens::eprom_menu), 3},
-      {" 4.File  Handling                 ", " Data op/van file zetten / lezen     ", file_menu(shell), nullptr, 4},
+       screen(screens.eprom_menu), 3},
+      {" 4.File  Handling                 ", " Data op/van file zetten / lezen     ", file_menu(shell, screens), nullptr, 4},
       {" 5.Programma stoppen              ", " Terug naar DOS             ", nullptr, nullptr, main_menu_leave},
   };
   return m;
 }
 
-void band_question(ShellContext& shell) {
+void band_question(ShellContext& shell, const ShellScreens& screens) {
   shell_bars(shell, bar_texts::question_first, bar_texts::question_second, 0);
   int chosen =
       shell_choice(shell, "Het kiezen van een andere band wist alle ingevoerde data......", "Terug \nVerder", 8, 6, 2, 55);
   if (chosen == 2) {
     shell.data.image_current = 0;
-    shell.screens.band_screen(shell);
+    screens.band_screen(shell);
   }
 }
 
@@ -110,12 +110,12 @@ bool leave_question(ShellContext& shell) {
   return shell_choice(shell, "Wilt U het programma verlaten?    ", "nee \n ja ", 8, 16, 2, 40) == 2;
 }
 
-void run_main_menu_loop(ShellContext& shell) {
+void run_main_menu_loop(ShellContext& shell, const ShellScreens& screens) {
   for (;;) {
     menu_bars(shell);
     int value = 0;
     while (value != main_menu_leave) {
-      auto tree = build_menu_tree(shell);
+      auto tree = build_menu_tree(shell, screens);
       value = run_menu(shell.screen, *tree, shell.terminal().rows() / 2 - 5, 19);
     }
     if (leave_question(shell)) return;

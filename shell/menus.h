@@ -4,20 +4,21 @@
 #include <memory>
 
 #include "kit/menu.h"
-#include "shell/shell_context.h"
+#include "shell/screen_table.h"
 
 namespace vsk {
 
 inline constexpr int main_menu_leave = 5;
 
-// A fresh tree; the actions start the screens of `shell.screens`.
-std::shared_ptr<Menu> build_menu_tree(ShellContext& shell);
+// A fresh tree; the actions start the screens of `screens`, which must
+// outlive it.
+std::shared_ptr<Menu> build_menu_tree(ShellContext& shell, const ShellScreens& screens);
 
 // Runs the main menu until the user confirms leaving.
-void run_main_menu_loop(ShellContext& shell);
+void run_main_menu_loop(ShellContext& shell, const ShellScreens& screens);
 
 // Edit item 5: asks, and on "Verder" clears image_current and opens the band screen.
-void band_question(ShellContext& shell);
+void band_question(ShellContext& shell, const ShellScreens& screens);
 
 // The question before leaving; true for " ja ".
 bool leave_question(ShellContext& shell);

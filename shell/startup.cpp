@@ -7,12 +7,12 @@
 #include "kit/display.h"
 #include "kit/fatal.h"
 #include "kit/kit_feedback.h"
-#include "shell/help_popup.h"
+#include "screens/base/help_popup.h"
 #include "shell/machine.h"
 #include "shell/menus.h"
 #include "shell/setup_file.h"
 #include "shell/start_options.h"
-#include "shell/start_screen.h"
+#include "screens/start_screen.h"
 
 namespace vsk {
 
@@ -69,12 +69,12 @@ bool read_setup(ShellContext& shell, const MachineProbe& machine) {
   return true;
 }
 
-void run_session(ShellContext& shell, const MachineProbe& machine) {
+void run_session(ShellContext& shell, const ShellScreens& screens, const MachineProbe& machine) {
   shell_bars(shell, title_text, "", bar_mode_title);
   if (!read_setup(shell, machine)) return;
   show_start_screen(shell.terminal(), shell.palette, shell.bars, shell.data.setup.programmer_kind);
-  shell.screens.band_screen(shell);
-  run_main_menu_loop(shell);
+  screens.band_screen(shell);
+  run_main_menu_loop(shell, screens);
 }
 
 }  // namespace
@@ -83,7 +83,6 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
                const MachineProbe& machine) {
   Terminal& term = screen.terminal();
   const double loop_speed = machine.loop_speed_factor();
-  if (screens.build_prompt_table) screens.build_prompt_table(data);
   reset_parameters(data);
   auto free = machine.free_memory();
   if (free && *free < min_free_memory) fatal_stop(out_of_memory_text());
@@ -96,7 +95,6 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   ShellContext shell{screen, data, feedback};
   shell.palette = palette;
   shell.loop_speed_factor = loop_speed;
-  shell.screens = std::move(screens);
   HelpHookReset reset_help{screen};
   open_help(shell);
 
@@ -111,7 +109,7 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   }
   term.flush();
 
-  run_session(shell, machine);
+  run_session(shell, screens, machine);
 
   if (mode43) term.set_video_mode(mode);
   restore_area(term, saved);

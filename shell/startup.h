@@ -8,7 +8,7 @@
 
 #include "image/working_data.h"
 #include "kit/screen.h"
-#include "shell/shell_context.h"
+#include "shell/screen_table.h"
 
 namespace vsk {
 

@@ -4,8 +4,8 @@
 
 #include "image/cp437.h"
 #include "image/image_build.h"
-#include "shell/bars.h"
-#include "shell_fixture.h"
+#include "screens/base/bars.h"
+#include "shell/shell_fixture.h"
 
 namespace vsk {
 namespace {
@@ -21,15 +21,14 @@ class MenuTest : public ::testing::Test {
   SilentFeedback feedback;
   ShellContext shell{screen, data, feedback};
   std::vector<ScreenCall> log;
-
-  void SetUp() override { shell.screens = testing::logging_screens(log); }
+  ShellScreens screens = testing::logging_screens(log);
 
   // Keys to the end: item 5, then " ja ".
   void then_leave() { term.push_keys({'5', keys::down, keys::enter}); }
 
   void run() {
     then_leave();
-    run_main_menu_loop(shell);
+    run_main_menu_loop(shell, screens);
     EXPECT_EQ(term.keys_left(), 0u);
   }
 };
@@ -37,7 +36,7 @@ class MenuTest : public ::testing::Test {
 TEST_F(MenuTest, MainMenuStandsAtItsRowAndColumnWithCentredTitle) {
   term.push_key('5');
   term.push_keys({keys::down, keys::enter});
-  run_main_menu_loop(shell);
+  run_main_menu_loop(shell, screens);
   const auto& first = term.seen.front().rows;
   // Row rows/2 - 5 = 7 holds the first item, column 19 its first character.
   EXPECT_EQ(WatchedTerminal::column_of(first[7], " 1.Bewerken van de data           "), 19u) << first[7];
@@ -149,7 +148,7 @@ TEST_F(MenuTest, SaveConvertsToTheEpromFormatFirst) {
 }
 
 TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
-  shell.screens.load_screen = [&](ShellContext& s) {
+  screens.load_screen = [&](ShellContext& s) {
     log.push_back({"load", 0});
     EXPECT_EQ(s.bars.help_first, bar_texts::file_screen_first);
     EXPECT_EQ(s.bars.help_second, "");
@@ -165,50 +164,11 @@ TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
 }
 
 TEST_F(MenuTest, NotYetAvailableScreensSayNoAndWaitForAKey) {
-  shell.screens = default_shell_screens();
-  shell.screens.band_screen = [](ShellContext&) {};
+  screens = ShellScreens{};
   term.push_keys({'2', keys::space});
   run();
   EXPECT_TRUE(term.ever_showed("Deze functie is nog niet beschikbaar."));
   EXPECT_FALSE(term.showing("Deze functie is nog niet beschikbaar."));
-}
-
-}  // namespace
-}  // namespace vsk
-
-namespace vsk {
-namespace {
-
-TEST(DefaultBandScreen, LoadsTheBandDataFileOfTheCurrentBand) {
-  testing::InTempFolder folder;
-  MemoryTerminal term;
-  Screen screen{term};
-  WorkingData data;
-  SilentFeedback feedback;
-  ShellContext shell{screen, data, feedback};
-  const char* source = std::getenv("VASKOR_SOURCE_DATA");
-  ASSERT_NE(source, nullptr);
-  data.data_search_path = {std::filesystem::path(source) / "demo"};
-  reset_parameters(data);
-  data.image_current = 1;
-  default_shell_screens().band_screen(shell);
-  EXPECT_EQ(data.image_current, 0);
-  EXPECT_EQ(data.bands.current, data.options.band + 1);
-}
-
-TEST(DefaultBandScreen, WithoutTheFileNothingChanges) {
-  testing::InTempFolder folder;
-  MemoryTerminal term;
-  Screen screen{term};
-  WorkingData data;
-  SilentFeedback feedback;
-  ShellContext shell{screen, data, feedback};
-  data.data_search_path = {};
-  reset_parameters(data);
-  const auto before = data.image;
-  default_shell_screens().band_screen(shell);
-  EXPECT_EQ(data.image, before);
-  EXPECT_EQ(data.bands.current, 0);
 }
 
 }  // namespace

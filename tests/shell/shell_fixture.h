@@ -1,68 +1,14 @@
 #pragma once
 // A shell on the memory terminal whose screens only note that they ran.
-#include <unistd.h>
-
-#include <filesystem>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "image/feedback.h"
-#include "kit/memory_terminal.h"
-#include "kit/screen.h"
-#include "shell/shell_context.h"
+#include "screens/screen_fixture.h"
+#include "shell/screen_table.h"
 
 namespace vsk::testing {
-
-// Keeps a copy of the screen each time a key is read, to see what the user saw.
-class WatchedTerminal : public MemoryTerminal {
- public:
-  using MemoryTerminal::MemoryTerminal;
-  struct Snapshot {
-    std::vector<std::string> rows;
-    CursorShape shape;
-    std::vector<std::vector<std::uint8_t>> attrs;
-  };
-  std::vector<Snapshot> seen;
-
-  Key read_key() override {
-    std::vector<std::vector<std::uint8_t>> attrs(static_cast<std::size_t>(rows()));
-    for (int r = 0; r < rows(); ++r)
-      for (int c = 0; c < cols(); ++c) attrs[static_cast<std::size_t>(r)].push_back(attr_at(r, c));
-    seen.push_back({screen_text(), cursor_shape(), std::move(attrs)});
-    return MemoryTerminal::read_key();
-  }
-  bool ever_showed(const std::string& utf8) const {
-    for (const auto& s : seen)
-      for (const auto& r : s.rows)
-        if (r.find(utf8) != std::string::npos) return true;
-    return false;
-  }
-  int times_showing(const std::string& utf8) const {
-    int n = 0;
-    for (const auto& s : seen)
-      for (const auto& r : s.rows)
-        if (r.find(utf8) != std::string::npos) {
-          ++n;
-          break;
-        }
-    return n;
-  }
-  // Screen column of a text in a row of UTF-8 text; npos when absent.
-  static std::size_t column_of(const std::string& row, const std::string& utf8) {
-    auto at = row.find(utf8);
-    if (at == std::string::npos) return at;
-    std::size_t col = 0;
-    for (std::size_t i = 0; i < at; ++i)
-      if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
-    return col;
-  }
-  bool showing(const std::string& utf8) const {
-    for (const auto& r : screen_text())
-      if (r.find(utf8) != std::string::npos) return true;
-    return false;
-  }
-};
 
 struct ScreenCall {
   std::string name;
@@ -89,34 +35,7 @@ inline ShellScreens logging_screens(std::vector<ScreenCall>& log) {
   s.eprom_menu = note("eprom");
   s.save_screen = note("save");
   s.load_screen = note("load");
-  s.build_prompt_table = [](WorkingData&) {};
   return s;
 }
-
-// Runs the test in a fresh current folder (data files are looked up there first).
-class InTempFolder {
- public:
-  InTempFolder() {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vaskor-shell-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  ~InTempFolder() {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
 
 }  // namespace vsk::testing

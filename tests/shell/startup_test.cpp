@@ -6,7 +6,7 @@
 
 #include "image/cp437.h"
 #include "kit/fatal.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 
 namespace vsk {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/bar_text.h"
+#include "screens/base/bar_text.h"
 
 namespace vsk {
 

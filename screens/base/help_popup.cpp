@@ -1,4 +1,4 @@
-#include "shell/help_popup.h"
+#include "screens/base/help_popup.h"
 
 #include <cctype>
 

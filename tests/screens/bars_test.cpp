@@ -1,11 +1,11 @@
-#include "shell/bars.h"
+#include "screens/base/bars.h"
 
 #include <gtest/gtest.h>
 
 #include "image/cp437.h"
 #include "kit/memory_terminal.h"
-#include "shell/start_screen.h"
-#include "shell_fixture.h"
+#include "screens/start_screen.h"
+#include "screens/screen_fixture.h"
 
 namespace vsk {
 namespace {

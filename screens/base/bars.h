@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "kit/terminal.h"
-#include "shell/palette.h"
+#include "screens/base/palette.h"
 
 namespace vsk {
 

@@ -1,37 +1,17 @@
 #pragma once
-// What the shell's screens share while vaskor runs; created once at start-up.
-#include <functional>
+// What every screen of vaskor shares while it runs; created once at start-up.
 #include <string>
 
 #include "image/working_data.h"
 #include "kit/screen.h"
 #include "platform/settings.h"
-#include "shell/bars.h"
-#include "shell/help_file.h"
-#include "shell/palette.h"
+#include "screens/base/bars.h"
+#include "screens/base/help_file.h"
+#include "screens/base/palette.h"
 
 namespace vsk {
 
 struct Feedback;
-struct ShellContext;
-
-using ShellScreen = std::function<void(ShellContext&)>;
-
-// The screens behind the menu items. Each defaults to a short notice until
-// the screen exists; tests replace them to see what a menu starts.
-struct ShellScreens {
-  ShellScreen admin_data;
-  ShellScreen identification;
-  ShellScreen device_options;  // includes the cold-start channel check after it
-  ShellScreen channel_entry;   // includes the cold-start channel check after it
-  ShellScreen band_screen;
-  ShellScreen printing;
-  ShellScreen eprom_menu;
-  ShellScreen save_screen;
-  ShellScreen load_screen;
-  // Called once at start-up before the parameters are reset.
-  std::function<void(WorkingData&)> build_prompt_table;
-};
 
 struct ShellContext {
   ShellContext(Screen& s, WorkingData& d, Feedback& f) : screen(s), data(d), feedback(f) {}
@@ -44,7 +24,6 @@ struct ShellContext {
   HelpFile help;
   Settings settings;
   double loop_speed_factor = 1.0;
-  ShellScreens screens;
 
   Terminal& terminal() { return screen.terminal(); }
   std::uint8_t attr(int entry) const { return palette[static_cast<std::size_t>(entry)]; }
@@ -64,8 +43,5 @@ int shell_choice(ShellContext& shell, std::string_view title, std::string_view c
 // The notice of a screen that is not there yet.
 void not_available(ShellContext& shell);
 inline constexpr std::string_view not_available_text = " Deze functie is nog niet beschikbaar. ";
-
-// The screens as they stand: notices, and the band data file for the band screen.
-ShellScreens default_shell_screens();
 
 }  // namespace vsk

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shell_context.h"
+#include "screens/base/shell_context.h"
 
 namespace vsk {
 

@@ -1,7 +1,7 @@
-#include "shell/bars.h"
+#include "screens/base/bars.h"
 
 #include "image/cp437.h"
-#include "shell/bar_text.h"
+#include "screens/base/bar_text.h"
 
 namespace vsk {
 namespace {

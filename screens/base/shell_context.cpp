@@ -1,4 +1,4 @@
-#include "shell/shell_context.h"
+#include "screens/base/shell_context.h"
 
 #include "kit/boxes.h"
 

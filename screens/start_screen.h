@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kit/terminal.h"
-#include "shell/bars.h"
-#include "shell/palette.h"
+#include "screens/base/bars.h"
+#include "screens/base/palette.h"
 
 namespace vsk {
 

@@ -1,4 +1,4 @@
-#include "shell/help_file.h"
+#include "screens/base/help_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/start_screen.h"
+#include "screens/start_screen.h"
 
 #include <array>
 

@@ -1,8 +1,6 @@
-#include "shell/bar_text.h"
+#include "screens/base/bar_text.h"
 
 #include <gtest/gtest.h>
-
-#include "shell/start_options.h"
 
 namespace vsk {
 namespace {
@@ -33,26 +31,6 @@ TEST(CentreText, LeavesLongTextsUnpadded) {
 
 TEST(CentreText, CentresMenuTitlesIn36) {
   EXPECT_EQ(centre_text(" Hoofdmenu", 36), std::string(13, ' ') + "Hoofdmenu" + std::string(14, ' '));
-}
-
-TEST(StartOptions, MatchesWholeArgumentsIgnoringCase) {
-  struct Case {
-    std::vector<std::string> args;
-    bool mono, rows43;
-  } cases[] = {
-      {{}, false, false},
-      {{"/n"}, true, false},
-      {{"/N"}, true, false},
-      {{"/43"}, false, true},
-      {{"/430"}, false, false},
-      {{"/43x", "/nn", "n"}, false, false},
-      {{"other", "/43", "/n"}, true, true},
-  };
-  for (const auto& c : cases) {
-    auto o = parse_start_options(c.args);
-    EXPECT_EQ(o.monochrome, c.mono);
-    EXPECT_EQ(o.rows43, c.rows43);
-  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/help_file.h"
+#include "screens/base/help_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::string file(reinterpret_cast<const char*>(bytes), size);

@@ -1,0 +1,90 @@
+#pragma once
+// Screens on the memory terminal: a terminal that remembers what each key
+// saw, and a fresh current folder per test.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/memory_terminal.h"
+
+namespace vsk::testing {
+
+// Keeps a copy of the screen each time a key is read, to see what the user saw.
+class WatchedTerminal : public MemoryTerminal {
+ public:
+  using MemoryTerminal::MemoryTerminal;
+  struct Snapshot {
+    std::vector<std::string> rows;
+    CursorShape shape;
+    std::vector<std::vector<std::uint8_t>> attrs;
+  };
+  std::vector<Snapshot> seen;
+
+  Key read_key() override {
+    std::vector<std::vector<std::uint8_t>> attrs(static_cast<std::size_t>(rows()));
+    for (int r = 0; r < rows(); ++r)
+      for (int c = 0; c < cols(); ++c) attrs[static_cast<std::size_t>(r)].push_back(attr_at(r, c));
+    seen.push_back({screen_text(), cursor_shape(), std::move(attrs)});
+    return MemoryTerminal::read_key();
+  }
+  bool ever_showed(const std::string& utf8) const {
+    for (const auto& s : seen)
+      for (const auto& r : s.rows)
+        if (r.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  int times_showing(const std::string& utf8) const {
+    int n = 0;
+    for (const auto& s : seen)
+      for (const auto& r : s.rows)
+        if (r.find(utf8) != std::string::npos) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+  // Screen column of a text in a row of UTF-8 text; npos when absent.
+  static std::size_t column_of(const std::string& row, const std::string& utf8) {
+    auto at = row.find(utf8);
+    if (at == std::string::npos) return at;
+    std::size_t col = 0;
+    for (std::size_t i = 0; i < at; ++i)
+      if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
+    return col;
+  }
+  bool showing(const std::string& utf8) const {
+    for (const auto& r : screen_text())
+      if (r.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Runs the test in a fresh current folder (data files are looked up there first).
+class InTempFolder {
+ public:
+  InTempFolder() {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vaskor-shell-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  ~InTempFolder() {
+    std::filesystem::current_path(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::filesystem::path old_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace vsk::testing
