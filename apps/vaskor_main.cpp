@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     vsk::fatal_exit(nullptr, vsk::internal_error_text(vsk::out_of_memory_text()));
   }
-  vsk::NcursesTerminal term;
+  vsk::SystemClock clock;
+  vsk::NcursesTerminal term(clock);
   vsk::TerminalGuard guard(term);
   vsk::Screen screen(term);
   return vsk::run_with_fatal_stop(term, [&] {

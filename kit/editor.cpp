@@ -40,7 +40,24 @@ void Editor::set_title(std::string_view t) { title_ = t; }
 
 void Editor::set_prompt(std::string_view p) {
   prompt_ = p;
-  if (border_ && painted_) repaint_border();
+  if (painted_) draw_prompt();
+}
+
+void Editor::set_prompt_line(int row, int col, int width, std::uint8_t attr) {
+  prompt_line_ = PromptLine{row, col, width, attr};
+  if (painted_) draw_prompt();
+}
+
+void Editor::draw_prompt() {
+  if (!prompt_line_) {
+    if (border_) repaint_border();
+    return;
+  }
+  const PromptLine& p = *prompt_line_;
+  std::string text = prompt_.substr(0, static_cast<std::size_t>(std::max(0, p.width)));
+  text.resize(static_cast<std::size_t>(std::max(0, p.width)), ' ');
+  terminal().put_text(row_ + p.row, col_ + p.col, text, p.attr);
+  terminal().flush();
 }
 
 void Editor::save_area() {
@@ -58,7 +75,7 @@ void Editor::restore_area() {
 void Editor::repaint_border() {
   if (!border_) return;
   draw_frame(terminal(), row_ - 1, col_ - 1, height() + 2, width() + 2, *border_, border_attr_,
-             title_, prompt_);
+             title_, prompt_line_ ? std::string_view{} : std::string_view{prompt_});
   terminal().flush();
 }
 
@@ -76,7 +93,7 @@ void Editor::paint() {
   Terminal& t = terminal();
   if (border_)
     draw_frame(t, row_ - 1, col_ - 1, height() + 2, width() + 2, *border_, border_attr_, title_,
-               prompt_);
+               prompt_line_ ? std::string_view{} : std::string_view{prompt_});
   for (int r = 0; r < height(); ++r) {
     for (int c = 0; c < width(); ++c) {
       const LayoutCell lc = layout_.at(scroll_ + r, c);
@@ -85,6 +102,7 @@ void Editor::paint() {
     }
   }
   draw_fields();
+  if (prompt_line_) draw_prompt();
   place_cursor();
   t.flush();
 }
@@ -112,6 +130,7 @@ void Editor::draw_fields() {
 
 void Editor::refresh_field(int i) {
   Field& f = field(i);
+  if (f.routines.screen_exit) f.routines.screen_exit(*this, f);
   if (f.routines.screen_enter) f.routines.screen_enter(*this, f);
   draw_field(i);
 }
@@ -166,6 +185,7 @@ void Editor::handle_key(Key k) {
   if (current_ >= 0) {
     Field& f = field(current_);
     if (f.routines.key && f.routines.key(*this, f, k)) return;
+    if (!f.routines.default_keys) return;
   }
   default_key(k);
 }

@@ -39,9 +39,14 @@ class Editor {
   void remove_border() { border_.reset(); }
   bool has_border() const { return border_.has_value(); }
   void set_title(std::string_view cp437);
-  // The bottom edge: the prompt line; redrawn at once once the editor shows.
+  // The prompt line: by default the bottom edge of the border; redrawn at
+  // once once the editor shows.
   void set_prompt(std::string_view cp437);
   const std::string& prompt() const { return prompt_; }
+  // Puts the prompt line anywhere instead: `width` cells from row, col of
+  // the content (a row of the window, not of the layout, so it stays while
+  // the layout pages), blank-padded, in its own attribute.
+  void set_prompt_line(int row, int col, int width, std::uint8_t attr);
   void set_help_chapter(int chapter) { help_chapter_ = chapter; }
   int help_chapter() const { return help_chapter_; }
 
@@ -63,6 +68,9 @@ class Editor {
   int run();
   // Sees each key before the field; true when it consumed the key.
   std::function<bool(Editor&, Key)> key_hook;
+  // Runs a key as the form loop does: key hook, the current field's key
+  // routine, then default_key unless the field kind turned that off.
+  void handle_key(Key k);
   void set_exit(int result);
   void clear_exit() { exit_ = false; }
   bool exit_flag() const { return exit_; }
@@ -103,7 +111,8 @@ class Editor {
   bool insert_char(std::uint8_t ch);
   void delete_char();
   void protect(int i, bool on);
-  // screen_enter then draw.
+  // Screen exit, screen enter, draw: the variable takes the shown text and
+  // the field shows the variable (as a rule may have changed either).
   void refresh_field(int i);
   void draw_field(int i);
   void draw_fields();
@@ -116,7 +125,7 @@ class Editor {
 
  private:
   void place_cursor();
-  void handle_key(Key k);
+  void draw_prompt();
   Screen& screen_;
   Layout layout_;
   std::uint8_t field_attr_ = 0x07;
@@ -130,6 +139,11 @@ class Editor {
   std::uint8_t border_attr_ = 0x07;
   std::string title_;
   std::string prompt_;
+  struct PromptLine {
+    int row, col, width;
+    std::uint8_t attr;
+  };
+  std::optional<PromptLine> prompt_line_;
   int help_chapter_ = 0;
   std::optional<SavedArea> saved_;
   int current_ = -1;

@@ -25,6 +25,10 @@ struct FieldRoutines {
   // Variable to shown text, and back.
   std::function<void(Editor&, Field&)> screen_enter;
   std::function<void(Editor&, Field&)> screen_exit;
+  // False for a field kind that handles every key itself: a key its key
+  // routine leaves is dropped instead of going to Editor::default_key (so
+  // nothing falls through to Return-ends-the-form).
+  bool default_keys = true;
 };
 
 // What a field edits. Texts are CP437.

@@ -5,7 +5,10 @@
 namespace vsk {
 
 MemoryTerminal::MemoryTerminal(int rows, int cols, bool monochrome)
-    : Terminal(rows, cols), monochrome_(monochrome) {}
+    : Terminal(rows, cols, own_clock), monochrome_(monochrome) {}
+
+MemoryTerminal::MemoryTerminal(Clock& clock, int rows, int cols, bool monochrome)
+    : Terminal(rows, cols, clock), monochrome_(monochrome) {}
 
 void MemoryTerminal::push_keys(std::initializer_list<Key> ks) {
   for (Key k : ks) script_.push_back(k);
@@ -57,16 +60,22 @@ Key MemoryTerminal::read_key() {
   return note_key(k);
 }
 
+Key MemoryTerminal::peek_key() {
+  if (script_.empty()) throw ScriptExhausted();
+  ++peeks_;
+  return script_.front();
+}
+
 bool MemoryTerminal::key_waiting() { return !script_.empty(); }
 
 void MemoryTerminal::tone(int divisor, int hundredths) {
   tones_.push_back({divisor, hundredths});
-  clock_ms_ += hundredths * 10;
+  Terminal::wait(hundredths);
 }
 
 void MemoryTerminal::wait(int hundredths) {
   if (hundredths <= 0) return;
-  clock_ms_ += hundredths * 10;
+  Terminal::wait(hundredths);
   waited_ms_ += hundredths * 10;
 }
 

@@ -10,7 +10,7 @@
 
 namespace vsk {
 
-// read_key on an empty script: the test forgot a key; never hangs.
+// read_key or peek_key on an empty script: the test forgot a key; never hangs.
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
@@ -21,9 +21,18 @@ struct ToneRecord {
   friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
 };
 
-class MemoryTerminal : public Terminal {
+// The memory terminal's own clock, built before the Terminal base that refers to it.
+struct OwnVirtualClock {
+  VirtualClock own_clock;
+};
+
+class MemoryTerminal : private OwnVirtualClock, public Terminal {
  public:
+  // On a virtual clock of its own.
   explicit MemoryTerminal(int rows = 25, int cols = 80, bool monochrome = false);
+  // On a clock shared with what else the test runs (a programmer link);
+  // `clock` must outlive the terminal.
+  explicit MemoryTerminal(Clock& clock, int rows = 25, int cols = 80, bool monochrome = false);
 
   // Appends keys to the script.
   void push_keys(std::initializer_list<Key> ks);
@@ -41,24 +50,27 @@ class MemoryTerminal : public Terminal {
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   void clear_tones() { tones_.clear(); }
+  // Time spent in wait(), tones not counted.
   std::int64_t waited_ms() const { return waited_ms_; }
+  // How often a key was peeked at.
+  int peeks() const { return peeks_; }
   int flushes() const { return flushes_; }
 
   int video_mode() const override;
   bool set_video_mode(int mode) override;
   Key read_key() override;
+  Key peek_key() override;
   bool key_waiting() override;
   void tone(int divisor, int hundredths) override;
   void wait(int hundredths) override;
-  std::int64_t now() override { return clock_ms_; }
   void flush() override { ++flushes_; }
 
  private:
   std::deque<Key> script_;
   std::vector<ToneRecord> tones_;
-  std::int64_t clock_ms_ = 0;
   std::int64_t waited_ms_ = 0;
   int flushes_ = 0;
+  int peeks_ = 0;
   bool monochrome_;
   bool lines43_ = false;
 };

@@ -5,7 +5,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -69,13 +68,14 @@ struct NcursesTerminal::State {
   bool lines43 = false;
   std::map<int, Key> codes;  // curses key codes found at start-up
   std::deque<Key> pending;
-  std::int64_t last_tone_end = -1'000'000;
+  Micros last_tone_end{-1'000'000'000};
   const char* set_shape = nullptr;    // Ss
   const char* reset_shape = nullptr;  // Se
   std::optional<CursorShape> shape_shown;
 };
 
-NcursesTerminal::NcursesTerminal(int rows) : Terminal(rows, 80), st_(std::make_unique<State>()) {
+NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
+    : Terminal(rows, 80, clock), st_(std::make_unique<State>()) {
   if (tcgetattr(STDIN_FILENO, &g_signal_restore.tio) == 0) g_signal_restore.have_tio = true;
   std::memcpy(g_signal_restore.seq, reset_sequence, sizeof reset_sequence - 1);
   g_signal_restore.seq_len = sizeof reset_sequence - 1;
@@ -302,12 +302,16 @@ std::optional<Key> NcursesTerminal::decode_one(bool wait) {
   return key_from_char(static_cast<char32_t>(ch));
 }
 
-Key NcursesTerminal::read_key() {
+Key NcursesTerminal::peek_key() {
   flush();
   while (st_->pending.empty()) {
     if (auto k = decode_one(true)) st_->pending.push_back(*k);
   }
-  const Key k = st_->pending.front();
+  return st_->pending.front();
+}
+
+Key NcursesTerminal::read_key() {
+  const Key k = peek_key();
   st_->pending.pop_front();
   return note_key(k);
 }
@@ -321,21 +325,12 @@ bool NcursesTerminal::key_waiting() {
 void NcursesTerminal::tone(int /*divisor*/, int hundredths) {
   // No tone generator: the tones of one signal come back to back, so one
   // bell and one flash stand for the whole run of them.
-  if (now() - st_->last_tone_end > 100) {
+  if (clock().now() - st_->last_tone_end > Micros{100'000}) {
     beep();
     flash();
   }
   wait(hundredths);
-  st_->last_tone_end = now();
-}
-
-void NcursesTerminal::wait(int hundredths) {
-  if (hundredths > 0) napms(hundredths * 10);
-}
-
-std::int64_t NcursesTerminal::now() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  st_->last_tone_end = clock().now();
 }
 
 namespace {

@@ -10,7 +10,8 @@ namespace vsk {
 class NcursesTerminal : public Terminal {
  public:
   // Takes over the terminal; `rows` is 25 (or 43 for the 43-line mode).
-  explicit NcursesTerminal(int rows = 25);
+  // `clock` (the system's monotonic one) must outlive the terminal.
+  explicit NcursesTerminal(Clock& clock, int rows = 25);
   ~NcursesTerminal() override;
 
   // Puts the user's terminal back (idempotent); drawing again takes it over.
@@ -19,10 +20,9 @@ class NcursesTerminal : public Terminal {
   int video_mode() const override;
   bool set_video_mode(int mode) override;
   Key read_key() override;
+  Key peek_key() override;
   bool key_waiting() override;
   void tone(int divisor, int hundredths) override;
-  void wait(int hundredths) override;
-  std::int64_t now() override;
   void flush() override;
 
  protected:

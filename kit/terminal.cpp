@@ -4,7 +4,12 @@
 
 namespace vsk {
 
-Terminal::Terminal(int rows, int cols) : rows_(rows), cols_(cols), grid_(rows * cols) {}
+Terminal::Terminal(int rows, int cols, Clock& clock)
+    : clock_(clock), rows_(rows), cols_(cols), grid_(rows * cols) {}
+
+void Terminal::wait(int hundredths) {
+  if (hundredths > 0) clock_.sleep_for(Micros{static_cast<std::int64_t>(hundredths) * 10'000});
+}
 
 void Terminal::resize_grid(int rows, int cols) {
   std::vector<Cell> g(rows * cols);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/keys.h"
+#include "platform/clock.h"
 
 namespace vsk {
 
@@ -59,19 +60,28 @@ class Terminal {
 
   // Blocks until a key; a BIOS key code.
   virtual Key read_key() = 0;
+  // Blocks until a key is there and gives it without reading it: the next
+  // read_key returns the same key (field errors wait so, and the key that
+  // ends the wait is then typed into the field).
+  virtual Key peek_key() = 0;
   virtual bool key_waiting() = 0;
   // A tone of the PC timer (divisor of 1193180 Hz) for hundredths of a second.
   virtual void tone(int divisor, int hundredths) = 0;
-  virtual void wait(int hundredths) = 0;
-  // Milliseconds, monotonic.
-  virtual std::int64_t now() = 0;
+  // Waits hundredths of a second on the clock.
+  virtual void wait(int hundredths);
+
+  // The program's one clock: the kit's waits and tones and the programmer
+  // links' time-outs all run on it, so that a test drives a screen and a
+  // link on the same virtual time.
+  Clock& clock() const { return clock_; }
   // Shows what was drawn.
   virtual void flush() = 0;
   // Gives the terminal back to the user (the fatal stop, the end).
   virtual void restore() {}
 
  protected:
-  Terminal(int rows, int cols);
+  // `clock` must outlive the terminal.
+  Terminal(int rows, int cols, Clock& clock);
   void resize_grid(int rows, int cols);
   // Backends hear about changes to draw them.
   virtual void cell_changed(int /*row*/, int /*col*/) {}
@@ -80,6 +90,7 @@ class Terminal {
   Key note_key(Key k);
 
  private:
+  Clock& clock_;
   int rows_;
   int cols_;
   std::vector<Cell> grid_;

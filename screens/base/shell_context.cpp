@@ -21,9 +21,10 @@ void shell_notice(ShellContext& shell, std::string_view cp437_text) {
 }
 
 int shell_choice(ShellContext& shell, std::string_view title, std::string_view choices, int row, int col,
-                 int height, int width) {
+                 int height, int width, int help_chapter) {
   for (;;) {
-    int chosen = choice_box(shell.screen, title, choices, row, col, height, width, shell.attr(pal::choice_box), 0);
+    int chosen = choice_box(shell.screen, title, choices, row, col, height, width, shell.attr(pal::choice_box),
+                            help_chapter);
     if (chosen != 0) return chosen;
   }
 }

@@ -36,9 +36,10 @@ void shell_bars(ShellContext& shell, std::string_view first, std::string_view se
 void shell_message(ShellContext& shell, std::string_view cp437_text);
 // Shows the message, waits for any key and removes it.
 void shell_notice(ShellContext& shell, std::string_view cp437_text);
-// A choice box of the shell's convention, asked again while ESC is pressed.
+// A choice box of the shell's convention, asked again while ESC is pressed;
+// F1 in it opens help at `help_chapter` (0: none).
 int shell_choice(ShellContext& shell, std::string_view title, std::string_view choices, int row, int col,
-                 int height, int width);
+                 int height, int width, int help_chapter = 0);
 
 // The notice of a screen that is not there yet.
 void not_available(ShellContext& shell);

@@ -104,10 +104,9 @@ void PtyScreen::send(std::string_view bytes) {
   write_back(bytes.data(), bytes.size(), &master_);
 }
 
-void PtyScreen::press_escape() {
+bool PtyScreen::press_escape(const std::function<bool()>& taken, std::chrono::milliseconds timeout) {
   send("\x1b");
-  auto until = Clock::now() + std::chrono::milliseconds(100);
-  while (Clock::now() < until) pump(std::chrono::milliseconds(5));
+  return wait_until(taken, timeout);
 }
 
 bool PtyScreen::pump(std::chrono::milliseconds wait) {

@@ -72,9 +72,12 @@ class PtyScreen {
   PtyScreen& operator=(const PtyScreen&) = delete;
 
   void send(std::string_view bytes);
-  // ESC alone, then a typing pause: a terminal tells the ESC key from the
-  // start of a sequence only by the gap after it.
-  void press_escape();
+  // ESC alone, then waits until `taken` holds: the screen shows that the
+  // program has read the key. A terminal tells the ESC key from the start of
+  // a sequence only by the gap after it, so the next key must not follow
+  // sooner. True when it held within the time-out.
+  bool press_escape(const std::function<bool()>& taken,
+                    std::chrono::milliseconds timeout = generous_timeout);
 
   // Reads output until the predicate holds or the time-out passes; true when it held.
   bool wait_until(const std::function<bool()>& done,

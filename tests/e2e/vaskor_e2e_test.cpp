@@ -61,8 +61,7 @@ TEST(VaskorMenus, OpenByDigitAndByArrows) {
   s.send("1");
   ASSERT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("Edit Menu"));
-  s.press_escape();
-  ASSERT_TRUE(s.wait_for_text_gone("Edit Menu")) << s.screen_text();
+  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains("Edit Menu"); })) << s.screen_text();
   // Down three times reaches item 4, the File menu.
   s.send(keys::down);
   s.send(keys::down);
@@ -71,8 +70,7 @@ TEST(VaskorMenus, OpenByDigitAndByArrows) {
   s.send(keys::enter);
   ASSERT_TRUE(s.wait_for_text(" 2. Data van file lezen")) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("File Menu"));
-  s.press_escape();
-  ASSERT_TRUE(s.wait_for_text_gone("File Menu"));
+  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains("File Menu"); })) << s.screen_text();
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
 }
@@ -82,9 +80,11 @@ TEST(VaskorMenus, EscapeInTheMainMenuOpensItAgain) {
   auto& s = to_main_menu(run);
   s.send(keys::down);
   ASSERT_TRUE(s.wait_for_text("Aktuele gegevens afdrukken")) << s.screen_text();
-  s.press_escape();
   // Opened anew, on its first item, without the question.
-  ASSERT_TRUE(s.wait_for_texts({"Bewerken van parameters", main_title, " 5.Programma stoppen"})) << s.screen_text();
+  ASSERT_TRUE(s.press_escape([&] {
+    return s.screen_contains("Bewerken van parameters") && s.screen_contains(main_title) &&
+           s.screen_contains(" 5.Programma stoppen");
+  })) << s.screen_text();
   EXPECT_TRUE(s.screen_contains(main_title));
   EXPECT_FALSE(s.screen_contains(leave_question));
   EXPECT_FALSE(s.exited());
@@ -98,8 +98,9 @@ TEST(VaskorLeave, NeeStaysJaEndsAndRestoresTheTerminal) {
   s.send("5");
   ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("Kiezen met Cursor     Starten met RETURN"));
-  s.press_escape();  // asked again
-  ASSERT_TRUE(s.wait_for_text(leave_question));
+  // ESC asks again; the program takes an ESC and a Return typed right
+  // after it as two keys, so nothing needs to show in between.
+  s.send(keys::esc);
   s.send(keys::enter);  // "nee "
   // The question goes, the main menu comes back.
   ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(leave_question) && s.screen_contains(main_title); }))

@@ -329,5 +329,94 @@ TEST_F(EditorTest, FieldAccessors) {
   EXPECT_EQ(a, "hello");
 }
 
+// A rule in one field's exit changes another field's variable and text;
+// refresh_field must store the text it set and show the variable after.
+TEST_F(EditorTest, RefreshFieldRunsScreenExitThenScreenEnter) {
+  std::int16_t a = 1, b = 7;
+  std::vector<std::string> calls;
+  FieldRoutines watched = int16_routines();
+  auto enter = watched.screen_enter;
+  auto exit = watched.screen_exit;
+  watched.screen_enter = [&, enter](Editor& e, Field& f) {
+    calls.push_back("enter");
+    enter(e, f);
+  };
+  watched.screen_exit = [&, exit](Editor& e, Field& f) {
+    calls.push_back("exit");
+    exit(e, f);
+  };
+  FieldRoutines rule = int16_routines();
+  rule.exit = [](Editor& e, Field&) {
+    e.set_field_text(1, " 42");
+    e.refresh_field(1);
+    return true;
+  };
+  Layout l;
+  l.print("@f[###] @f[###]", {FieldBind{&a, rule}, FieldBind{&b, watched}});
+  l.close();
+  Editor e(screen, std::move(l));
+  e.paint();
+  calls.clear();
+  term.push_keys({keys::down, keys::esc});
+  e.run();
+  // run loads every field (enter), the rule refreshes (exit, enter), the end stores (exit).
+  EXPECT_EQ(calls, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
+  EXPECT_EQ(b, 42);
+  EXPECT_EQ(term.text_at(0, 4, 3), " 42");
+}
+
+TEST_F(EditorTest, PromptLineInsideTheWindowInItsOwnAttribute) {
+  std::string a, b;
+  FieldRoutines r = text_routines();
+  Layout l;
+  l.print("@fd[####]@p[1,0]@fd[####]@p[4,0]@[20,.]",
+          {FieldBind{&a, r}, std::string("first prompt"), FieldBind{&b, r}, std::string("second")});
+  l.close();
+  Editor e(screen, std::move(l));
+  e.set_position(5, 10);
+  e.set_border(single_border(), 0x1F);
+  e.set_prompt_line(3, 2, 16, 0x4E);
+  std::vector<std::string> rows;
+  e.key_hook = [&](Editor&, Key) {
+    rows.push_back(term.text_at(8, 12, 16));
+    return false;
+  };
+  term.push_keys({keys::down, keys::esc});
+  e.run();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "first prompt    ");
+  EXPECT_EQ(rows[1], "second          ");  // the longer text before it blanked out
+  EXPECT_EQ(term.attr_at(8, 12), 0x4E);
+  EXPECT_EQ(term.attr_at(8, 27), 0x4E);
+  // Not on the bottom edge, and the layout row under it is untouched outside it.
+  EXPECT_EQ(term.text_at(10, 10, 6), "──────");
+  EXPECT_EQ(term.text_at(9, 10, 4), "....");
+  // A later paint draws it again.
+  e.paint();
+  EXPECT_EQ(term.text_at(8, 12, 6), "      ");
+}
+
+TEST_F(EditorTest, AFieldKindCanTurnTheDefaultKeysOff) {
+  std::string a = "ab", b = "cd";
+  FieldRoutines own = text_routines();
+  own.default_keys = false;
+  std::vector<Key> offered;
+  own.key = [&](Editor& e, Field&, Key k) {
+    offered.push_back(k);
+    if (k == keys::down) return e.goto_field(1);
+    return false;  // nothing else is taken, and nothing falls through
+  };
+  Layout l;
+  l.print("@f[##] @f[##]", {FieldBind{&a, own}, FieldBind{&b, text_routines()}});
+  l.close();
+  Editor e(screen, std::move(l));
+  // Return on the first field would move on, 'x' would be typed: both dropped.
+  term.push_keys({keys::enter, 'x', keys::esc, keys::down, 'y', keys::esc});
+  EXPECT_EQ(e.run(), 0);
+  EXPECT_EQ(offered, (std::vector<Key>{keys::enter, 'x', keys::esc, keys::down}));
+  EXPECT_EQ(a, "ab");
+  EXPECT_EQ(b, "yd");
+}
+
 }  // namespace
 }  // namespace vsk

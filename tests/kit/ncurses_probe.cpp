@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 && std::strcmp(argv[1], "43") == 0 ? 43 : 25;
-  vsk::NcursesTerminal term(25);
+  vsk::SystemClock clock;
+  vsk::NcursesTerminal term(clock, 25);
   vsk::TerminalGuard guard(term);
   return vsk::run_with_fatal_stop(term, [&] {
     if (rows == 43) term.set_video_mode(vsk::video::lines43);

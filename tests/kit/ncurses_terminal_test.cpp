@@ -50,8 +50,8 @@ TEST(NcursesTerminal, TerminalKeysBecomeBiosCodes) {
     const std::string want = std::string("KEY ") + c.code + " #" + std::to_string(++n) + " ";
     EXPECT_TRUE(s.wait_for_text(want, std::chrono::milliseconds(3000))) << want << "\n" << s.row_text(3);
   }
-  s.press_escape();
-  EXPECT_TRUE(s.wait_for_text("KEY 011B #" + std::to_string(++n) + " "));
+  const std::string esc_seen = "KEY 011B #" + std::to_string(++n) + " ";
+  EXPECT_TRUE(s.press_escape([&] { return s.screen_contains(esc_seen); }));
   s.send("\x1b[2~");
   EXPECT_TRUE(s.wait_for_text("KEY 5200 #" + std::to_string(++n) + " ins=1"));
   // ESC typed just before another key, both in one read: two keys, the
@@ -97,7 +97,7 @@ TEST(NcursesTerminal, EveryWayOutRestoresTheTerminal) {
 TEST(NcursesTerminal, SmallTerminalGetsAMessage) {
   PtyScreen s(probe(20));
   EXPECT_TRUE(s.wait_for_text("Terminal too small: need 80 x 25, have 80 x 20. Enlarge the window."));
-  s.press_escape();
+  s.send(vsk::e2e::keys::esc);
   EXPECT_EQ(s.wait_exit(), 70);
   EXPECT_FALSE(s.alt_screen());
 }
@@ -106,7 +106,7 @@ TEST(NcursesTerminal, FortyThreeLinesNeedAFortyThreeLineTerminal) {
   {
     PtyScreen s(probe(30, {"43"}));
     EXPECT_TRUE(s.wait_for_text("need 80 x 43, have 80 x 30"));
-    s.press_escape();
+    s.send(vsk::e2e::keys::esc);
     EXPECT_EQ(s.wait_exit(), 70);
   }
   PtyScreen s(probe(43, {"43"}));

@@ -73,14 +73,48 @@ TEST(MemoryTerminal, VideoModes) {
   EXPECT_EQ(mono.video_mode(), video::monochrome);
 }
 
+TEST(MemoryTerminal, PeekWaitsForAKeyWithoutReadingIt) {
+  MemoryTerminal t;
+  t.push_keys({keys::ins, 'x'});
+  EXPECT_EQ(t.peek_key(), keys::ins);
+  EXPECT_EQ(t.peek_key(), keys::ins);
+  // A peek is no keystroke: Ins toggles the insert flag only when read.
+  EXPECT_FALSE(t.insert_state());
+  EXPECT_EQ(t.keys_left(), 2u);
+  EXPECT_EQ(t.read_key(), keys::ins);
+  EXPECT_TRUE(t.insert_state());
+  EXPECT_EQ(t.read_key(), 'x');
+  EXPECT_EQ(t.peeks(), 2);
+  // An empty script ends the test instead of waiting for ever.
+  EXPECT_THROW(t.peek_key(), ScriptExhausted);
+}
+
 TEST(ErrorSignal, FourTonesOnVirtualTime) {
   MemoryTerminal t;
   error_signal(t);
   EXPECT_EQ(t.tones(), (std::vector<ToneRecord>{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}}));
-  EXPECT_EQ(t.now(), 200);
+  EXPECT_EQ(t.clock().now(), Micros{200'000});
   t.wait(150);
-  EXPECT_EQ(t.now(), 1700);
+  EXPECT_EQ(t.clock().now(), Micros{1'700'000});
   EXPECT_EQ(t.waited_ms(), 1500);
+}
+
+// A screen and a programmer link on one virtual time: what the screen waits
+// counts toward the link's time-outs, and the other way round.
+TEST(MemoryTerminal, SharesItsClockWithALink) {
+  VirtualClock clock{Micros{5'000}};
+  MemoryTerminal t(clock);
+  EXPECT_EQ(&t.clock(), &clock);
+  const Micros deadline = clock.now() + Micros{300'000};
+  t.wait(20);
+  error_signal(t);
+  EXPECT_EQ(clock.now(), Micros{5'000 + 200'000 + 200'000});
+  EXPECT_GT(clock.now(), deadline);
+  clock.sleep_for(Micros{1'000'000});
+  EXPECT_EQ(t.clock().now(), Micros{1'405'000});
+  MemoryTerminal own;
+  EXPECT_EQ(own.clock().now(), Micros{0});
+  EXPECT_NE(&own.clock(), &clock);
 }
 
 TEST(FatalStop, Texts) {
