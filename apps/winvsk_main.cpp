@@ -8,7 +8,7 @@
 #include "converter/batch.h"
 #include "converter/converter_setup.h"
 #include "converter/qt/main_form.h"
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

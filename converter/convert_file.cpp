@@ -4,9 +4,9 @@
 
 #include "converter/printout.h"
 #include "converter/resources.h"
-#include "image/cp437.h"
-#include "image/data_record.h"
-#include "image/intel_hex.h"
+#include "formats/data_record.h"
+#include "formats/intel_hex.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/binary_file.h"
+#include "formats/binary_file.h"
 
 namespace vsk {
 

@@ -4,12 +4,13 @@
 #include <initializer_list>
 #include <span>
 
-#include "channels/channel_table.h"
 #include "converter/line_format.h"
-#include "image/binary_file.h"
+#include "formats/binary_file.h"
 #include "image/channel_block.h"
-#include "image/cp437.h"
-#include "image/working_image.h"
+#include "image/image_layout.h"
+#include "model/channel_table.h"
+#include "model/cp437.h"
+#include "model/working_image.h"
 
 namespace vsk {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/data_record.h"
+#include "formats/data_record.h"
 
 namespace vsk {
 

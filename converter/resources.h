@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "image/binary_file.h"
+#include "formats/binary_file.h"
 
 namespace vsk {
 

@@ -4,9 +4,10 @@
 #include <fstream>
 #include <span>
 
-#include "channels/band_table.h"
 #include "data/stand_in_data.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
+#include "model/band_table.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "image/data_file.h"
+#include "formats/data_file.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
-#include "image/working_data.h"
+#include "image/image_layout.h"
+#include "model/working_data.h"
 
 namespace vsk {
 namespace {
 
 WorkingData defaults() {
   WorkingData d;
-  d.data_search_path.clear();
-  d.today = [] { return std::string(kStandInDate); };
-  reset_parameters(d);
+  reset_parameters(d, kStandInDate);
   return d;
 }
 

@@ -3,8 +3,8 @@
 // (the real firmware is not ours to ship) and the band data files.
 #include <string>
 
-#include "image/data_record.h"
-#include "image/working_image.h"
+#include "formats/data_record.h"
+#include "model/working_image.h"
 
 namespace vsk {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "image/working_image.h"
+#include "model/working_image.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 

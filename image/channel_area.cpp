@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "channels/channel_ops.h"
+#include "image/image_layout.h"
+#include "model/channel_ops.h"
 
 namespace vsk {
 namespace {

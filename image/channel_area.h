@@ -1,8 +1,8 @@
 #pragma once
 // The channel area of the EPROM image: 20 slots of 10 bytes at 823..1022.
-#include "channels/channel_table.h"
 #include "image/channel_block.h"
-#include "image/working_image.h"
+#include "model/channel_table.h"
+#include "model/working_image.h"
 
 namespace vsk {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "image/cp437.h"
 #include "image/rx_divider.h"
 #include "image/synth.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "channels/channel_table.h"
+#include "model/channel_table.h"
 
 namespace vsk {
 

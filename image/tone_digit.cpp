@@ -1,4 +1,4 @@
-#include "image/device_options.h"
+#include "image/tone_digit.h"
 
 namespace vsk {
 

@@ -6,8 +6,9 @@
 #include <new>
 #include <cstdlib>
 
-#include "image/cp437.h"
-#include "image/feedback.h"
+#include "model/cp437.h"
+#include "model/feedback.h"
+#include "model/internal_error.h"
 
 namespace vsk {
 

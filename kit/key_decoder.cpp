@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "image/feedback.h"
 #include "kit/screen.h"
+#include "model/feedback.h"
 
 namespace vsk {
 

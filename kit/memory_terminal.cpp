@@ -1,6 +1,6 @@
 #include "kit/memory_terminal.h"
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "image/cp437.h"
 #include "kit/colour_map.h"
 #include "kit/fatal.h"
 #include "kit/key_decoder.h"
+#include "model/cp437.h"
 
 namespace vsk {
 

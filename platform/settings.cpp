@@ -4,7 +4,7 @@
 #include <fstream>
 #include <optional>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -1,6 +1,7 @@
 #include "screens/band_data_screen.h"
 
-#include "image/data_file.h"
+#include "formats/data_file.h"
+#include "formats/data_folders.h"
 #include "image/image_build.h"
 
 namespace vsk {
@@ -9,7 +10,7 @@ void load_band_data(ShellContext& shell) {
   auto& data = shell.data;
   int band = data.options.band;
   if (band < 0 || band >= kBandCount) return;
-  auto file = find_data_file(kBandDataFiles[static_cast<std::size_t>(band)], data);
+  auto file = find_data_file(kBandDataFiles[static_cast<std::size_t>(band)], shell.folders);
   if (!file) return;
   data.image_current = 0;
   if (read_data_file(*file, data, shell.feedback) == 0) decode_image(data, shell.feedback);

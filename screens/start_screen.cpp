@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "image/cp437.h"
 #include "kit/screen.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+echo "== layers"
+scripts/check-layers.sh
+
 echo "== build and test"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 ctest --test-dir build --output-on-failure -j "$jobs"

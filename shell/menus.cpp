@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "screens/base/bar_text.h"
 
@@ -63,7 +64,7 @@ std::shared_ptr<Menu> file_menu(ShellContext& shell, const ShellScreens& screens
   auto m = new_menu(shell, " File Menu", 10);
   auto save = [&shell, &screens] {
     // A failed conversion has told the user why; there is nothing to save then.
-    if (!convert_to_eprom_format(shell.data, shell.feedback).ok()) return;
+    if (!convert_to_eprom_format(shell.data, shell.folders, shell.feedback).ok()) return;
     screens.save_screen(shell);
   };
   auto load = [&shell, &screens] {

@@ -2,7 +2,7 @@
 // Reading the 16-byte setup record "setup.vsk".
 #include <filesystem>
 
-#include "image/working_data.h"
+#include "model/working_data.h"
 
 namespace vsk {
 

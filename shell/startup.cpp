@@ -2,17 +2,19 @@
 
 #include <fstream>
 
-#include "image/cp437.h"
+#include "formats/data_folders.h"
 #include "image/image_build.h"
 #include "kit/display.h"
 #include "kit/fatal.h"
 #include "kit/kit_feedback.h"
+#include "model/cp437.h"
+#include "platform/local_date.h"
 #include "screens/base/help_popup.h"
+#include "screens/start_screen.h"
 #include "shell/machine.h"
 #include "shell/menus.h"
 #include "shell/setup_file.h"
 #include "shell/start_options.h"
-#include "screens/start_screen.h"
 
 namespace vsk {
 
@@ -25,7 +27,7 @@ std::string setup_missing_text() {
 }
 
 MachineProbe real_machine() {
-  return {free_memory_bytes, measure_loop_speed_factor, [] { return find_settings_file(); }};
+  return {free_memory_bytes, measure_loop_speed_factor, [] { return find_settings_file(); }, local_today, {}};
 }
 
 namespace {
@@ -37,7 +39,7 @@ struct HelpHookReset {
 };
 
 void open_help(ShellContext& shell) {
-  auto file = find_data_file(help_file_name, shell.data);
+  auto file = find_data_file(help_file_name, shell.folders);
   if (!file) fatal_stop(help_missing_text());
   auto stream = std::make_unique<std::ifstream>(*file, std::ios::binary);
   if (!*stream) fatal_stop(help_missing_text());
@@ -60,7 +62,7 @@ void read_settings(ShellContext& shell, const MachineProbe& machine) {
 
 // Steps from the setup file on; false when it is missing.
 bool read_setup(ShellContext& shell, const MachineProbe& machine) {
-  auto file = find_data_file(setup_file_name, shell.data);
+  auto file = find_data_file(setup_file_name, shell.folders);
   if (!file || read_setup_file(*file, shell.data.setup) != 0) {
     shell_notice(shell, setup_missing_text());
     return false;
@@ -83,7 +85,7 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
                const MachineProbe& machine) {
   Terminal& term = screen.terminal();
   const double loop_speed = machine.loop_speed_factor();
-  reset_parameters(data);
+  reset_parameters(data, machine.today());
   auto free = machine.free_memory();
   if (free && *free < min_free_memory) fatal_stop(out_of_memory_text());
 
@@ -95,6 +97,8 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   ShellContext shell{screen, data, feedback};
   shell.palette = palette;
   shell.loop_speed_factor = loop_speed;
+  shell.folders = machine.folders;
+  shell.today = machine.today;
   HelpHookReset reset_help{screen};
   open_help(shell);
 

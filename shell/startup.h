@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "image/working_data.h"
 #include "kit/screen.h"
 #include "shell/screen_table.h"
 
@@ -20,6 +19,8 @@ struct MachineProbe {
   std::function<std::optional<std::uint64_t>()> free_memory;
   std::function<double()> loop_speed_factor;
   std::function<std::filesystem::path()> settings_file;
+  std::function<std::string()> today;  // the local date as a date text
+  DataFolders folders;                 // where the installed data files lie
 };
 MachineProbe real_machine();
 

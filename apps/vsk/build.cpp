@@ -7,12 +7,15 @@
 
 #include "apps/vsk/command.h"
 #include "apps/vsk/parameter_file.h"
-#include "image/atomic_file.h"
-#include "image/cp437.h"
-#include "image/data_file.h"
+#include "formats/data_file.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
+#include "formats/param_json.h"
 #include "image/image_build.h"
-#include "image/param_json.h"
-#include "image/working_data.h"
+#include "model/cp437.h"
+#include "model/working_data.h"
+#include "platform/atomic_file.h"
+#include "platform/local_date.h"
 
 namespace vsk::cli {
 
@@ -27,24 +30,21 @@ struct BuildOptions {
 
 // The editor would go on with the previous image when the template is
 // missing; a build refuses instead, since the image would be no firmware.
-std::filesystem::path require_template(const WorkingData& data) {
+std::filesystem::path require_template(const WorkingData& data, const DataFolders& folders) {
   std::string_view name = template_file_name(data.options.tone_system);
-  auto found = find_data_file(name, data);
+  auto found = find_data_file(name, folders);
   if (!found) {
-    std::string where;
-    for (const auto& dir : data.data_first_path) where += dir.string() + ", ";
-    where += "the current directory";
-    for (const auto& dir : data.data_search_path) where += ", " + dir.string();
-    throw CommandError("firmware template " + std::string(name) + " not found (looked in " + where + ")");
+    throw CommandError("firmware template " + std::string(name) + " not found (looked in " +
+                       searched_folders_text(folders) + ")");
   }
   return *found;
 }
 
 // `params` names the JSON file in the report of a channel that cannot be stored.
-void convert(WorkingData& data, const std::string& params) {
-  std::filesystem::path template_file = require_template(data);
+void convert(WorkingData& data, const DataFolders& folders, const std::string& params) {
+  std::filesystem::path template_file = require_template(data, folders);
   CollectingFeedback feedback;
-  ConversionResult result = convert_to_eprom_format(data, feedback);
+  ConversionResult result = convert_to_eprom_format(data, folders, feedback);
   if (!result.ok())
     throw CommandError(params + ": channels[" + std::to_string(result.entry) + "].rx_frequency: " +
                        cp437_to_utf8(result.message));
@@ -70,14 +70,15 @@ void write_outputs(const BuildOptions& opt, const WorkingData& data) {
 void run_build(const BuildOptions& opt) {
   std::string json = read_whole_file(opt.params);
   WorkingData data;
-  reset_parameters(data);
-  if (!opt.templates.empty()) data.data_first_path.push_back(opt.templates);
+  reset_parameters(data, local_today());
+  DataFolders folders;
+  if (!opt.templates.empty()) folders.first.push_back(opt.templates);
   try {
     read_param_json(json, data);
   } catch (const ParamJsonError& e) {
     throw CommandError(opt.params + ": " + e.what());
   }
-  convert(data, opt.params);
+  convert(data, folders, opt.params);
   write_outputs(opt, data);
 }
 

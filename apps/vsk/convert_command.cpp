@@ -7,7 +7,7 @@
 #include "apps/vsk/command.h"
 #include "converter/batch.h"
 #include "converter/converter_setup.h"
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk::cli {
 namespace {

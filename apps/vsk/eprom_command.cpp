@@ -14,12 +14,15 @@
 #include "apps/vsk/command.h"
 #include "apps/vsk/parameter_file.h"
 #include "eprom/programmer_device.h"
-#include "image/cp437.h"
-#include "image/data_file.h"
+#include "formats/data_file.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
+#include "formats/intel_hex.h"
+#include "formats/param_json.h"
 #include "image/image_build.h"
-#include "image/intel_hex.h"
-#include "image/param_json.h"
-#include "image/working_data.h"
+#include "model/cp437.h"
+#include "model/working_data.h"
+#include "platform/local_date.h"
 #include "platform/port_error.h"
 #include "platform/settings.h"
 
@@ -125,7 +128,7 @@ int exit_status(JobStatus status) {
 
 EpromImage converted(WorkingData& data, const std::filesystem::path& file) {
   CollectingFeedback feedback;
-  if (!convert_to_eprom_format(data, feedback).ok()) {
+  if (!convert_to_eprom_format(data, DataFolders{}, feedback).ok()) {
     file_error(file, feedback.last_message.empty() ? "cannot be converted" : feedback.last_message);
   }
   EpromImage image{};
@@ -226,7 +229,7 @@ EpromImage image_for_file(const std::filesystem::path& file) {
     return raw_image(file, std::string(image.begin(), image.end()));
   }
   WorkingData data;
-  reset_parameters(data);
+  reset_parameters(data, local_today());
   if (ext == ".json") {
     try {
       read_param_json(bytes, data);

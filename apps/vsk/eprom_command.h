@@ -6,7 +6,7 @@
 #include <string>
 
 #include "eprom/eprom_jobs.h"
-#include "image/working_image.h"
+#include "model/working_image.h"
 
 namespace CLI {
 class App;

@@ -6,13 +6,15 @@
 #include <sstream>
 
 #include "apps/vsk/command.h"
-#include "image/binary_file.h"
-#include "image/cp437.h"
-#include "image/data_file.h"
-#include "image/data_record.h"
+#include "formats/binary_file.h"
+#include "formats/data_file.h"
+#include "formats/data_record.h"
+#include "formats/intel_hex.h"
 #include "image/image_build.h"
-#include "image/intel_hex.h"
-#include "image/working_data.h"
+#include "image/image_layout.h"
+#include "model/cp437.h"
+#include "model/working_data.h"
+#include "platform/local_date.h"
 
 namespace vsk::cli {
 
@@ -43,7 +45,7 @@ void decode_eprom(const std::filesystem::path& file, std::span<const std::uint8_
   std::copy(image.begin(), image.end(), data.image.begin());
   CollectingFeedback feedback;
   decode_image(data, feedback);
-  reset_admin_data(data);
+  reset_admin_data(data, local_today());
 }
 
 void load_intel_hex(const std::filesystem::path& file, WorkingData& data) {

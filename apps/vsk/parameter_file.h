@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/feedback.h"
+#include "model/feedback.h"
 
 namespace vsk {
 struct WorkingData;

@@ -8,10 +8,13 @@
 #include "apps/vsk/command.h"
 #include "apps/vsk/eprom_command.h"
 #include "apps/vsk/parameter_file.h"
-#include "image/atomic_file.h"
-#include "image/data_file.h"
+#include "formats/data_file.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
-#include "image/working_data.h"
+#include "model/working_data.h"
+#include "platform/atomic_file.h"
+#include "platform/local_date.h"
 
 namespace vsk::cli {
 namespace {
@@ -36,12 +39,12 @@ void write_bin(const std::string& out, const EpromImage& image) {
 // As the editor saves right after reading an EPROM.
 void write_dat(const std::string& out, const EpromImage& image) {
   WorkingData data;
-  reset_parameters(data);
+  reset_parameters(data, local_today());
   std::copy(image.begin(), image.end(), data.image.begin());
   CollectingFeedback feedback;
   decode_image(data, feedback);
-  reset_admin_data(data);
-  if (!convert_to_eprom_format(data, feedback).ok()) {
+  reset_admin_data(data, local_today());
+  if (!convert_to_eprom_format(data, DataFolders{}, feedback).ok()) {
     throw CommandFailure(kExitUsage, out + ": " + feedback.last_message);
   }
   if (write_data_file(out, data, feedback) != 0) {

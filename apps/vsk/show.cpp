@@ -9,12 +9,13 @@
 
 #include "apps/vsk/command.h"
 #include "apps/vsk/parameter_file.h"
-#include "channels/band_table.h"
+#include "formats/param_json.h"
 #include "image/channel_block.h"
-#include "image/cp437.h"
 #include "image/image_build.h"
-#include "image/param_json.h"
-#include "image/working_data.h"
+#include "model/band_table.h"
+#include "model/cp437.h"
+#include "model/working_data.h"
+#include "platform/local_date.h"
 
 namespace vsk::cli {
 
@@ -162,7 +163,7 @@ struct ShowOptions {
 
 void run_show(const ShowOptions& opt) {
   WorkingData data;
-  reset_parameters(data);
+  reset_parameters(data, local_today());
   load_parameter_file(opt.file, data);
   if (opt.json) {
     std::cout << write_param_json(data);

@@ -12,7 +12,7 @@
 #include "converter/convert_file.h"
 #include "converter/printout.h"
 #include "converter/resources.h"
-#include "image/intel_hex.h"
+#include "formats/intel_hex.h"
 
 namespace {
 

@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "channels/channel_ops.h"
 #include "data/stand_in_data.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
 #include "image/channel_block.h"
-#include "image/feedback.h"
 #include "image/image_build.h"
 #include "image/rx_divider.h"
 #include "image/synth.h"
-#include "image/working_data.h"
+#include "model/channel_ops.h"
+#include "model/feedback.h"
+#include "model/working_data.h"
 
 namespace {
 
@@ -35,11 +37,10 @@ struct Templates {
 
 // Twenty channels on band 3 whose receive frequencies all lie in the search
 // window (f mod 333300 below 80000 Hz), spread over the window.
-WorkingData searched_table(const Templates& t) {
+WorkingData searched_table() {
   WorkingData d;
-  d.data_search_path = {t.dir};
   SilentFeedback quiet;
-  reset_parameters(d);
+  reset_parameters(d, "21.11.26");
   d.options.band = 3;
   switch_to_band(d.bands, 4, 0, quiet);
   int made = 0;
@@ -56,10 +57,11 @@ WorkingData searched_table(const Templates& t) {
 
 void BM_ConvertToEpromFormat(benchmark::State& state) {
   Templates t;
-  WorkingData d = searched_table(t);
+  WorkingData d = searched_table();
+  const DataFolders folders{{}, {t.dir}};
   SilentFeedback quiet;
   for (auto _ : state) {
-    auto r = convert_to_eprom_format(d, quiet);
+    auto r = convert_to_eprom_format(d, folders, quiet);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(d.image);
   }
@@ -68,9 +70,9 @@ BENCHMARK(BM_ConvertToEpromFormat)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeImage(benchmark::State& state) {
   Templates t;
-  WorkingData d = searched_table(t);
+  WorkingData d = searched_table();
   SilentFeedback quiet;
-  if (!convert_to_eprom_format(d, quiet).ok()) state.SkipWithError("conversion failed");
+  if (!convert_to_eprom_format(d, {{}, {t.dir}}, quiet).ok()) state.SkipWithError("conversion failed");
   for (auto _ : state) {
     decode_image(d, quiet);
     benchmark::DoNotOptimize(d.channels);

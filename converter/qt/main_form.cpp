@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "converter/printout.h"
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "image/binary_file.h"
+#include "formats/binary_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vsk::Reproduction repro;

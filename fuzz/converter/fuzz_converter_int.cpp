@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/intel_hex.h"
+#include "formats/intel_hex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string reason;

@@ -7,7 +7,7 @@
 
 #include "converter/printout.h"
 #include "converter/resources.h"
-#include "image/binary_file.h"
+#include "formats/binary_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < vsk::kDataFileSize) return 0;

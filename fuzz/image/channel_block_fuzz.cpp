@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "channels/band_table.h"
-#include "channels/channel_ops.h"
 #include "image/channel_block.h"
+#include "model/band_table.h"
+#include "model/channel_ops.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "image/feedback.h"
 #include "image/image_build.h"
-#include "image/working_data.h"
+#include "model/feedback.h"
+#include "model/working_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vsk::WorkingData wd;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "image/data_record.h"
+#include "formats/data_record.h"
 #include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

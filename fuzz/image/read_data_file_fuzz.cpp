@@ -1,10 +1,10 @@
 // The editor's data file reader, followed by the decode the load screen runs.
 #include <cstdint>
 
-#include "image/data_file.h"
-#include "image/feedback.h"
+#include "formats/data_file.h"
 #include "image/image_build.h"
-#include "image/working_data.h"
+#include "model/feedback.h"
+#include "model/working_data.h"
 #include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

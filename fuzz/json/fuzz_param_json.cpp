@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "formats/param_json.h"
 #include "image/image_build.h"
-#include "image/param_json.h"
-#include "image/working_data.h"
+#include "model/working_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(bytes), size);
   vsk::WorkingData data;
-  vsk::reset_parameters(data);
+  vsk::reset_parameters(data, "21.11.26");
   try {
     vsk::read_param_json(text, data);
   } catch (const vsk::ParamJsonError&) {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   std::string written = vsk::write_param_json(data);
   vsk::WorkingData again;
-  vsk::reset_parameters(again);
+  vsk::reset_parameters(again, "21.11.26");
   vsk::read_param_json(written, again);
   if (vsk::write_param_json(again) != written) std::abort();
   return 0;

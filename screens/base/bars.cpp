@@ -1,6 +1,6 @@
 #include "screens/base/bars.h"
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 #include "screens/base/bar_text.h"
 
 namespace vsk {

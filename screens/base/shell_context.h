@@ -1,9 +1,11 @@
 #pragma once
 // What every screen of vaskor shares while it runs; created once at start-up.
+#include <functional>
 #include <string>
 
-#include "image/working_data.h"
+#include "formats/data_folders.h"
 #include "kit/screen.h"
+#include "model/working_data.h"
 #include "platform/settings.h"
 #include "screens/base/bars.h"
 #include "screens/base/help_file.h"
@@ -23,6 +25,8 @@ struct ShellContext {
   Bars bars;
   HelpFile help;
   Settings settings;
+  DataFolders folders;                 // where data files are found
+  std::function<std::string()> today;  // the local date as a date text
   double loop_speed_factor = 1.0;
 
   Terminal& terminal() { return screen.terminal(); }

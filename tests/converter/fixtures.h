@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "image/binary_file.h"
-#include "image/data_record.h"
-#include "image/working_image.h"
+#include "formats/binary_file.h"
+#include "formats/data_record.h"
+#include "image/image_layout.h"
+#include "model/working_image.h"
 
 namespace vsk::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "image/intel_hex.h"
+#include "formats/intel_hex.h"
 
 namespace vsk {
 namespace {

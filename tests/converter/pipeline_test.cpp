@@ -6,7 +6,7 @@
 #include "converter/printout.h"
 #include "converter/resources.h"
 #include "fixtures.h"
-#include "image/intel_hex.h"
+#include "formats/intel_hex.h"
 
 namespace vsk {
 namespace {

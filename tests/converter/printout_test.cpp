@@ -7,7 +7,7 @@
 #include "converter/resources.h"
 #include "fixtures.h"
 #include "image/channel_block.h"
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -8,7 +8,7 @@
 #include "converter/printout.h"
 #include "converter/resources.h"
 #include "fixtures.h"
-#include "image/intel_hex.h"
+#include "formats/intel_hex.h"
 #include "vsk/run_vsk.h"
 
 namespace vsk {

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk::e2e {
 namespace {

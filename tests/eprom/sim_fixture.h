@@ -7,11 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "image/data_file.h"
-#include "image/feedback.h"
+#include "formats/data_file.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
-#include "image/working_data.h"
-#include "image/working_image.h"
+#include "model/feedback.h"
+#include "model/working_data.h"
+#include "model/working_image.h"
 
 namespace vsk::test {
 
@@ -21,14 +23,13 @@ inline EpromImage converted_image() {
   const char* source = std::getenv("VASKOR_SOURCE_DATA");
   if (source == nullptr) throw std::runtime_error("VASKOR_SOURCE_DATA is not set");
   WorkingData data;
-  data.data_search_path = {source};
-  reset_parameters(data);
+  reset_parameters(data, "21.11.26");
   SilentFeedback feedback;
   if (read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback) != 0) {
     throw std::runtime_error("cannot read hdata2u.nvr");
   }
   decode_image(data, feedback);
-  if (!convert_to_eprom_format(data, feedback).ok()) throw std::runtime_error("conversion failed");
+  if (!convert_to_eprom_format(data, {{}, {source}}, feedback).ok()) throw std::runtime_error("conversion failed");
   EpromImage image{};
   std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   return image;

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

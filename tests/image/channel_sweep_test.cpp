@@ -5,10 +5,10 @@
 #include <cmath>
 #include <set>
 
-#include "channels/band_table.h"
 #include "image/channel_block.h"
 #include "image/rx_divider.h"
 #include "image/synth.h"
+#include "model/band_table.h"
 
 namespace vsk {
 namespace {

@@ -1,9 +1,11 @@
-#include "image/device_options.h"
+#include "model/device_options.h"
 
 #include <gtest/gtest.h>
 
-#include "feedback_log.h"
-#include "image/working_data.h"
+#include "image/device_options_codec.h"
+#include "image/tone_digit.h"
+#include "model/working_data.h"
+#include "support/feedback_log.h"
 
 namespace vsk {
 namespace {

@@ -4,15 +4,20 @@
 
 #include <unistd.h>
 
-#include "channels/channel_ops.h"
-#include "feedback_log.h"
-#include "fs_faults.h"
-#include "image/file_messages.h"
-#include "image/working_data.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
+#include "formats/file_messages.h"
+#include "image/identification_codec.h"
+#include "model/channel_ops.h"
+#include "model/cp437.h"
+#include "model/working_data.h"
+#include "support/feedback_log.h"
+#include "support/fs_faults.h"
 
 namespace vsk {
 namespace {
 
+constexpr const char* kToday = "21.11.26";
 constexpr const char* kWaitText = " Ogenblik geduld, data wordt in EPROM-formaat omgezet.    ";
 
 // Templates of a recognisable pattern per tone system in a scratch folder on
@@ -21,13 +26,12 @@ class ImageBuild : public ::testing::Test {
  protected:
   test::ScratchDir dir;
   WorkingData data;
+  DataFolders folders{{}, {dir.path()}};
   test::FeedbackLog feedback;
 
   void SetUp() override {
-    data.data_search_path = {dir.path()};
-    data.today = [] { return std::string("21.11.26"); };
     for (int ts = 0; ts < 4; ++ts) test::write_bytes(dir / std::string(template_file_name(ts)), pattern(ts));
-    reset_parameters(data);
+    reset_parameters(data, kToday);
     switch_to_band(data.bands, 1, 0, feedback);
     feedback.calls.clear();
   }
@@ -36,7 +40,7 @@ class ImageBuild : public ::testing::Test {
     for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(ts) * 71) & 0xFF);
     return t;
   }
-  ConversionResult convert() { return convert_to_eprom_format(data, feedback); }
+  ConversionResult convert() { return convert_to_eprom_format(data, folders, feedback); }
   int byte(std::size_t at) const { return data.image[at]; }
   WorkingData decoded() {
     WorkingData out;
@@ -222,7 +226,7 @@ TEST_F(ImageBuild, WholeParameterSetsRoundTrip) {
       d.channels[static_cast<std::size_t>(i)] = {i, 15800000 + i * 2500, 17400000 - i * 2000, i, static_cast<std::int16_t>(37 - i), 1};
   };
   for (auto set : {std::function<void(WorkingData&)>(set_a), std::function<void(WorkingData&)>(set_b)}) {
-    reset_parameters(data);
+    reset_parameters(data, kToday);
     set(data);
     ASSERT_TRUE(convert().ok());
     auto out = decoded();
@@ -257,7 +261,7 @@ TEST_F(ImageBuild, ResetAdminDataAfterAnEpromRead) {
     data.admin.option_print = 5;
     data.options.tone_system = static_cast<std::int16_t>(c.tone_system);
     data.options.decoder_code = c.decoder;
-    reset_admin_data(data);
+    reset_admin_data(data, kToday);
     AdminData expected;
     expected.admin_date = "21.11.26";
     expected.option_print = 5;
@@ -272,7 +276,7 @@ TEST_F(ImageBuild, ResetParametersSetsEveryDefault) {
   data.eprom_type.name = "2764 ";
   data.image_current = 1;
   data.special_tones[0] = 400;
-  reset_parameters(data);
+  reset_parameters(data, kToday);
   EXPECT_EQ(data.options, DeviceOptions{});
   EXPECT_EQ(data.special_tones, kDefaultSpecialTones);
   EXPECT_EQ(data.identification.prom_date, "21.11.26");
@@ -300,29 +304,29 @@ class DataSearch : public ::testing::Test {
  protected:
   test::ScratchDir cwd, installed;
   std::filesystem::path old_cwd = std::filesystem::current_path();
-  WorkingData data;
+  DataFolders folders;
   void SetUp() override {
     std::filesystem::current_path(cwd.path());
-    data.data_search_path = {cwd.path() / "none", installed.path()};
+    folders.installed = {cwd.path() / "none", installed.path()};
   }
   void TearDown() override { std::filesystem::current_path(old_cwd); }
 };
 
 TEST_F(DataSearch, CurrentDirectoryFirstThenTheSearchPath) {
-  EXPECT_EQ(find_data_file("hdata4.nvr", data), std::nullopt);
+  EXPECT_EQ(find_data_file("hdata4.nvr", folders), std::nullopt);
   test::write_bytes(installed / "hdata4.nvr", "x");
-  EXPECT_EQ(find_data_file("hdata4.nvr", data), installed / "hdata4.nvr");
+  EXPECT_EQ(find_data_file("hdata4.nvr", folders), installed / "hdata4.nvr");
   test::write_bytes(cwd / "hdata4.nvr", "y");
-  EXPECT_EQ(find_data_file("hdata4.nvr", data), std::filesystem::path("hdata4.nvr"));
+  EXPECT_EQ(find_data_file("hdata4.nvr", folders), std::filesystem::path("hdata4.nvr"));
   std::filesystem::create_directory(cwd / "hmobc.nvr");  // a folder is no data file
-  EXPECT_EQ(find_data_file("hmobc.nvr", data), std::nullopt);
-  EXPECT_EQ(find_data_file("", data), std::nullopt);
+  EXPECT_EQ(find_data_file("hmobc.nvr", folders), std::nullopt);
+  EXPECT_EQ(find_data_file("", folders), std::nullopt);
   // A folder the user named comes before the current directory.
   std::filesystem::create_directory(cwd / "mine");
-  data.data_first_path = {cwd.path() / "mine"};
-  EXPECT_EQ(find_data_file("hdata4.nvr", data), std::filesystem::path("hdata4.nvr"));
+  folders.first = {cwd.path() / "mine"};
+  EXPECT_EQ(find_data_file("hdata4.nvr", folders), std::filesystem::path("hdata4.nvr"));
   test::write_bytes(cwd / "mine" / "hdata4.nvr", "z");
-  EXPECT_EQ(find_data_file("hdata4.nvr", data), cwd.path() / "mine" / "hdata4.nvr");
+  EXPECT_EQ(find_data_file("hdata4.nvr", folders), cwd.path() / "mine" / "hdata4.nvr");
 }
 
 TEST(TemplateName, PerToneSystem) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "channels/band_table.h"
+#include "model/band_table.h"
 
 namespace vsk {
 namespace {

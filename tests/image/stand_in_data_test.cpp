@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "channels/band_table.h"
-#include "feedback_log.h"
-#include "fs_faults.h"
-#include "image/data_file.h"
+#include "formats/data_file.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
-#include "image/working_data.h"
+#include "model/band_table.h"
+#include "model/working_data.h"
+#include "support/feedback_log.h"
+#include "support/fs_faults.h"
 
 namespace vsk {
 namespace {

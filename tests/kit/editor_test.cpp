@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "image/cp437.h"
 #include "kit/memory_terminal.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "image/cp437.h"
 #include "kit/error_signal.h"
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
+#include "model/cp437.h"
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 && std::strcmp(argv[1], "43") == 0 ? 43 : 25;

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "image/cp437.h"
-#include "image/feedback.h"
 #include "kit/boxes.h"
 #include "kit/display.h"
 #include "kit/error_signal.h"
 #include "kit/fatal.h"
 #include "kit/kit_feedback.h"
 #include "kit/memory_terminal.h"
+#include "model/cp437.h"
+#include "model/feedback.h"
+#include "model/internal_error.h"
 
 namespace vsk {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "image/feedback.h"
 #include "image/image_build.h"
 #include "kit/memory_terminal.h"
+#include "model/feedback.h"
 #include "screens/screen_fixture.h"
 
 namespace vsk {
@@ -24,11 +24,11 @@ struct BandDataScreen : ::testing::Test {
 TEST_F(BandDataScreen, LoadsTheBandDataFileOfTheChosenBand) {
   const char* source = std::getenv("VASKOR_SOURCE_DATA");
   ASSERT_NE(source, nullptr);
-  data.data_search_path = {std::filesystem::path(source) / "demo"};
+  shell.folders.installed = {std::filesystem::path(source) / "demo"};
   // Every band's file names its own band; a screen that loaded another
   // band's file (or always the same one) leaves another band set.
   for (int band = 0; band < kBandCount; ++band) {
-    reset_parameters(data);
+    reset_parameters(data, "21.11.26");
     data.options.band = static_cast<std::int16_t>(band);
     data.image_current = 1;
     load_band_data(shell);
@@ -43,8 +43,8 @@ TEST_F(BandDataScreen, LoadsTheBandDataFileOfTheChosenBand) {
 }
 
 TEST_F(BandDataScreen, WithoutTheFileNothingChanges) {
-  data.data_search_path = {};
-  reset_parameters(data);
+  shell.folders.installed = {};
+  reset_parameters(data, "21.11.26");
   const auto before = data.image;
   load_band_data(shell);
   EXPECT_EQ(data.image, before);

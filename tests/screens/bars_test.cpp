@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "image/cp437.h"
 #include "kit/memory_terminal.h"
-#include "screens/start_screen.h"
+#include "model/cp437.h"
 #include "screens/screen_fixture.h"
+#include "screens/start_screen.h"
 
 namespace vsk {
 namespace {

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "image/feedback.h"
 #include "kit/memory_terminal.h"
+#include "model/feedback.h"
 #include "screens/base/shell_context.h"
 
 namespace vsk {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "image/cp437.h"
 #include "image/image_build.h"
 #include "screens/base/bars.h"
 #include "shell/shell_fixture.h"
@@ -139,8 +138,8 @@ TEST_F(MenuTest, LoadClearsTheImageFlagUnderTheFileScreenBar) {
 }
 
 TEST_F(MenuTest, SaveConvertsToTheEpromFormatFirst) {
-  data.data_search_path = {};
-  reset_parameters(data);
+  shell.folders.installed = {};
+  reset_parameters(data, "21.11.26");
   term.push_keys({'4', '1', keys::esc});
   run();
   // The save screen opens on an image that matches the working variables.

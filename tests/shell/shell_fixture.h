@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "image/feedback.h"
+#include "model/feedback.h"
 #include "screens/screen_fixture.h"
 #include "shell/screen_table.h"
 

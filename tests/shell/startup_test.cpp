@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "image/cp437.h"
 #include "kit/fatal.h"
+#include "model/cp437.h"
 #include "shell/shell_fixture.h"
 
 namespace vsk {
@@ -23,11 +23,12 @@ class StartupTest : public ::testing::Test {
   Screen screen{term};
   WorkingData data;
   std::vector<ScreenCall> log;
+  // Nothing installed is found.
   MachineProbe machine{[] { return std::optional<std::uint64_t>(1 << 20); }, [] { return 0.001; },
-                       [this] { return folder.path() / "vaskor.conf"; }};
+                       [this] { return folder.path() / "vaskor.conf"; }, [] { return std::string("21.11.26"); },
+                       DataFolders{{}, {}}};
 
   void SetUp() override {
-    data.data_search_path = {};  // nothing installed is found
     write("help.txt", help_file);
     write("setup.vsk", std::string("C\0VASKOR\0\0\0\0\0\0\0\0", 16));
     // What the user had on the screen before.
@@ -119,7 +120,6 @@ TEST_F(StartupTest, MonochromeBySwitchOrByVideoMode) {
     WatchedTerminal t(25, 80, c.mono_display);
     Screen s(t);
     WorkingData d;
-    d.data_search_path = {};
     std::vector<ScreenCall> l;
     t.push_keys({keys::space, '5', keys::down, keys::enter});
     run_vaskor(s, d, c.args, testing::logging_screens(l), machine);

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "image/data_record.h"
-#include "image/intel_hex.h"
+#include "formats/data_record.h"
+#include "formats/intel_hex.h"
 #include "run_vsk.h"
 
 namespace vsk {

@@ -1,0 +1,162 @@
+#include "formats/binary_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+#include "image/image_layout.h"
+#include "platform/atomic_file.h"
+
+namespace vsk {
+namespace {
+
+// One parameter area: where it lies in the record and in the EPROM image.
+struct Area {
+  std::size_t record;
+  std::size_t image;
+  std::size_t size;
+};
+
+constexpr std::array<Area, 5> kAreas{{
+    {rec::kParameterBlock, off::kParameterBlock, off::kParameterBlockSize},
+    {rec::kSpecialTones, off::kSpecialTones, 10},
+    {rec::kPauseAB, off::kPauseAB, 2},
+    {rec::kFirstToneA, off::kFirstToneA, 2},
+    {rec::kTypeByte, off::kTypeByte, 1},
+}};
+
+constexpr std::size_t kTextMax = 49;
+
+// Blanks over the field, then the text (at most width - 1 characters) and a zero.
+void put_terminated(DataRecord& record, std::size_t offset, std::size_t width, std::string_view text) {
+  std::fill_n(record.begin() + offset, width, ' ');
+  text = text.substr(0, std::min(width - 1, kTextMax));
+  std::copy(text.begin(), text.end(), record.begin() + offset);
+  record[offset + text.size()] = 0;
+}
+
+void put_raw(DataRecord& record, std::size_t offset, std::string_view text) {
+  std::copy(text.begin(), text.end(), record.begin() + offset);
+}
+
+// "dd.mm.yy" with October written "0:", as the programmer stores it.
+std::string admin_date_text(int day, int month, int year) {
+  char text[9];
+  text[0] = static_cast<char>('0' + day / 10 % 10);
+  text[1] = static_cast<char>('0' + day % 10);
+  text[2] = '.';
+  text[3] = static_cast<char>('0' + month / 10 % 10);
+  text[4] = static_cast<char>('0' + month % 10);
+  if (month == 10) {
+    text[3] = '0';
+    text[4] = ':';
+  }
+  text[5] = '.';
+  text[6] = static_cast<char>('0' + year / 10 % 10);
+  text[7] = static_cast<char>('0' + year % 10);
+  return std::string(text, 8);
+}
+
+bool is_space_error(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO; }
+
+[[noreturn]] void throw_create_error(const std::filesystem::path& file, int error) {
+  throw ConvertError("Cannot create file \"" + file.string() + "\": " + std::strerror(error));
+}
+
+}  // namespace
+
+bool build_eprom_image(const DataRecord& record, const FirmwareTemplates& templates, EpromImage& image) {
+  const int tone_system = tone_system_of(record);
+  if (tone_system > 2) return false;
+  auto tmpl = templates.by_tone_system[static_cast<std::size_t>(tone_system)];
+  if (tmpl.size() != kEpromSize) return false;
+  std::copy(tmpl.begin(), tmpl.end(), image.begin());
+  for (const Area& a : kAreas)
+    std::copy_n(record.begin() + a.record, a.size, image.begin() + a.image);
+  return true;
+}
+
+void reproduce_admin_data(const Reproduction& repro, DataRecord& record) {
+  put_raw(record, 0, std::string_view(kDataMagic, 16));
+  put_terminated(record, rec::kCustomer, 50, "Reproduced from binary data");
+  put_terminated(record, rec::kClient, 50, repro.contact);
+  record[rec::kDeviceCount] = 0x00;
+  record[rec::kDeviceCount + 1] = 0x01;
+  put_raw(record, rec::kMaterial, "Galvor Standard");
+  record[rec::kReceiverOption] = 0;
+  record[rec::kOptionPrint] = record[rec::kTypeByte];
+  std::fill_n(record.begin() + rec::kAccordingTo, 50, ' ');
+  put_raw(record, rec::kAdminDate, admin_date_text(repro.day, repro.month, repro.year));
+  put_terminated(record, rec::kMadeBy, 29, "Galvor Standard bin producer");
+
+  std::fill_n(record.begin() + rec::kRemarks, 500, ' ');
+  auto remark = [&](int line, std::string_view text) {
+    put_terminated(record, rec::kRemarks + 50 * static_cast<std::size_t>(line - 1), 50, text);
+  };
+  remark(1, "Galvor Standard (NOVRA) DAT<->BIN convertor v1.0");
+  remark(2, repro.producer);
+  remark(4, repro.contact);
+  remark(5, "");
+  remark(7, "DISCLAIMER:");
+  remark(8, "This program is provided to you without warranty.");
+  remark(9, "You may use it at your own risk.");
+  remark(10, "I cannot be held responsible for any harm caused.");
+
+  std::fill_n(record.begin() + rec::kReserved, kDataFileSize - rec::kReserved, 0xFF);
+}
+
+bool record_from_image(std::span<const std::uint8_t> image, const Reproduction& repro, DataRecord& record,
+                       std::string& reason) {
+  record.fill(0);
+  if (image.size() < kMinImageSize) {
+    reason = "The image has " + std::to_string(image.size()) + " bytes, at least " +
+             std::to_string(kMinImageSize) + " are needed";
+    return false;
+  }
+  for (const Area& a : kAreas)
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(a.image), a.size, record.begin() + a.record);
+  reproduce_admin_data(repro, record);
+  return true;
+}
+
+bool write_output_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  // Outputs are derived from the input and made again at will, so they are
+  // not flushed to the disk one by one: what matters is that a failed write
+  // never replaces a good file or leaves a partial one.
+  const std::error_code ec = write_file_atomically(
+      file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, Durability::unsynced);
+  if (!ec) return true;
+  if (is_space_error(ec.value())) return false;
+  throw_create_error(file, ec.value());
+}
+
+std::string read_input_file(const std::filesystem::path& file, std::size_t limit) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file)) {
+    std::string why = errno ? std::strerror(errno) : "cannot be read";
+    if (std::filesystem::is_directory(file)) why = "is a folder";
+    throw ConvertError("Cannot open file \"" + file.string() + "\": " + why);
+  }
+  std::string bytes(limit, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+bool save_binary_file(const std::filesystem::path& file, const DataRecord& record,
+                      const FirmwareTemplates& templates) {
+  EpromImage image;
+  if (!build_eprom_image(record, templates, image)) return false;
+  return write_output_file(file, image);
+}
+
+bool load_binary_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
+                      std::string& reason) {
+  const std::string bytes = read_input_file(file, kEpromSize);
+  auto image = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return record_from_image(image, repro, record, reason);
+}
+
+}  // namespace vsk

@@ -1,0 +1,233 @@
+#include "formats/intel_hex.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace vsk {
+namespace {
+
+constexpr std::size_t kRecordBytes = 32;
+// Far more than any Intel HEX text of a 4096-byte image needs.
+constexpr std::size_t kMaxTextSize = 4u << 20;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void put_hex_byte(std::string& out, std::uint8_t b) {
+  out.push_back(kHexDigits[b >> 4]);
+  out.push_back(kHexDigits[b & 0x0F]);
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string shown_char(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
+  std::string s = "byte 0x";
+  put_hex_byte(s, u);
+  return s;
+}
+
+enum RecordType : std::uint8_t {
+  kData = 0x00,
+  kEnd = 0x01,
+  kSegmentAddress = 0x02,
+  kStartSegment = 0x03,
+  kLinearAddress = 0x04,
+  kStartLinear = 0x05,
+};
+
+struct Record {
+  std::uint8_t type = 0;
+  std::uint16_t address = 0;
+  std::vector<std::uint8_t> data;
+};
+
+std::string line_prefix(std::size_t line) { return "Intel HEX line " + std::to_string(line) + ": "; }
+
+// One record line without its ':' and line end. Nothing (with `reason`) for
+// a malformed record; throws for a character that is no hexadecimal digit.
+std::optional<Record> parse_record(std::string_view body, std::size_t line, std::string& reason) {
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (hex_value(body[i]) < 0)
+      throw ConvertError(line_prefix(line) + shown_char(body[i]) + " at column " + std::to_string(i + 2) +
+                         " is not a hexadecimal digit");
+  }
+  auto byte_at = [&](std::size_t k) {
+    return static_cast<std::uint8_t>(hex_value(body[2 * k]) * 16 + hex_value(body[2 * k + 1]));
+  };
+  if (body.size() < 10) {
+    reason = line_prefix(line) + "the record is truncated";
+    return std::nullopt;
+  }
+  const std::size_t count = byte_at(0);
+  const std::size_t expected = 10 + 2 * count;
+  if (body.size() != expected) {
+    reason = line_prefix(line) + (body.size() < expected ? "the record is truncated"
+                                                         : "the record is longer than its byte count");
+    return std::nullopt;
+  }
+  unsigned sum = 0;
+  for (std::size_t k = 0; k < 5 + count; ++k) sum += byte_at(k);
+  if ((sum & 0xFF) != 0) {
+    reason = line_prefix(line) + "checksum mismatch";
+    return std::nullopt;
+  }
+  Record r;
+  r.address = static_cast<std::uint16_t>(byte_at(1) << 8 | byte_at(2));
+  r.type = byte_at(3);
+  for (std::size_t k = 0; k < count; ++k) r.data.push_back(byte_at(4 + k));
+  return r;
+}
+
+std::string_view trimmed(std::string_view s) {
+  const char* blanks = " \t\r\n\f\v";
+  auto first = s.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  auto last = s.find_last_not_of(blanks);
+  return s.substr(first, last - first + 1);
+}
+
+// Places records into a 4096-byte image; remembers how far data reached.
+class ImageBuilder {
+ public:
+  ImageBuilder() { image_.fill(0xFF); }
+
+  // False (with `reason`) when the record is refused.
+  bool add(const Record& r, std::size_t line, std::string& reason) {
+    switch (r.type) {
+      case kData: return add_data(r, line, reason);
+      case kSegmentAddress:
+      case kLinearAddress:
+        if (r.data.size() != 2) return refuse(reason, line, "an address record needs 2 data bytes");
+        base_ = static_cast<std::uint32_t>(r.data[0] << 8 | r.data[1]) << (r.type == kLinearAddress ? 16 : 4);
+        return true;
+      case kStartSegment:
+      case kStartLinear: return true;  // an EPROM image has no start address
+      default: {
+        std::string type_text;
+        put_hex_byte(type_text, r.type);
+        return refuse(reason, line, "unknown record type " + type_text);
+      }
+    }
+  }
+
+  bool has_data() const { return has_data_; }
+  std::vector<std::uint8_t> image() const { return {image_.begin(), image_.begin() + end_}; }
+
+ private:
+  bool add_data(const Record& r, std::size_t line, std::string& reason) {
+    const std::uint64_t start = std::uint64_t{base_} + r.address;
+    if (start + r.data.size() > image_.size()) {
+      return refuse(reason, line, "data beyond the " + std::to_string(image_.size()) + "-byte image");
+    }
+    std::copy(r.data.begin(), r.data.end(), image_.begin() + static_cast<std::ptrdiff_t>(start));
+    has_data_ = has_data_ || !r.data.empty();
+    end_ = std::max<std::size_t>(end_, static_cast<std::size_t>(start + r.data.size()));
+    return true;
+  }
+
+  static bool refuse(std::string& reason, std::size_t line, const std::string& why) {
+    reason = line_prefix(line) + why;
+    return false;
+  }
+
+  std::array<std::uint8_t, kEpromSize> image_{};
+  std::uint32_t base_ = 0;
+  std::size_t end_ = 0;
+  bool has_data_ = false;
+};
+
+}  // namespace
+
+std::string intel_hex_text(std::span<const std::uint8_t> image) {
+  // ":" count(2) offset(4) type(2) data checksum(2) CRLF, then the end record.
+  constexpr std::string_view kEnd = ":00000001FF\r\n";
+  const std::size_t records = (image.size() + kRecordBytes - 1) / kRecordBytes;
+  std::string out(records * 13 + image.size() * 2 + kEnd.size(), '\0');
+  char* p = out.data();
+  auto put = [&p](unsigned b) {
+    *p++ = kHexDigits[b >> 4 & 0x0F];
+    *p++ = kHexDigits[b & 0x0F];
+  };
+  for (std::size_t at = 0; at < image.size(); at += kRecordBytes) {
+    const std::size_t count = std::min(kRecordBytes, image.size() - at);
+    const unsigned hi = at >> 8 & 0xFF, lo = at & 0xFF;
+    unsigned sum = static_cast<unsigned>(count) + hi + lo;
+    *p++ = ':';
+    put(static_cast<unsigned>(count));
+    put(hi);
+    put(lo);
+    put(0);
+    for (std::size_t k = 0; k < count; ++k) {
+      put(image[at + k]);
+      sum += image[at + k];
+    }
+    put(-sum & 0xFF);
+    *p++ = '\r';
+    *p++ = '\n';
+  }
+  std::copy(kEnd.begin(), kEnd.end(), p);
+  return out;
+}
+
+std::vector<std::uint8_t> parse_intel_hex(std::string_view text, std::string& reason) {
+  ImageBuilder builder;
+  bool ended = false;
+  std::size_t line_number = 0;
+  while (!text.empty() && !ended) {
+    auto nl = text.find('\n');
+    std::string_view line = trimmed(text.substr(0, nl));
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    ++line_number;
+    if (line.empty()) continue;
+    if (line.front() != ':') {
+      reason = line_prefix(line_number) + "a record must start with ':'";
+      return {};
+    }
+    auto record = parse_record(line.substr(1), line_number, reason);
+    if (!record) return {};
+    if (record->type == kEnd) {
+      ended = true;
+    } else if (!builder.add(*record, line_number, reason)) {
+      return {};
+    }
+  }
+  if (!builder.has_data()) {
+    reason = "Intel HEX: no data record";
+    return {};
+  }
+  if (!ended) {
+    reason = "Intel HEX: the end record is missing";
+    return {};
+  }
+  return builder.image();
+}
+
+bool save_intel_file(const std::filesystem::path& file, const DataRecord& record,
+                     const FirmwareTemplates& templates) {
+  EpromImage image;
+  if (!build_eprom_image(record, templates, image)) return false;
+  const std::string text = intel_hex_text(image);
+  return write_output_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
+                     std::string& reason) {
+  record.fill(0);
+  const std::string text = read_input_file(file, kMaxTextSize + 1);
+  if (text.size() > kMaxTextSize) {
+    reason = "Intel HEX: the file is larger than " + std::to_string(kMaxTextSize) + " bytes";
+    return false;
+  }
+  const auto image = parse_intel_hex(text, reason);
+  if (image.empty()) return false;
+  return record_from_image(image, repro, record, reason);
+}
+
+}  // namespace vsk

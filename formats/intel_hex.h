@@ -1,0 +1,37 @@
+#pragma once
+// .INT files: the EPROM image as Intel HEX text.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/binary_file.h"
+
+namespace vsk {
+
+// Intel HEX text of an image: 32-byte data records from offset 0, upper-case
+// digits, CRLF line ends, then the end record.
+std::string intel_hex_text(std::span<const std::uint8_t> image);
+
+// Parses Intel HEX text into an EPROM image: each data record lands at its
+// address (extended linear and extended segment addresses honoured, start
+// address records ignored, the end record ends the text). Bytes no record
+// covers are 0xFF, as on an erased EPROM. Returns the image up to its highest
+// byte written; an empty result with `reason` set for a bad checksum, a
+// truncated or malformed record, data beyond the 4096-byte image, no end
+// record or no data at all. Throws ConvertError for a character that is not a
+// hexadecimal digit.
+std::vector<std::uint8_t> parse_intel_hex(std::string_view text, std::string& reason);
+
+// Writes the .INT of the record. False without a template; then nothing is
+// written.
+bool save_intel_file(const std::filesystem::path& file, const DataRecord& record,
+                     const FirmwareTemplates& templates);
+
+// Loads a .INT into a reproduced record. False (with `reason`) when the text
+// is refused or the image is too short.
+bool load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
+                     std::string& reason);
+
+}  // namespace vsk

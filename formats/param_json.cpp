@@ -1,0 +1,446 @@
+#include "formats/param_json.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "image/channel_block.h"
+#include "model/band_table.h"
+#include "model/cp437.h"
+#include "model/working_data.h"
+
+namespace vsk {
+
+ParamJsonError::ParamJsonError(std::string p, const std::string& reason)
+    : std::runtime_error(p.empty() ? reason : p + ": " + reason), path(std::move(p)) {}
+
+namespace {
+
+bool all_digits(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return !s.empty();
+}
+
+int two_digits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+// "dd.mm.yy" with digits only; the three numbers.
+std::optional<std::array<int, 3>> split_date(std::string_view s) {
+  if (s.size() != 8 || s[2] != '.' || s[5] != '.') return std::nullopt;
+  if (!all_digits(s.substr(0, 2)) || !all_digits(s.substr(3, 2)) || !all_digits(s.substr(6, 2))) return std::nullopt;
+  return std::array<int, 3>{two_digits(s, 0), two_digits(s, 3), two_digits(s, 6)};
+}
+
+int days_in_month(int month1, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month1 == 2 && leap ? 29 : kDays[month1 - 1];
+}
+
+}  // namespace
+
+std::string format_mhz(std::int32_t frequency) {
+  // In 64 bits so that the most negative value has a magnitude.
+  std::int64_t f = frequency;
+  const char* sign = f < 0 ? "-" : "";
+  if (f < 0) f = -f;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%lld.%05lld", sign, static_cast<long long>(f / 100000),
+                static_cast<long long>(f % 100000));
+  return buf;
+}
+
+std::optional<std::int32_t> parse_mhz(std::string_view text) {
+  auto point = text.find('.');
+  if (point == std::string_view::npos) return std::nullopt;
+  auto whole = text.substr(0, point);
+  auto frac = text.substr(point + 1);
+  if (whole.size() > 4 || !all_digits(whole)) return std::nullopt;
+  if (frac.size() > 5 || !all_digits(frac)) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : whole) value = value * 10 + (c - '0');
+  for (std::size_t i = 0; i < 5; ++i) value = value * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+  return value;
+}
+
+std::string date_for_display(std::string_view working_date) {
+  auto parts = split_date(working_date);
+  if (!parts || (*parts)[1] >= 99) return std::string(working_date);
+  return date_text((*parts)[0], (*parts)[1] + 1, (*parts)[2]);
+}
+
+std::optional<std::string> date_from_display(std::string_view shown_date) {
+  auto parts = split_date(shown_date);
+  if (!parts) return std::nullopt;
+  auto [day, month, yy] = *parts;
+  if (month < 1 || month > 12) return std::nullopt;
+  int year = yy <= 50 ? 2000 + yy : 1900 + yy;
+  if (day < 1 || day > days_in_month(month, year)) return std::nullopt;
+  return date_text(day, month - 1, yy);
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Our schema nests three levels deep; anything far deeper is refused before it
+// costs stack or memory.
+constexpr int kMaxDepth = 8;
+
+[[noreturn]] void refuse(const std::string& path, const std::string& reason) { throw ParamJsonError(path, reason); }
+
+std::string member_path(const std::string& parent, std::string_view key) {
+  return parent.empty() ? std::string(key) : parent + "." + std::string(key);
+}
+
+std::string element_path(const std::string& parent, std::size_t index) {
+  return parent + "[" + std::to_string(index) + "]";
+}
+
+// ---- reading single values ----
+
+void require_object(const Json& v, const std::string& path) {
+  if (!v.is_object()) refuse(path, "must be an object");
+}
+
+void refuse_unknown_keys(const Json& object, const std::string& path, const std::set<std::string_view>& known) {
+  for (const auto& [key, value] : object.items())
+    if (!known.contains(key)) refuse(member_path(path, key), "unknown key");
+}
+
+std::int64_t read_int(const Json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
+  if (!v.is_number_integer()) refuse(path, "must be an integer");
+  // Huge unsigned values do not fit int64; they are out of every range.
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+    refuse(path, "out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+  auto n = v.get<std::int64_t>();
+  if (n < lo || n > hi) refuse(path, "out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+  return n;
+}
+
+const std::string& read_string(const Json& v, const std::string& path) {
+  if (!v.is_string()) refuse(path, "must be a string");
+  return v.get_ref<const std::string&>();
+}
+
+// A Unicode text into a blank-padded CP437 field of `width` characters.
+std::string read_text(const Json& v, const std::string& path, std::size_t width) {
+  auto cp = utf8_to_cp437(read_string(v, path));
+  if (!cp) refuse(path, "holds a character that code page 437 lacks");
+  if (cp->size() > width) refuse(path, "longer than " + std::to_string(width) + " characters");
+  cp->resize(width, ' ');
+  return *cp;
+}
+
+// Characters with a tone digit code, and "-" for an empty position.
+constexpr std::string_view kToneDigits = "0123456789ABCDEHIJKLV-";
+
+std::string read_tone_digits(const Json& v, const std::string& path, std::size_t length, std::string_view extra = {}) {
+  const std::string& text = read_string(v, path);
+  if (text.size() != length) refuse(path, "must be " + std::to_string(length) + " tone digit(s)");
+  for (char c : text)
+    if (kToneDigits.find(c) == std::string_view::npos && extra.find(c) == std::string_view::npos)
+      refuse(path, std::string("holds '") + c + "', which is no tone digit");
+  return text;
+}
+
+std::string read_date(const Json& v, const std::string& path) {
+  auto date = date_from_display(read_string(v, path));
+  if (!date) refuse(path, "must be a date dd.mm.yy (month 01..12)");
+  return *date;
+}
+
+// ---- the device options ----
+
+struct IntOption {
+  const char* key;
+  int lo;
+  int hi;
+  std::int16_t DeviceOptions::*field;
+};
+
+struct DigitOption {
+  const char* key;
+  std::size_t length;
+  std::string DeviceOptions::*field;
+};
+
+// In record order, with the ranges the forms enforce.
+constexpr IntOption kIntOptions[] = {
+    {"tx_time_limit", 0, 255, &DeviceOptions::tx_time_limit},
+    {"atris_mode", 0, 1, &DeviceOptions::atris_mode},
+    {"tx_lead_time", 0, 2550, &DeviceOptions::tx_lead_time},
+    {"first_tone_a", 10, 2550, &DeviceOptions::first_tone_a},
+    {"first_tone_b", 10, 2550, &DeviceOptions::first_tone_b},
+    {"encoder_a_plus_b", 0, 1, &DeviceOptions::encoder_a_plus_b},
+    {"pause_a_b", 10, 2550, &DeviceOptions::pause_a_b},
+    {"display_mode", 0, 1, &DeviceOptions::display_mode},
+    {"band", 0, 4, &DeviceOptions::band},
+    {"channel_spacing", 0, 2, &DeviceOptions::channel_spacing},
+    {"tone_system", 0, 3, &DeviceOptions::tone_system},
+    {"emergency_mode", 0, 2, &DeviceOptions::emergency_mode},
+    {"ack_mode", 0, 2, &DeviceOptions::ack_mode},
+    {"id_repeat", 0, 255, &DeviceOptions::id_repeat},
+    {"squelch_open_time", 0, 255, &DeviceOptions::squelch_open_time},
+    {"external_signal", 0, 1, &DeviceOptions::external_signal},
+    {"authorisation", 0, 1, &DeviceOptions::authorisation},
+    {"group_call_mode", 0, 3, &DeviceOptions::group_call_mode},
+    {"call_signal", 0, 1, &DeviceOptions::call_signal},
+    {"status_upper", 0, 99, &DeviceOptions::status_upper},
+    {"status_lower", 0, 99, &DeviceOptions::status_lower},
+    {"preselect_status", 0, 99, &DeviceOptions::preselect_status},
+    {"cold_start_channel", 0, 99, &DeviceOptions::cold_start_channel},
+};
+
+constexpr DigitOption kDigitOptions[] = {
+    {"emergency_tone", 1, &DeviceOptions::emergency_tone}, {"encoder_a", 5, &DeviceOptions::encoder_a},
+    {"encoder_b", 5, &DeviceOptions::encoder_b},           {"ack_code", 5, &DeviceOptions::ack_code},
+    {"id_code", 5, &DeviceOptions::id_code},               {"decoder_code", 5, &DeviceOptions::decoder_code},
+    {"clear_tone", 1, &DeviceOptions::clear_tone},         {"collective_tone", 1, &DeviceOptions::collective_tone},
+};
+
+// The record order of all option keys, for writing.
+constexpr const char* kOptionOrder[] = {
+    "tx_time_limit", "atris_mode", "tx_lead_time", "first_tone_a", "first_tone_b", "encoder_a_plus_b",
+    "pause_a_b", "display_mode", "band", "channel_spacing", "tone_system", "emergency_mode",
+    "emergency_tone", "encoder_a", "encoder_b", "ack_mode", "id_repeat", "ack_code", "id_code",
+    "squelch_open_time", "external_signal", "decoder_code", "authorisation", "clear_tone",
+    "collective_tone", "group_call_mode", "call_signal", "status_upper", "status_lower",
+    "preselect_status", "cold_start_channel"};
+
+void read_option(const std::string& key, const Json& v, DeviceOptions& options) {
+  for (const auto& o : kIntOptions)
+    if (key == o.key) {
+      options.*o.field = static_cast<std::int16_t>(read_int(v, key, o.lo, o.hi));
+      return;
+    }
+  for (const auto& o : kDigitOptions)
+    if (key == o.key) {
+      options.*o.field = read_tone_digits(v, key, o.length);
+      return;
+    }
+}
+
+bool is_option_key(std::string_view key) {
+  return std::any_of(std::begin(kOptionOrder), std::end(kOptionOrder), [&](const char* k) { return key == k; });
+}
+
+void write_option(std::string_view key, const DeviceOptions& options, Json& out) {
+  for (const auto& o : kIntOptions)
+    if (key == o.key) out[o.key] = options.*o.field;
+  for (const auto& o : kDigitOptions)
+    if (key == o.key) out[o.key] = options.*o.field;
+}
+
+// ---- identification, administrative data ----
+
+void read_identification(const Json& v, const std::string& path, Identification& id) {
+  require_object(v, path);
+  refuse_unknown_keys(v, path, {"prom_date", "prom_number", "software_version", "checksum", "checksum_complement"});
+  for (const auto& [key, value] : v.items()) {
+    std::string p = member_path(path, key);
+    if (key == "prom_date") id.prom_date = read_date(value, p);
+    else if (key == "prom_number") id.prom_number = static_cast<std::int32_t>(read_int(value, p, 0, 65535));
+    else if (key == "software_version") id.software_version = static_cast<std::int32_t>(read_int(value, p, 0, 63));
+    else read_int(value, p, 0, 65535);  // computed by every conversion
+  }
+}
+
+struct AdminText {
+  const char* key;
+  std::size_t width;
+  std::string AdminData::*field;
+};
+
+constexpr AdminText kAdminTexts[] = {
+    {"customer", kCustomerWidth, &AdminData::customer},
+    {"client", kClientWidth, &AdminData::client},
+    {"material", kMaterialWidth, &AdminData::material},
+    {"according_to", kAccordingToWidth, &AdminData::according_to},
+    {"made_by", kMadeByWidth, &AdminData::made_by},
+};
+
+void read_remarks(const Json& v, const std::string& path, AdminData& admin) {
+  if (!v.is_array()) refuse(path, "must be an array of texts");
+  if (v.size() > kRemarkLines) refuse(path, "more than " + std::to_string(kRemarkLines) + " lines");
+  auto remarks = AdminData::blank_remarks();
+  for (std::size_t i = 0; i < v.size(); ++i) remarks[i] = read_text(v[i], element_path(path, i), kRemarkWidth);
+  admin.remarks = remarks;
+}
+
+void read_admin(const Json& v, const std::string& path, AdminData& admin) {
+  require_object(v, path);
+  refuse_unknown_keys(v, path,
+                      {"customer", "client", "device_count", "material", "receiver_option", "option_print",
+                       "according_to", "admin_date", "made_by", "remarks"});
+  for (const auto& [key, value] : v.items()) {
+    std::string p = member_path(path, key);
+    if (key == "device_count") admin.device_count = static_cast<std::uint16_t>(read_int(value, p, 0, 65535));
+    else if (key == "receiver_option") admin.receiver_option = static_cast<std::int16_t>(read_int(value, p, 0, 2));
+    else if (key == "option_print") admin.option_print = static_cast<std::int16_t>(read_int(value, p, 0, 6));
+    else if (key == "admin_date") admin.admin_date = read_date(value, p);
+    else if (key == "remarks") read_remarks(value, p, admin);
+    else
+      for (const auto& t : kAdminTexts)
+        if (key == t.key) admin.*t.field = read_text(value, p, t.width);
+  }
+}
+
+// ---- channels ----
+
+// Frequencies up to the widened band limits are accepted: the channel form
+// lets a technician enter them, and an image that holds them must rebuild.
+std::int32_t read_frequency(const Json& v, const std::string& path, int band) {
+  auto f = parse_mhz(read_string(v, path));
+  if (!f) refuse(path, "must be a frequency in MHz such as \"146.01250\"");
+  const BandEntry& limits = kStandardBandTable[static_cast<std::size_t>(band)];
+  std::int32_t ext = kBandExtensions[static_cast<std::size_t>(band)];
+  std::int32_t lo = limits.lower_limit - ext, hi = limits.upper_limit + ext;
+  if (*f < lo || *f > hi) refuse(path, "outside the band limits " + format_mhz(lo) + ".." + format_mhz(hi) + " MHz");
+  if (*f % 1250 != 0 && *f % 1000 != 0) refuse(path, "not on the 12.5 kHz or 10 kHz grid");
+  return *f;
+}
+
+ChannelEntry read_channel(const Json& v, const std::string& path, int band) {
+  require_object(v, path);
+  refuse_unknown_keys(v, path, {"number", "tx_frequency", "rx_frequency", "tx_tone", "rx_tone", "tx_power"});
+  for (const char* required : {"number", "tx_frequency", "rx_frequency"})
+    if (!v.contains(required)) refuse(member_path(path, required), "missing");
+  ChannelEntry e;
+  for (const auto& [key, value] : v.items()) {
+    std::string p = member_path(path, key);
+    if (key == "number") e.number = static_cast<std::int16_t>(read_int(value, p, 0, 99));
+    else if (key == "tx_frequency") e.tx_frequency = read_frequency(value, p, band);
+    else if (key == "rx_frequency") e.rx_frequency = read_frequency(value, p, band);
+    else if (key == "tx_tone") e.tx_tone = static_cast<std::int16_t>(read_int(value, p, 0, kCtcssToneCount));
+    else if (key == "rx_tone") e.rx_tone = static_cast<std::int16_t>(read_int(value, p, 0, kCtcssToneCount));
+    else e.tx_power = static_cast<std::int16_t>(read_int(value, p, 0, 1));
+  }
+  return e;
+}
+
+void read_channels(const Json& v, const std::string& path, int band, ChannelTable& table) {
+  if (!v.is_array()) refuse(path, "must be an array of channels");
+  if (v.size() > static_cast<std::size_t>(kChannelCount))
+    refuse(path, "more than " + std::to_string(kChannelCount) + " channels");
+  ChannelTable fresh{};
+  std::set<int> numbers;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    std::string p = element_path(path, i);
+    fresh[i] = read_channel(v[i], p, band);
+    if (!numbers.insert(fresh[i].number).second)
+      refuse(member_path(p, "number"), "channel " + std::to_string(fresh[i].number) + " appears twice");
+  }
+  table = fresh;
+}
+
+// ---- the whole set ----
+
+Json parse(std::string_view text) {
+  std::vector<std::set<std::string>> keys_by_level;
+  auto check = [&](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (depth > kMaxDepth) refuse("", "nested too deeply");
+    if (event == E::object_start) keys_by_level.emplace_back();
+    if (event == E::object_end) keys_by_level.pop_back();
+    if (event == E::key && !keys_by_level.back().insert(parsed.get<std::string>()).second)
+      refuse(parsed.get<std::string>(), "key appears twice");
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), check);
+  } catch (const nlohmann::json::exception& e) {
+    std::string what = e.what();
+    auto bracket = what.find("] ");
+    refuse("", "not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
+  }
+}
+
+void read_special_tones(const Json& v, const std::string& path, SpecialTones& tones) {
+  if (!v.is_array() || v.size() != tones.size())
+    refuse(path, "must be an array of " + std::to_string(tones.size()) + " tones in Hz");
+  for (std::size_t i = 0; i < tones.size(); ++i)
+    tones[i] = static_cast<std::int16_t>(read_int(v[i], element_path(path, i), 300, 3000));
+}
+
+std::string trim_right(std::string_view s) {
+  auto end = s.find_last_not_of(' ');
+  return std::string(s.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string text_out(std::string_view cp437_text) { return cp437_to_utf8(trim_right(cp437_text)); }
+
+Json admin_json(const AdminData& a) {
+  Json out = Json::object();
+  out["customer"] = text_out(a.customer);
+  out["client"] = text_out(a.client);
+  out["device_count"] = a.device_count;
+  out["material"] = text_out(a.material);
+  out["receiver_option"] = a.receiver_option;
+  out["option_print"] = a.option_print;
+  out["according_to"] = text_out(a.according_to);
+  out["admin_date"] = date_for_display(a.admin_date);
+  out["made_by"] = text_out(a.made_by);
+  out["remarks"] = Json::array();
+  for (const auto& line : a.remarks) out["remarks"].push_back(text_out(line));
+  return out;
+}
+
+Json channel_json(const ChannelEntry& e) {
+  Json c = Json::object();
+  c["number"] = e.number;
+  c["tx_frequency"] = format_mhz(e.tx_frequency);
+  c["rx_frequency"] = format_mhz(e.rx_frequency);
+  c["tx_tone"] = e.tx_tone;
+  c["rx_tone"] = e.rx_tone;
+  c["tx_power"] = e.tx_power;
+  return c;
+}
+
+}  // namespace
+
+void read_param_json(std::string_view json_text, WorkingData& data) {
+  Json doc = parse(json_text);
+  require_object(doc, "");
+  WorkingData next = data;
+  // The band first: the channel frequencies are checked against it.
+  if (doc.contains("band")) read_option("band", doc["band"], next.options);
+  for (const auto& [key, value] : doc.items()) {
+    if (is_option_key(key)) read_option(key, value, next.options);
+    else if (key == "group_call_tone") next.group_call_tone = read_tone_digits(value, key, 1, "G");
+    else if (key == "special_tones") read_special_tones(value, key, next.special_tones);
+    else if (key == "identification") read_identification(value, key, next.identification);
+    else if (key == "admin") read_admin(value, key, next.admin);
+    else if (key != "channels") refuse(key, "unknown key");
+  }
+  if (doc.contains("channels")) read_channels(doc["channels"], "channels", next.options.band, next.channels);
+  // The conversion has no code for "G" in the extended tone system and would
+  // silently keep the template's byte.
+  if (next.group_call_tone == "G" && next.options.tone_system == 3)
+    refuse("group_call_tone", "\"G\" has no code in tone system 3");
+  data = std::move(next);
+}
+
+std::string write_param_json(const WorkingData& data) {
+  Json out = Json::object();
+  for (const char* key : kOptionOrder) write_option(key, data.options, out);
+  out["group_call_tone"] = data.group_call_tone;
+  out["special_tones"] = data.special_tones;
+  const Identification& id = data.identification;
+  out["identification"] = {{"prom_date", date_for_display(id.prom_date)},
+                           {"prom_number", id.prom_number},
+                           {"software_version", id.software_version},
+                           {"checksum", id.checksum},
+                           {"checksum_complement", id.checksum_complement}};
+  out["admin"] = admin_json(data.admin);
+  out["channels"] = Json::array();
+  for (const auto& e : data.channels)
+    if (e.number != kEmptyChannel) out["channels"].push_back(channel_json(e));
+  return out.dump(2) + "\n";
+}
+
+}  // namespace vsk
