@@ -113,7 +113,7 @@ std::optional<SerialByte> SimSerialPort::read_byte(Clock& clock, Micros deadline
 }
 
 PtySerialSimulator::PtySerialSimulator(SimEprom& eprom, SerialFaults faults, bool paced)
-    : eprom_(eprom), model_(eprom, std::move(faults)), paced_(paced) {
+    : model_(eprom, std::move(faults)), paced_(paced) {
   char name[256] = {};
   if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
     throw std::runtime_error(std::string("cannot start the simulated programmer: ") + std::strerror(errno));

@@ -100,7 +100,6 @@ class PtySerialSimulator {
     std::chrono::nanoseconds tx_free{0};  // when the line back is free
   };
 
-  SimEprom& eprom_;
   SerialProgrammerModel model_;
   bool paced_;
   int master_ = -1;
