@@ -9,6 +9,7 @@
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
 #include "screens/band_data_screen.h"
+#include "screens/device_options_form.h"
 #include "shell/startup.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr std::string_view usage =
 vsk::ShellScreens screen_table() {
   vsk::ShellScreens s;
   s.band_screen = vsk::load_band_data;
+  s.device_options = vsk::device_options_screen;
   return s;
 }
 

@@ -112,7 +112,14 @@ Field& Editor::field(int i) {
   return layout_.fields()[static_cast<std::size_t>(i)];
 }
 
+const Field& Editor::field(int i) const {
+  if (i < 0 || i >= field_count()) fatal_stop("no such field", "sed_GetField");
+  return layout_.fields()[static_cast<std::size_t>(i)];
+}
+
 void Editor::draw_field(int i) {
+  // Before the first paint the window has no place on the screen yet.
+  if (!painted_) return;
   const Field& f = field(i);
   const int r = f.row - scroll_;
   if (r < 0 || r >= height()) return;

@@ -86,6 +86,7 @@ class Editor {
   // --- fields ---
   int field_count() const { return static_cast<int>(layout_.fields().size()); }
   Field& field(int i);
+  const Field& field(int i) const;
   int current() const { return current_; }
   Field& current_field() { return field(current_); }
   // -1 when there is none.

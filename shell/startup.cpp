@@ -94,7 +94,13 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   if (term.video_mode() == video::monochrome || options.monochrome) palette = monochrome_palette;
 
   KitFeedback feedback(screen, palette[pal::message_box]);
+  // The field prompt table is built with the context; every band switch
+  // from here on (band screen, decoded images, band limits) rewrites its
+  // two frequency prompts.
   ShellContext shell{screen, data, feedback};
+  feedback.on_band_limits = [&shell](std::int32_t lower, std::int32_t upper) {
+    band_prompts(shell.prompts, lower, upper);
+  };
   shell.palette = palette;
   shell.loop_speed_factor = loop_speed;
   shell.folders = machine.folders;

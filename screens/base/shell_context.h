@@ -8,6 +8,7 @@
 #include "model/working_data.h"
 #include "platform/settings.h"
 #include "screens/base/bars.h"
+#include "screens/base/field_prompts.h"
 #include "screens/base/help_file.h"
 #include "screens/base/palette.h"
 
@@ -27,6 +28,9 @@ struct ShellContext {
   Settings settings;
   DataFolders folders;                 // where data files are found
   std::function<std::string()> today;  // the local date as a date text
+  // Prompt lines and range texts of the forms; the band prompt routine
+  // rewrites the frequency rows on every band switch.
+  FieldPromptTable prompts = build_field_prompts();
   double loop_speed_factor = 1.0;
 
   Terminal& terminal() { return screen.terminal(); }

@@ -1,0 +1,53 @@
+#pragma once
+// What the field routines and key dispatchers of a form need besides the
+// editor: the shell, the form number, and for the channel entry form its
+// window over the channel table.
+#include <functional>
+
+#include "kit/editor.h"
+#include "screens/base/shell_context.h"
+
+namespace vsk {
+
+// Form numbers; each is also the form's help chapter.
+namespace form_number {
+inline constexpr int channel_entry = 1;
+inline constexpr int band = 2;
+inline constexpr int special_tones = 7;
+inline constexpr int device_options = 8;
+inline constexpr int identification = 9;
+inline constexpr int files = 11;
+inline constexpr int admin = 12;
+}  // namespace form_number
+
+// The channel entry form's window over the 20 records of the channel table.
+// The form keeps the state and supplies the moves; the dispatchers decide
+// when to move.
+struct ChannelWindow {
+  int offset = 0;  // record shown in the first row
+  int rows = 10;   // visible rows N
+  int last = 9;    // last shown record, at most 19
+  // Moves the window by `records` (clamped to records 0..19). Guarded: the
+  // current field's exit runs first and a refusal cancels the move.
+  std::function<void(Editor&, int records, bool guarded)> scroll;
+  // F2: the pack with the form's rules (exit check first, back to record 0).
+  std::function<void(Editor&)> pack;
+};
+
+struct FormContext {
+  ShellContext& shell;
+  int number = 0;
+  ChannelWindow* window = nullptr;  // channel entry form only
+};
+
+// The index of `f` in its editor's field list.
+int field_number(Editor& e, const Field& f);
+
+// The field error convention: the error signal, the message in the prompt
+// line, a wait for the next key without reading it (that key is then the
+// field's own), the field's prompt again. Returns false: the exit refuses.
+bool field_error(Editor& e, std::string_view message);
+// The same without the error signal (a rule that sounds its own tone).
+bool field_message(Editor& e, std::string_view message);
+
+}  // namespace vsk

@@ -1,0 +1,59 @@
+#include "screens/special_tones_form.h"
+
+#include <cstdio>
+
+#include "model/cp437.h"
+#include "screens/field_kinds.h"
+
+namespace vsk {
+
+StoredTone special_tone_storage(int f) {
+  const std::int32_t n = 5000000 / (4 * f);
+  std::int32_t d = 2 * n;
+  std::int32_t stored = 5000000 / (2 * d);
+  while (stored > 3000) {
+    d += 2;
+    stored = 5000000 / (2 * d);
+  }
+  return {static_cast<int>(stored), static_cast<int>(d)};
+}
+
+void special_tone_storage_check(ShellContext& shell, Editor& e, Field& f, int value) {
+  const std::string entered = f.record;
+  const StoredTone s = special_tone_storage(value);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%4d", s.frequency);
+  set_record(f, buf);
+  e.draw_field(field_number(e, f));
+  if (s.frequency == value) return;
+  shell_notice(shell, " Ablegen der Frequenz " + entered + cp437(" Hz ist nicht möglich !") + std::string(13, ' ') +
+                          "Weiter mit beliebiger Taste" + std::string(11, ' '));
+}
+
+void run_special_tones_form(ShellContext& shell) {
+  FormContext form{shell, form_number::special_tones};
+  const FieldRoutines numeric = numeric_field(form);
+  const std::string prompt = "Eingabe: 300-3000 Hz";
+  const std::string range = "(300,3000)";
+  auto& tones = shell.data.special_tones;
+  Layout l;
+  const char* names = "HIJKL";
+  for (int i = 0; i < 5; ++i) {
+    l.print("@p[%d,0]Ton %c:      Hz@p[%d,7]@fd2[####]",
+            {static_cast<long long>(i), static_cast<long long>(names[i]), static_cast<long long>(i),
+             FieldBind{&tones[static_cast<std::size_t>(i)], numeric}, prompt, range});
+  }
+  l.close();
+  Editor e(shell.screen, std::move(l));
+  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
+  e.set_position(11, 51);
+  e.set_size(5, 20);
+  e.set_border(single_border(), shell.attr(pal::border));
+  e.set_title(cp437("  Tontabelle   (Sondertöne)"));
+  e.set_help_chapter(form_number::special_tones);
+  e.save_area();
+  e.run();
+  e.restore_area();
+}
+
+}  // namespace vsk

@@ -1,0 +1,24 @@
+#pragma once
+// F5 of the device options form: the tone table of the current tone system.
+#include <string>
+
+#include "screens/base/shell_context.h"
+
+namespace vsk {
+
+inline constexpr std::size_t tone_table_limit = 415;
+
+struct ToneTableFile {
+  const char* name;
+  const char* title;  // 11 characters
+};
+// The file and title F5 shows for a tone system. Tone system 3 (ZVEI II
+// extended, which only a decoded image brings) uses the ZVEI II digits
+// and shows their table.
+ToneTableFile tone_table_for(int tone_system);
+
+// Shows the table in a pop-up at column 50 for an even current field
+// number and 10 for an odd one; a box when the file cannot be opened.
+void show_tone_table(ShellContext& shell, int current_field);
+
+}  // namespace vsk
