@@ -46,10 +46,13 @@ void run_special_tones_form(ShellContext& shell) {
   l.close();
   Editor e(shell.screen, std::move(l));
   e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
+  // 20 columns hold the fields and the prompt; the window is as wide as
+  // its title, so that the title shows whole.
+  const std::string title = cp437("  Tontabelle   (Sondertöne)");
   e.set_position(11, 51);
-  e.set_size(5, 20);
+  e.set_size(5, static_cast<int>(title.size()));
   e.set_border(single_border(), shell.attr(pal::border));
-  e.set_title(cp437("  Tontabelle   (Sondertöne)"));
+  e.set_title(title);
   e.set_help_chapter(form_number::special_tones);
   e.save_area();
   e.run();

@@ -20,7 +20,7 @@ void show_tone_table(ShellContext& shell, int current_field) {
   const ToneTableFile t = tone_table_for(shell.data.options.tone_system);
   std::ifstream in;
   if (auto path = find_data_file(t.name, shell.folders)) in.open(*path, std::ios::binary);
-  if (!in) {
+  if (!in.is_open()) {
     shell_notice(shell, cp437("       Tontabelle kann nicht göffnet werden !        "));
     return;
   }

@@ -23,11 +23,19 @@ class WatchedTerminal : public MemoryTerminal {
   std::vector<Snapshot> seen;
 
   Key read_key() override {
+    snapshot();
+    return MemoryTerminal::read_key();
+  }
+  // A wait without reading (a field error's message) is seen too.
+  Key peek_key() override {
+    snapshot();
+    return MemoryTerminal::peek_key();
+  }
+  void snapshot() {
     std::vector<std::vector<std::uint8_t>> attrs(static_cast<std::size_t>(rows()));
     for (int r = 0; r < rows(); ++r)
       for (int c = 0; c < cols(); ++c) attrs[static_cast<std::size_t>(r)].push_back(attr_at(r, c));
     seen.push_back({screen_text(), cursor_shape(), std::move(attrs)});
-    return MemoryTerminal::read_key();
   }
   bool ever_showed(const std::string& utf8) const {
     for (const auto& s : seen)

@@ -1,0 +1,344 @@
+#include "screens/device_options_form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "model/cp437.h"
+#include "model/feedback.h"
+#include "image/image_build.h"
+#include "kit/fatal.h"
+#include "screens/dispatchers.h"
+#include "screens/screen_fixture.h"
+#include "screens/tone_codes.h"
+
+namespace vsk {
+namespace {
+
+using testing::WatchedTerminal;
+
+// Rows of the form on a 25-row screen: the window's content starts at row 4,
+// column 1; its bottom edge (the prompt line) is row 16.
+constexpr int prompt_row = 16;
+
+struct DeviceOptionsForm : ::testing::Test {
+  testing::InTempFolder folder;
+  WatchedTerminal term{25, 80};
+  Screen screen{term};
+  WorkingData data;
+  SilentFeedback feedback;
+  ShellContext shell{screen, data, feedback};
+  std::vector<std::pair<int, int>> help;
+
+  void SetUp() override {
+    shell.folders.installed = {};
+    reset_parameters(data, "21.11.26");
+    screen.set_help([this](int c, int p) {
+      help.emplace_back(c, p);
+      return true;
+    });
+  }
+  // Returns from field 1 (where the form starts) to `target`, over the
+  // fields unprotected with the start values less `also_protected`.
+  void enters_to(int target, std::initializer_list<int> also_protected = {}) {
+    for (int n = 2; n <= target; ++n) {
+      const bool prot = n == 9 || n == 27 || std::find(also_protected.begin(), also_protected.end(), n) !=
+                                                 also_protected.end();
+      if (!prot) term.push_key(keys::enter);
+    }
+  }
+  void run() {
+    run_device_options_form(shell);
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+  // The prompt line as it was when the i-th key from the end was read.
+  std::string prompt_at(std::size_t from_end = 1) const {
+    return term.seen[term.seen.size() - from_end].rows[prompt_row];
+  }
+  static bool has(const std::string& row, std::string_view utf8) { return row.find(utf8) != std::string::npos; }
+};
+
+TEST_F(DeviceOptionsForm, WindowFramesAndFieldsAtTheirPlaces) {
+  term.push_key(keys::esc);
+  run();
+  const auto& rows = term.seen.front().rows;
+  EXPECT_TRUE(has(rows[3], "Gerätespezifische Optionen"));
+  EXPECT_EQ(WatchedTerminal::column_of(rows[4], "Bereich:"), 6u);
+  EXPECT_TRUE(has(rows[4], " 4m (68-88MHz)"));
+  EXPECT_EQ(WatchedTerminal::column_of(rows[4], "Status"), 56u);  // "Status" centred in 6 from column 55
+  EXPECT_EQ(WatchedTerminal::column_of(rows[8], "┌──────────────────────────────Notruf"), 4u);
+  EXPECT_EQ(WatchedTerminal::column_of(rows[9], "Notton: C"), 47u);
+  EXPECT_TRUE(has(rows[prompt_row], "Modus der Anzeige mittels Taste SPACE oder TAB anwählen"));
+  EXPECT_TRUE(term.ever_showed("ESC = Stoppen invoer     F4 = Edit Tontabelle  F5 = Ansicht der Tontabelle"));
+  EXPECT_EQ(term.seen.front().shape, CursorShape::hidden);  // a choice field
+}
+
+TEST_F(DeviceOptionsForm, ChoiceFieldsWrapBothWays) {
+  // Anzeige: SPACE past the last text gives the first; TAB before the first the last.
+  term.push_keys({keys::space, keys::space, keys::tab});
+  term.push_key(keys::esc);
+  run();
+  EXPECT_EQ(data.options.display_mode, 1);
+  EXPECT_TRUE(has(term.seen[1].rows[4], "Kanal"));
+  EXPECT_TRUE(has(term.seen[2].rows[4], "Status"));
+}
+
+TEST_F(DeviceOptionsForm, AnIndexOutsideTheListShowsAndComesBack) {
+  data.options.tone_system = 3;
+  data.options.display_mode = 7;
+  enters_to(6);
+  term.push_keys({keys::tab, keys::esc});
+  run();
+  EXPECT_TRUE(has(term.seen.front().rows[7], "?3"));
+  EXPECT_TRUE(has(term.seen.front().rows[4], "?7"));
+  EXPECT_EQ(data.options.tone_system, 2);  // TAB: the highest index
+  EXPECT_EQ(data.options.display_mode, 7);  // untouched values stay
+}
+
+TEST_F(DeviceOptionsForm, LeavingQuittungsmodusAusClearsAndProtectsTheCode) {
+  enters_to(29);
+  // Left from Quittungsmodus finds Quittung protected now and stays.
+  term.push_keys({keys::left, keys::esc});
+  run();
+  EXPECT_EQ(data.options.ack_code, "-----");
+  EXPECT_TRUE(has(prompt_at(), "Auswahl des Quittungsmodus mittels Taste SPACE oder TAB"));
+}
+
+TEST_F(DeviceOptionsForm, QuittungsmodusEinBringsBackACode) {
+  data.options.ack_code = "-----";  // Quittungsmodus protected at the start
+  enters_to(28, {29});
+  term.type("54321");  // the last digit leaves: Quittungsmodus is released
+  term.push_keys({keys::space, keys::esc});
+  run();
+  EXPECT_EQ(data.options.ack_mode, 1);
+  // The working variable still held "-----" when the rule ran.
+  EXPECT_EQ(data.options.ack_code, "12345");
+}
+
+TEST_F(DeviceOptionsForm, VariableThirdDecoderPositionRefusesPlusMinus500) {
+  data.options.decoder_code = "12V45";
+  enters_to(29);
+  term.push_keys({keys::space, keys::space, keys::enter, keys::tab, keys::esc});
+  run();
+  EXPECT_TRUE(term.ever_showed("Bei Auswahl +/-500 keine variable Auswerterstelle an 3.Stelle!"));
+  // One short tone, not the error signal.
+  EXPECT_EQ(term.tones(), (std::vector<ToneRecord>{{1500, 1}}));
+  EXPECT_EQ(data.options.ack_mode, 1);
+}
+
+TEST_F(DeviceOptionsForm, ClearingTheDecoderProtectsWhatDependsOnIt) {
+  enters_to(18);
+  term.push_keys({keys::space, keys::enter, keys::esc});
+  run();
+  const DeviceOptions& o = data.options;
+  EXPECT_EQ(o.decoder_code, "-----");
+  EXPECT_EQ(o.ack_code, "-----");
+  EXPECT_EQ(o.ack_mode, 0);
+  EXPECT_EQ(o.emergency_mode, 0);
+  EXPECT_EQ(o.atris_mode, 0);
+  EXPECT_EQ(o.authorisation, 0);
+  EXPECT_EQ(o.squelch_open_time, 0);
+  EXPECT_EQ(o.emergency_tone, "-");
+  // Return from the decoder passes over 19, 20 and 21 to Groepsoproepnr.
+  EXPECT_TRUE(has(prompt_at(), "Eingabe 0 - 9,A - E - Leertaste löscht Toncode"));
+  EXPECT_TRUE(has(prompt_at(), "Eingabe 0 - 9,A - E - Leertaste"));
+}
+
+TEST_F(DeviceOptionsForm, SingleToneDecoderKeepsSignalAndAuthorisationUsable) {
+  data.options.authorisation = 1;
+  data.options.emergency_mode = 1;
+  enters_to(18);
+  term.push_keys({'5', keys::del, keys::del, keys::del, keys::del, keys::enter, keys::esc});
+  run();
+  const DeviceOptions& o = data.options;
+  EXPECT_EQ(o.decoder_code, "5----");
+  EXPECT_EQ(o.ack_code, "-----");
+  EXPECT_EQ(o.emergency_mode, 0);
+  EXPECT_EQ(o.authorisation, 1);
+  // Gruppenrufmodus is protected: Return goes on to Aussensignal.
+  EXPECT_TRUE(has(prompt_at(), "Keuze door toets SPACE of toets  TAB"));
+}
+
+TEST_F(DeviceOptionsForm, SingleToneDecoderMustDifferFromTheClearTone) {
+  data.options.clear_tone = "7";
+  enters_to(18);
+  term.push_keys({'7', keys::del, keys::del, keys::del, keys::del, keys::enter});
+  // The error waits for a key; SPACE clears the code, which then passes.
+  term.push_keys({keys::space, keys::esc});
+  run();
+  // The message is wider than the window's bottom edge, which shows 76 characters of it.
+  EXPECT_TRUE(term.ever_showed(" Tonnummern des Eintonauswerters, Sammel - Löschrufs müssen verschieden se"));
+  EXPECT_EQ(term.tones().size(), 4u);
+  EXPECT_EQ(data.options.decoder_code, "-----");
+}
+
+TEST_F(DeviceOptionsForm, MitNottonNeedsATone) {
+  data.options.emergency_tone = "-";
+  enters_to(8);
+  term.push_keys({keys::space, keys::space, keys::enter});  // mit Notton: Notton becomes A, released
+  term.push_keys({keys::space});                           // cleared: the rule reports at once
+  term.push_keys({'b', keys::esc});                        // the key ends the wait and is typed
+  run();
+  EXPECT_TRUE(term.ever_showed("Gültige Tonnummer eingeben wenn <mit Notton> gewählt ist!"));
+  EXPECT_EQ(data.options.emergency_mode, 2);
+  EXPECT_EQ(data.options.emergency_tone, "B");
+}
+
+TEST_F(DeviceOptionsForm, NotrufmodusAusProtectsTheToneAgain) {
+  data.options.emergency_mode = 2;
+  enters_to(8, {});
+  term.push_keys({keys::space, keys::enter, keys::esc});
+  // From Notrufmodus "aus" Return passes over Notton to 1.Ton Geber A.
+  run();
+  EXPECT_EQ(data.options.emergency_mode, 0);
+  EXPECT_EQ(data.options.emergency_tone, "-");
+  EXPECT_TRUE(has(prompt_at(), "Tondauer zwischen 10 und 2550 eingeben"));
+}
+
+TEST_F(DeviceOptionsForm, ClearingTheIdentifierClearsTheRepeatTime) {
+  data.options.id_repeat = 30;
+  enters_to(16);
+  term.push_keys({keys::space, keys::enter, keys::esc});
+  run();
+  EXPECT_EQ(data.options.id_code, "-----");
+  EXPECT_EQ(data.options.id_repeat, 0);
+  EXPECT_TRUE(has(prompt_at(), "Auswertercode eingeben"));  // 17 passed over
+}
+
+struct NumericCase {
+  const char* name;
+  int field;
+  std::vector<Key> keys;
+  std::int16_t DeviceOptions::*var;
+  int expected;
+};
+
+class NumericFields : public DeviceOptionsForm, public ::testing::WithParamInterface<NumericCase> {};
+
+TEST_P(NumericFields, RangeRoundingAndStatusLimits) {
+  const auto& c = GetParam();
+  data.options.status_lower = 20;
+  data.options.status_upper = 40;
+  data.options.preselect_status = 30;
+  enters_to(c.field);
+  for (Key k : c.keys) term.push_key(k);
+  term.push_keys({keys::enter, keys::esc});
+  run();
+  EXPECT_EQ(data.options.*c.var, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumericFields,
+    ::testing::Values(
+        NumericCase{"LeadTimeRoundsDown", 4, {keys::space, '1', '2', '3', '4'}, &DeviceOptions::tx_lead_time, 1230},
+        NumericCase{"FiveBecomesZero", 4, {keys::space, '5'}, &DeviceOptions::tx_lead_time, 0},
+        NumericCase{"PauseRoundsDown", 15, {keys::space, '7', '9'}, &DeviceOptions::pause_a_b, 70},
+        NumericCase{"BackspaceToZero", 3, {keys::backspace}, &DeviceOptions::tx_time_limit, 0},
+        NumericCase{"DigitsShiftIn", 3, {'1', '2'}, &DeviceOptions::tx_time_limit, 12},
+        NumericCase{"UpperBelowLower", 31, {keys::space, '1', '0'}, &DeviceOptions::status_upper, 30},
+        NumericCase{"LowerAboveUpper", 30, {keys::space, '5', '0'}, &DeviceOptions::status_lower, 30},
+        NumericCase{"PreselectAboveUpper", 32, {keys::space, '9', '0'}, &DeviceOptions::preselect_status, 40},
+        NumericCase{"PreselectBelowLower", 32, {keys::space, '5'}, &DeviceOptions::preselect_status, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceOptionsForm, IllegalValueKeepsTheCursorAndTheKeyIsTyped) {
+  enters_to(3);
+  term.push_keys({keys::space, '3', '0', '0', keys::enter});
+  term.push_keys({keys::backspace, keys::enter, keys::esc});  // Backspace ends the wait and edits: 30
+  run();
+  EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
+  EXPECT_EQ(term.tones(), (std::vector<ToneRecord>{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}}));
+  EXPECT_EQ(data.options.tx_time_limit, 30);
+  EXPECT_GE(term.peeks(), 1);
+}
+
+TEST_F(DeviceOptionsForm, HalfEnteredCodeRefusesEscape) {
+  enters_to(12);
+  term.push_keys({keys::space, '1', '2', keys::esc, keys::space, keys::esc});
+  run();
+  EXPECT_TRUE(term.ever_showed("5 Töne eingeben oder Eingabe mit Leertaste loeschen!"));
+  EXPECT_EQ(data.options.encoder_a, "-----");
+}
+
+TEST_F(DeviceOptionsForm, CodesTakeUpperCaseAndDecodersNoSpecialTones) {
+  enters_to(12);
+  term.push_keys({keys::space, 'b', 'h', 'v', '1', '2'});  // the last position moves on to Geber B
+  term.push_keys({keys::esc});
+  run();
+  EXPECT_EQ(data.options.encoder_a, "BHV12");
+}
+
+TEST_F(DeviceOptionsForm, ReturnOnTheLastFieldKeepsTheFormOpen) {
+  term.push_key(keys::ctrl_pgdn);  // the leftmost field of the last line: Vorwahlstatus
+  term.push_keys({keys::enter, keys::enter, '7', keys::esc});
+  run();
+  EXPECT_EQ(data.options.preselect_status, 0);  // 7 lies above Obere 0: limited
+  EXPECT_TRUE(has(prompt_at(), "Vorwahlstatus zwischen 0 und 99 eingeben"));
+  // The bottom of the Status frame is in view.
+  EXPECT_TRUE(has(term.seen.back().rows[15], "└──────"));
+}
+
+TEST_F(DeviceOptionsForm, BereichAndPlaceholdersAreNeverEntered) {
+  term.push_keys({keys::up, keys::left, keys::f1});
+  term.push_keys({keys::esc});
+  run();
+  // Still on Anzeige: help for chapter 8, paragraph 2.
+  EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{8, 2}}));
+}
+
+TEST_F(DeviceOptionsForm, F5ShowsTheToneTableBesideTheField) {
+  std::ofstream(folder.path() / "helpz1.txt", std::ios::binary) << "Tonreihe ZVEI I\r\n 1    1060 Hz\r\n";
+  term.push_keys({keys::f5, keys::esc});        // field 1: column 10
+  term.push_keys({keys::enter, keys::f5, keys::esc, keys::esc});  // field 2: column 50
+  run();
+  std::vector<std::size_t> columns;
+  for (const auto& s : term.seen)
+    for (const auto& r : s.rows)
+      if (auto c = WatchedTerminal::column_of(r, "Tonreihe ZVEI I"); c != std::string::npos) {
+        columns.push_back(c);
+        break;
+      }
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0], 10u);
+  EXPECT_EQ(columns[1], 50u);
+  EXPECT_TRUE(term.ever_showed("ZVEI I"));
+}
+
+TEST_F(DeviceOptionsForm, F5WithoutTheFileSaysSo) {
+  term.push_keys({keys::f5, keys::space, keys::esc});
+  run();
+  EXPECT_TRUE(term.ever_showed("       Tontabelle kann nicht göffnet werden !        "));
+}
+
+TEST_F(DeviceOptionsForm, F4OpensTheSpecialToneTable) {
+  term.push_key(keys::f4);
+  term.push_keys({keys::enter});                          // Ton H 1750: silent
+  term.push_keys({keys::enter, keys::space});             // Ton I 2135 -> 2136, message, key
+  term.push_keys({keys::space, '2', '9', '9', keys::enter});  // Ton J 299: illegal
+  term.push_keys({keys::space, '1', '2', '3', '4', keys::enter, 'x'});  // the key ends the wait: 1234
+  term.push_keys({keys::enter});                                       // Ton K 1000
+  term.push_keys({keys::space, '3', '0', '0', '0', keys::esc, 'x'});  // Ton L: 2997, not rounded
+  term.push_keys({keys::esc});
+  run();
+  EXPECT_EQ(data.special_tones, (SpecialTones{1750, 2136, 1235, 1000, 2997}));
+  EXPECT_TRUE(term.ever_showed("Tontabelle   (Sondertöne)"));
+  EXPECT_TRUE(term.ever_showed(" Ablegen der Frequenz 2135 Hz ist nicht möglich !"));
+  EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
+  EXPECT_EQ(term.times_showing(" Ablegen der Frequenz 1750"), 0);
+}
+
+TEST(NavigationRoutines, ABadFormIsAFatalStop) {
+  for (auto routine : {+[] { sed_GotoLastRow(nullptr); }, +[] { sd_GotoUpperLowerField(nullptr, 1); },
+                       +[] { sed_GotoLastFieldCol(nullptr, -1); }}) {
+    EXPECT_THROW(routine(), FatalStop);
+  }
+  try {
+    sed_GotoLastRow(nullptr);
+  } catch (const FatalStop& e) {
+    EXPECT_STREQ(e.what(), "Internal Error: Passed bad sed in routine sed_GotoLastRow");
+  }
+}
+
+}  // namespace
+}  // namespace vsk

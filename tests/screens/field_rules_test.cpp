@@ -1,0 +1,136 @@
+// The pieces of the field kinds that are plain functions: the prompt table,
+// the range test, the code checks, the special tone storage.
+#include <gtest/gtest.h>
+
+#include "model/cp437.h"
+#include "image/tone_digit.h"
+#include "screens/base/field_prompts.h"
+#include "screens/range_test.h"
+#include "screens/special_tones_form.h"
+#include "screens/tone_codes.h"
+#include "screens/tone_table_view.h"
+
+namespace vsk {
+namespace {
+
+TEST(FieldPrompts, EveryRowFormattedOnce) {
+  const FieldPromptTable t = build_field_prompts();
+  EXPECT_EQ(t.channel[0].prompt, " Kanalnummer zwischen 0 und 99 eingeben");
+  EXPECT_EQ(t.channel[0].range, "(0,99)");
+  EXPECT_EQ(t.device_options[0].prompt, " Sendezeitbegrenzung zwischen 0 und 255  0=kein Senden, 255=ohne Limit");
+  EXPECT_EQ(t.device_options[0].range, "(0,255)");
+  EXPECT_EQ(t.device_options[14].prompt, " Eingabe zwischen 0 und 255  0=offener Betrieb  255=ohne Limit");
+  EXPECT_EQ(t.device_options[21].prompt, " Eingabe der oberen Statusgrenze zwischen 0 und 99");
+  EXPECT_EQ(t.device_options[24].prompt, " Kaltstartkanal zwischen 0 und 99 eingeben");
+  EXPECT_EQ(t.device_options[7].prompt, cp437(" Eingabe 0 - 9,A - E und H - L - Leertaste löscht Toncode"));
+  EXPECT_EQ(t.device_options[26].range, "(10,2550)");
+  EXPECT_EQ(t.identification[1].range, "(0,65535)");
+  EXPECT_TRUE(t.identification[2].prompt.empty());
+  EXPECT_EQ(t.device_count.range, "(0,999)");
+  for (const auto& r : t.device_options) {
+    EXPECT_LE(r.prompt.size(), prompt_row_width);
+    EXPECT_LE(r.range.size(), range_row_width);
+  }
+}
+
+TEST(FieldPrompts, BandPromptsNameTheLimitsInMegahertz) {
+  FieldPromptTable t = build_field_prompts();
+  band_prompts(t, 14600000, 16200000);
+  EXPECT_EQ(t.channel[1].prompt, "TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
+  EXPECT_EQ(t.channel[2].prompt, "RX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
+  EXPECT_EQ(t.channel[1].range, "(14600000,16200000)");
+  band_prompts(t, 6600000, 9001250);
+  EXPECT_EQ(t.channel[2].prompt, "RX Frequenx zwischen 66.00000 und 90.01250 MHz eingeben");
+  EXPECT_EQ(t.channel[2].range, "(6600000,9001250)");
+}
+
+TEST(RangeTest, GroupsBoundsAndOpenEnds) {
+  struct Case {
+    long long value;
+    const char* range;
+    bool accepted;
+  } cases[] = {
+      {0, "(0,255)", true},      {255, "(0,255)", true},   {256, "(0,255)", false}, {-1, "(0,255)", false},
+      {9, "(10,2550)", false},   {10, "(10,2550)", true},  {5, "(,10)", true},      {-99, "(,10)", true},
+      {11, "(,10)", false},      {7, "(5,)", true},        {4, "(5,)", false},      {50, "(0,9)(40,60)", true},
+      {20, "(0,9)(40,60)", false}, {-5, "(-10,-1)", true}, {3, "x(1,5)y", true},    {3, "", false},
+      {3, "   ", false},         {3, "(1,5", false},       {14600000, "(14600000,16200000)", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(range_accepts(c.value, c.range), c.accepted) << c.value << " " << c.range;
+}
+
+TEST(ToneCodes, SyntaxChecksAndTheirMessages) {
+  const std::string five = cp437(code_texts::five_tones), single = cp437(code_texts::single_variable),
+                    two = cp437(code_texts::two_variables);
+  struct Case {
+    CodeKind kind;
+    const char* code;
+    std::string message;
+  } cases[] = {
+      {CodeKind::encoder, "1----", ""},      {CodeKind::encoder, "-1---", five},
+      {CodeKind::encoder, "12---", five},    {CodeKind::encoder, "V----", single},
+      {CodeKind::encoder, "-----", ""},      {CodeKind::encoder, "12345", ""},
+      {CodeKind::decoder, "7----", ""},      {CodeKind::decoder, "V----", single},
+      {CodeKind::identifier, "1----", five}, {CodeKind::identifier, "V----", five},
+      {CodeKind::identifier, "-----", ""},   {CodeKind::encoder, "1VV2V", two},
+      {CodeKind::decoder, "1V2V3", ""},      {CodeKind::identifier, "VV123", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(code_check_message(c.kind, c.code), c.message) << c.code;
+}
+
+TEST(ToneCodes, Alphabets) {
+  for (char c : std::string("0123456789ABCDEV")) {
+    EXPECT_TRUE(code_char_allowed(CodeKind::decoder, c)) << c;
+    EXPECT_TRUE(code_char_allowed(CodeKind::encoder, c)) << c;
+  }
+  for (char c : std::string("HIJKL")) {
+    EXPECT_FALSE(code_char_allowed(CodeKind::decoder, c)) << c;
+    EXPECT_TRUE(code_char_allowed(CodeKind::identifier, c)) << c;
+    EXPECT_TRUE(tone_char_allowed(ToneKind::emergency, c)) << c;
+    EXPECT_FALSE(tone_char_allowed(ToneKind::clear, c)) << c;
+  }
+  EXPECT_TRUE(tone_char_allowed(ToneKind::group_call, 'G'));
+  EXPECT_FALSE(tone_char_allowed(ToneKind::collective, 'G'));
+  EXPECT_FALSE(tone_char_allowed(ToneKind::emergency, 'V'));
+  EXPECT_FALSE(code_char_allowed(CodeKind::encoder, 'F'));
+  EXPECT_TRUE(is_single_tone_code("5----"));
+  EXPECT_FALSE(is_single_tone_code("-----"));
+  EXPECT_FALSE(is_single_tone_code("55---"));
+}
+
+TEST(SpecialTones, StorageOfTheWorkedValues) {
+  struct Case {
+    int entered, stored, divider;
+  } cases[] = {{300, 300, 8332},   {1000, 1000, 2500}, {1234, 1235, 2024}, {1750, 1750, 1428},
+               {2135, 2136, 1170}, {2400, 2403, 1040}, {2999, 2997, 834},  {3000, 2997, 834}};
+  for (const auto& c : cases) {
+    const StoredTone s = special_tone_storage(c.entered);
+    EXPECT_EQ(s.frequency, c.stored) << c.entered;
+    EXPECT_EQ(s.divider, c.divider) << c.entered;
+  }
+}
+
+// The table shows what the EPROM will hold: the divider the conversion
+// writes for the entered value, and the tone that divider stands for.
+TEST(SpecialTones, StorageAgreesWithTheImageEncodingEverywhere) {
+  for (int f = 300; f <= 3000; ++f) {
+    const StoredTone s = special_tone_storage(f);
+    ASSERT_EQ(special_tone_divider(f), s.divider) << f;
+    ASSERT_EQ(special_tone_from_divider(static_cast<std::uint16_t>(s.divider)), s.frequency) << f;
+    // The stored value is itself stored unchanged.
+    ASSERT_EQ(special_tone_storage(s.frequency).frequency, s.frequency) << f;
+  }
+}
+
+TEST(ToneTable, FileAndTitleByToneSystem) {
+  EXPECT_STREQ(tone_table_for(0).name, "helpz1.txt");
+  EXPECT_STREQ(tone_table_for(0).title, "  ZVEI I   ");
+  EXPECT_STREQ(tone_table_for(1).name, "helpz2.txt");
+  EXPECT_STREQ(tone_table_for(1).title, "  ZVEI II  ");
+  EXPECT_STREQ(tone_table_for(2).name, "helpc.txt");
+  EXPECT_STREQ(tone_table_for(2).title, "   CCIR    ");
+  EXPECT_STREQ(tone_table_for(3).name, "helpz2.txt");
+}
+
+}  // namespace
+}  // namespace vsk
