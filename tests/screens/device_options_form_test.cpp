@@ -308,7 +308,7 @@ TEST_F(DeviceOptionsForm, F5ShowsTheToneTableBesideTheField) {
 TEST_F(DeviceOptionsForm, F5WithoutTheFileSaysSo) {
   term.push_keys({keys::f5, keys::space, keys::esc});
   run();
-  EXPECT_TRUE(term.ever_showed("       Tontabelle kann nicht göffnet werden !        "));
+  EXPECT_TRUE(term.ever_showed("       Tontabelle kann nicht göffnet werden !"));
 }
 
 TEST_F(DeviceOptionsForm, F4OpensTheSpecialToneTable) {
