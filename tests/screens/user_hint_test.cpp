@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/channel_ops.h"
-#include "image/feedback.h"
+#include "model/channel_ops.h"
+#include "model/feedback.h"
 #include "image/image_build.h"
 #include "screens/screen_fixture.h"
 
@@ -31,8 +31,8 @@ class UserHint : public ::testing::TestWithParam<HintCase> {
 
 TEST_P(UserHint, BringsTheColdStartChannelIntoTheTable) {
   const auto& c = GetParam();
-  data.data_search_path = {};
-  reset_parameters(data);
+  shell.folders.installed = {};
+  reset_parameters(data, "21.11.26");
   switch_to_band(data.bands, 1, 0, feedback);
   for (std::size_t i = 0; i < c.channels.size(); ++i) {
     data.channels[i].number = static_cast<std::int16_t>(c.channels[i]);
@@ -61,7 +61,10 @@ TEST_P(UserHint, BringsTheColdStartChannelIntoTheTable) {
   ASSERT_LT(first, rows.size());
   for (std::size_t i = 0; i < c.lines.size(); ++i)
     EXPECT_NE(rows[first + 1 + i].find(c.lines[i]), std::string::npos) << rows[first + 1 + i];
-  EXPECT_NE(rows[first + 1 + c.lines.size() + 1].find("Beliebige Taste drücken"), std::string::npos);
+  // The bottom edge: under the lines, and under the empty row that follows
+  // a "generiert" line.
+  const bool generated = c.lines.back().find("generiert") != std::string::npos;
+  EXPECT_NE(rows[first + 1 + c.lines.size() + (generated ? 1 : 0)].find("Beliebige Taste drücken"), std::string::npos);
   // A new channel has the band's default frequency and the table is packed.
   for (const auto& ch : data.channels) {
     if (ch.number == c.cold_after) {
