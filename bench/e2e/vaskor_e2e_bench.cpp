@@ -85,4 +85,63 @@ void BM_MenuKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuKeystroke)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Edit menu open; "3" until the device options form shows, ESC and the
+// cold-start hint's key back to the menu between the runs.
+void BM_DeviceOptionsFormOpens(benchmark::State& state) {
+  vsk::e2e::TempDir dir;
+  copy_demo(dir.path());
+  PtyScreen s(launch(dir.path()));
+  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return state.SkipWithError("no start screen");
+  s.send(" ");
+  if (!s.wait_for_text("Bewerken van parameters")) return state.SkipWithError("no main menu");
+  s.send("1");
+  if (!s.wait_for_text(" 5.Freq.band")) return state.SkipWithError("no edit menu");
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    s.send("3");
+    if (!s.wait_for_texts({"Gerätespezifische Optionen", "Pause A-B:", "Modus der Anzeige mittels"})) {
+      state.SkipWithError("no form");
+      break;
+    }
+    ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    state.PauseTiming();
+    s.press_escape([&] { return !s.screen_contains("Gerätespezifische Optionen"); });
+    if (s.screen_contains("Hinweise")) {
+      s.send(" ");
+      s.wait_for_text_gone("Hinweise");
+    }
+    state.ResumeTiming();
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_DeviceOptionsFormOpens)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// SPACE on Anzeige in turn to "Kanal" and back to "Status".
+void BM_DeviceOptionsKeystroke(benchmark::State& state) {
+  vsk::e2e::TempDir dir;
+  copy_demo(dir.path());
+  PtyScreen s(launch(dir.path()));
+  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return state.SkipWithError("no start screen");
+  s.send(" ");
+  if (!s.wait_for_text("Bewerken van parameters")) return state.SkipWithError("no main menu");
+  s.send("13");
+  if (!s.wait_for_text("Modus der Anzeige mittels")) return state.SkipWithError("no form");
+  const char* shown[] = {"Anzeige: Kanal", "Anzeige: Status"};
+  std::vector<double> ms;
+  int i = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    s.send(" ");
+    if (!s.wait_for_text(shown[i % 2])) {
+      state.SkipWithError("no answer to a key");
+      break;
+    }
+    ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    ++i;
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_DeviceOptionsKeystroke)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
