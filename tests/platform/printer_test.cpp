@@ -1,0 +1,223 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/sim_printer.h"
+
+namespace vsk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every byte value, printer reset and CP437 box characters among them.
+std::string all_bytes() {
+  std::string s = "\x1b@";
+  for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+  return s + "\xda\xc4\xbf\n\r\r\f";
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("vsk-printer-" + std::to_string(::getpid()) + "-" + std::to_string(n()++));
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  static int& n() {
+    static int i = 0;
+    return i;
+  }
+};
+
+// LPGETSTATUS words: SELECTED 0x10, ERROR 0x08 (low = error), PAPER END 0x20.
+TEST(PrinterStatusBits, FromTheLinuxStatusWord) {
+  struct Case {
+    int lp;
+    std::uint8_t bits;
+  };
+  const Case cases[] = {
+      {0xD8, 0},                                                            // selected, no error, not busy
+      {0x18, 0},                                                            // busy alone is no fault
+      {0xC8, printer_bits::timeout},                                        // not selected: offline
+      {0xD0, printer_bits::io_error},                                       // ERROR line low
+      {0xF8, printer_bits::out_of_paper},                                   // paper end
+      {0x28, printer_bits::timeout | printer_bits::out_of_paper},           // offline and out of paper
+      {0x00, printer_bits::timeout | printer_bits::io_error},               // nothing connected
+  };
+  for (const auto& c : cases) EXPECT_EQ(printer_bits_from_lp_status(c.lp), c.bits) << std::hex << c.lp;
+}
+
+TEST(DevicePrinter, StatusFromTheDeviceAndItsOpenFailure) {
+  sim::SimPrinterState state;
+  DevicePrinter printer(std::make_unique<sim::SimPrinterDevice>(state));
+  EXPECT_EQ(printer.status().bits, 0);
+  state.lp_status = 0x28;
+  EXPECT_EQ(printer.status().bits, printer_bits::timeout | printer_bits::out_of_paper);
+  state.lp_status = std::nullopt;  // a character device that is no printer
+  EXPECT_EQ(printer.status().bits, 0);
+  state.open_error = EACCES;
+  const auto s = printer.status();
+  EXPECT_EQ(s.bits, printer_bits::io_error);
+  EXPECT_NE(s.reason.find("/dev/usb/lp0"), std::string::npos) << s.reason;
+  EXPECT_NE(s.reason.find("permission"), std::string::npos) << s.reason;
+}
+
+TEST(DevicePrinter, SendsEveryByteUnchanged) {
+  sim::SimPrinterState state;
+  DevicePrinter printer(std::make_unique<sim::SimPrinterDevice>(state));
+  const auto r = printer.print(all_bytes());
+  EXPECT_TRUE(r.ok()) << describe(r);
+  EXPECT_EQ(state.received, all_bytes());
+}
+
+TEST(DevicePrinter, FailuresWhilePrintingAreReported) {
+  {
+    sim::SimPrinterState state;
+    state.fail_after = 100;
+    DevicePrinter printer(std::make_unique<sim::SimPrinterDevice>(state));
+    const auto r = printer.print(all_bytes());
+    EXPECT_EQ(r.failure, PrintFailure::write_failed);
+    EXPECT_EQ(r.error, EIO);
+    EXPECT_EQ(state.received.size(), 100u);
+    EXPECT_EQ(describe(r), "writing to /dev/usb/lp0 failed: Input/output error");
+  }
+  {
+    // Takes part, then nothing: after the stall limit it is a failure, not a hang.
+    sim::SimPrinterState state;
+    state.take_only = 10;
+    DevicePrinter printer(std::make_unique<sim::SimPrinterDevice>(state));
+    const auto r = printer.print(all_bytes());
+    EXPECT_EQ(r.failure, PrintFailure::stalled);
+    EXPECT_EQ(state.received.size(), 10u);
+    EXPECT_NE(describe(r).find("took no data"), std::string::npos);
+  }
+  {
+    sim::SimPrinterState state;
+    state.open_error = ENODEV;
+    DevicePrinter printer(std::make_unique<sim::SimPrinterDevice>(state));
+    const auto r = printer.print("x");
+    EXPECT_EQ(r.failure, PrintFailure::open_failed);
+    EXPECT_EQ(r.error, ENODEV);
+  }
+}
+
+TEST(DevicePrinter, RealDeviceThatRefusesWrites) {
+  // /dev/full takes no byte: the failure must come back, not a success.
+  DevicePrinter printer(std::make_unique<FdPrinterDevice>("/dev/full"));
+  EXPECT_EQ(printer.status().bits, 0);  // no printer status: ready
+  const auto r = printer.print(all_bytes());
+  EXPECT_EQ(r.failure, PrintFailure::write_failed);
+  EXPECT_EQ(r.error, ENOSPC);
+  DevicePrinter missing(std::make_unique<FdPrinterDevice>("/dev/usb/lp-none"));
+  EXPECT_EQ(missing.status().bits, printer_bits::io_error);
+  EXPECT_NE(missing.status().reason.find("does not exist"), std::string::npos);
+}
+
+TEST(FilePrinter, AppendsTheBytesUnchanged) {
+  TempDir dir;
+  const fs::path file = dir.path / "pages.prn";
+  FilePrinter printer(file.string());
+  EXPECT_EQ(printer.status().bits, 0);
+  EXPECT_TRUE(printer.print(all_bytes()).ok());
+  EXPECT_TRUE(printer.print("second").ok());
+  EXPECT_EQ(read_file(file), all_bytes() + "second");
+}
+
+TEST(FilePrinter, UnwritableFileIsAFailureNamingIt) {
+  TempDir dir;
+  FilePrinter printer((dir.path / "no-such-folder" / "pages.prn").string());
+  const auto r = printer.print("x");
+  EXPECT_EQ(r.failure, PrintFailure::open_failed);
+  EXPECT_NE(describe(r).find("no-such-folder/pages.prn: No such file or directory"), std::string::npos)
+      << describe(r);
+  FilePrinter full("/dev/full");
+  EXPECT_EQ(full.print(all_bytes()).failure, PrintFailure::write_failed);
+}
+
+// A stand-in for the spooler: keeps its arguments and its input, says
+// something on stderr and ends with the given status.
+fs::path spooler_stand_in(const fs::path& dir, int exit_status, bool read_input = true) {
+  const fs::path script = dir / "lp";
+  std::ofstream out(script);
+  out << "#!/bin/sh\n"
+      << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir / "args").string() << "'\n"
+      << (read_input ? "cat > '" + (dir / "input").string() + "'\n" : std::string())
+      << "echo 'request id is fake-1 (1 file(s))'\n"
+      << "echo 'lp: printer on fire' >&2\n"
+      << "exit " << exit_status << "\n";
+  out.close();
+  fs::permissions(script, fs::perms::owner_all);
+  return script;
+}
+
+TEST(SpoolerPrinter, StartsTheSpoolerRawWithAFixedArgumentList) {
+  EXPECT_EQ(spooler_arguments("lp", ""), (std::vector<std::string>{"lp", "-o", "raw"}));
+  EXPECT_EQ(spooler_arguments("lp", "office; rm -rf x"),
+            (std::vector<std::string>{"lp", "-o", "raw", "-d", "office; rm -rf x"}));
+  TempDir dir;
+  const fs::path lp = spooler_stand_in(dir.path, 0);
+  SpoolerPrinter printer("Werkplaats $HOME", lp.string());
+  EXPECT_EQ(printer.status().bits, 0);
+  const auto r = printer.print(all_bytes());
+  EXPECT_TRUE(r.ok()) << describe(r);
+  // No shell: the queue name arrives as one argument, untouched.
+  EXPECT_EQ(read_file(dir.path / "args"), "-o\nraw\n-d\nWerkplaats $HOME\n");
+  EXPECT_EQ(read_file(dir.path / "input"), all_bytes());
+}
+
+TEST(SpoolerPrinter, NonZeroExitIsAFailureWithWhatItSaid) {
+  TempDir dir;
+  SpoolerPrinter printer("", spooler_stand_in(dir.path, 3).string());
+  const auto r = printer.print("page");
+  EXPECT_EQ(r.failure, PrintFailure::spooler_failed);
+  EXPECT_EQ(r.exit_status, 3);
+  EXPECT_EQ(r.output, "lp: printer on fire");
+  EXPECT_NE(describe(r).find("exit status 3: lp: printer on fire"), std::string::npos) << describe(r);
+}
+
+TEST(SpoolerPrinter, SpoolerThatLeavesEarlyDoesNotEndTheProgram) {
+  TempDir dir;
+  SpoolerPrinter printer("", spooler_stand_in(dir.path, 0, false).string());
+  // More than a pipe holds, to a reader that is gone: SIGPIPE must not kill us.
+  const std::string big(1 << 20, 'x');
+  const auto r = printer.print(big);
+  EXPECT_EQ(r.failure, PrintFailure::write_failed);
+  EXPECT_EQ(r.error, EPIPE);
+}
+
+TEST(SpoolerPrinter, MissingSpoolerIsReported) {
+  SpoolerPrinter printer("", "/nonexistent/lp");
+  const auto r = printer.print("page");
+  EXPECT_EQ(r.failure, PrintFailure::not_started);
+  EXPECT_EQ(describe(r), "cannot start the spooler (/nonexistent/lp -o raw): No such file or directory");
+}
+
+TEST(MakePrinter, OneKindPerSetting) {
+  TempDir dir;
+  const auto file = dir.path / "out.prn";
+  auto p = make_printer({PrinterKind::file, file.string()});
+  EXPECT_TRUE(p->print("abc").ok());
+  EXPECT_EQ(read_file(file), "abc");
+  EXPECT_NE(dynamic_cast<SpoolerPrinter*>(make_printer({PrinterKind::spooler, ""}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<DevicePrinter*>(make_printer({PrinterKind::device, "/dev/usb/lp0"}).get()), nullptr);
+}
+
+}  // namespace
+}  // namespace vsk
