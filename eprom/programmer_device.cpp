@@ -18,7 +18,11 @@ sim::SimDevice sim_device(const std::string& device) {
 
 }  // namespace
 
-SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn) {
+SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn)
+    : SerialProgrammer(device, warn, own_clock_) {}
+
+SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn, Clock& clock)
+    : clock_(clock) {
   std::string path = device;
   SerialTimeouts timeouts;
   if (is_simulated_device(device)) {
@@ -55,18 +59,37 @@ void SerialProgrammer::finish() {
   }
 }
 
-Ps852Programmer::Ps852Programmer(const std::string& device, int type_index) : link_{clock_} {
-  link_.type_index = type_index;
+ParallelDevice::ParallelDevice(const std::string& device, Clock& clock) : clock_(clock) {
   if (is_simulated_device(device)) {
     const sim::SimDevice d = sim_device(device);
     chip_file_ = d.eprom_file;
     chip_ = std::make_unique<sim::SimEprom>(sim::load_sim_eprom(chip_file_));
     model_ = std::make_unique<sim::Ps852Model>(*chip_, clock_, d.ps852);
-    ps852_open(link_, *model_);
   } else {
     port_ = std::make_unique<PpdevParallelPort>(device);
-    ps852_open(link_, *port_);
   }
+}
+
+ParallelDevice::~ParallelDevice() {
+  try {
+    finish();
+  } catch (...) {
+  }
+}
+
+void ParallelDevice::finish() {
+  port_.reset();
+  if (model_) {
+    model_.reset();
+    save_sim_eprom(*chip_, chip_file_);
+    chip_.reset();
+  }
+}
+
+Ps852Programmer::Ps852Programmer(const std::string& device, int type_index)
+    : device_(device, clock_), link_{clock_} {
+  link_.type_index = type_index;
+  ps852_open(link_, device_.port());
 }
 
 Ps852Programmer::~Ps852Programmer() {
@@ -78,12 +101,19 @@ Ps852Programmer::~Ps852Programmer() {
 
 void Ps852Programmer::finish() {
   ps852_close(link_);
-  port_.reset();
-  if (model_) {
-    model_.reset();
-    save_sim_eprom(*chip_, chip_file_);
-    chip_.reset();
-  }
+  device_.finish();
+}
+
+SerialOpener serial_opener(std::string device, Clock& clock, WarningSink warn) {
+  return [device = std::move(device), &clock, warn = std::move(warn)]() -> std::unique_ptr<SerialConnection> {
+    return std::make_unique<SerialProgrammer>(device, warn, clock);
+  };
+}
+
+ParallelOpener parallel_opener(std::string device, Clock& clock) {
+  return [device = std::move(device), &clock]() -> std::unique_ptr<ParallelConnection> {
+    return std::make_unique<ParallelDevice>(device, clock);
+  };
 }
 
 }  // namespace vsk
