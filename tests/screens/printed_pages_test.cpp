@@ -1,6 +1,6 @@
 // The printed pages, byte for byte, against pages built here with printf from
 // the printed line formats (UTF-8 here, code page 437 on paper).
-#include "shell/printed_pages.h"
+#include "screens/printed_pages.h"
 
 #include <gtest/gtest.h>
 

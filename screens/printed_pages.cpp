@@ -1,4 +1,4 @@
-#include "shell/printed_pages.h"
+#include "screens/printed_pages.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <span>
 
 #include "image/cp437.h"
-#include "shell/bar_text.h"
+#include "screens/base/bar_text.h"
 
 namespace vsk {
 namespace {
