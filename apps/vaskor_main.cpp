@@ -10,6 +10,8 @@
 #include "kit/ncurses_terminal.h"
 #include "screens/band_data_screen.h"
 #include "screens/device_options_form.h"
+#include "screens/eprom_menu.h"
+#include "screens/print_screen.h"
 #include "shell/startup.h"
 
 namespace {
@@ -28,6 +30,8 @@ vsk::ShellScreens screen_table() {
   vsk::ShellScreens s;
   s.band_screen = vsk::load_band_data;
   s.device_options = vsk::device_options_screen;
+  s.printing = vsk::print_screen;
+  s.eprom_menu = vsk::eprom_menu_screen;
   return s;
 }
 

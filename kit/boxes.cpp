@@ -46,6 +46,12 @@ std::uint8_t first_alnum(std::string_view s) {
   return 0;
 }
 
+// Length without trailing blanks.
+std::size_t trimmed_size(std::string_view s) {
+  const auto last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
 // Hides the cursor while a box runs and puts it back after.
 struct HiddenCursor {
   Terminal& t;
@@ -108,22 +114,31 @@ int choice_box(Screen& s, std::string_view title, std::string_view choices, int 
   const auto lines = split_lines(choices);
   const int n = static_cast<int>(lines.size());
   if (n == 0) return 0;
+  // A title of several lines: the first in the top edge, the others inside
+  // above the choices. The box widens to show every title line whole.
+  auto title_lines = split_lines(title);
+  const std::string edge = title_lines.empty() ? std::string() : title_lines.front();
+  if (!title_lines.empty()) title_lines.erase(title_lines.begin());
+  width = std::max(width, static_cast<int>(trimmed_size(edge)));
+  for (const auto& l : title_lines) width = std::max(width, static_cast<int>(trimmed_size(l)));
+  const int above = static_cast<int>(title_lines.size());
   const int h = height > 0 ? height : n;
-  const int top = centred(row, h, t.rows());
+  const int top = centred(row, h + above, t.rows());
   const int left = centred(col, width, t.cols());
-  const SavedArea under = save_area(t, top - 1, left - 1, h + 2, width + 2);
+  const SavedArea under = save_area(t, top - 1, left - 1, h + above + 2, width + 2);
   HiddenCursor hidden(t);
   int cur = 0;
   int first = 0;
   auto draw = [&] {
     first = std::clamp(first, std::max(0, cur - h + 1), cur);
-    draw_frame(t, top - 1, left - 1, h + 2, width + 2, border, attr, title);
-    t.fill(top, left, h, width, {' ', attr});
+    draw_frame(t, top - 1, left - 1, h + above + 2, width + 2, border, attr, edge);
+    t.fill(top, left, h + above, width, {' ', attr});
+    for (int i = 0; i < above; ++i) t.put_text(top + i, left, title_lines[static_cast<std::size_t>(i)], attr);
     for (int i = 0; i < h && first + i < n; ++i) {
       const auto& line = lines[static_cast<std::size_t>(first + i)];
       const std::uint8_t a = first + i == cur ? reverse(attr) : attr;
       const std::string shown = line.substr(0, static_cast<std::size_t>(width));
-      t.put_text(top + i, left, shown, a);
+      t.put_text(top + above + i, left, shown, a);
     }
     t.flush();
   };

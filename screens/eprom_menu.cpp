@@ -1,7 +1,6 @@
 #include "screens/eprom_menu.h"
 
 #include "image/cp437.h"
-#include "platform/clock.h"
 
 namespace vsk {
 
@@ -17,7 +16,7 @@ void eprom_menu(ShellContext& shell, const ProgrammerAccess& access) {
 }
 
 void eprom_menu_screen(ShellContext& shell) {
-  SystemClock clock;
+  Clock& clock = shell.terminal().clock();
   // What the serial port says about itself while opening (a USB adapter
   // that refuses low latency) is worth a look, not an error.
   auto warn = [&shell](const std::string& warning) {

@@ -136,11 +136,7 @@ void RunView::remove_box() {
 void RunView::close_address_display() { address_.reset(); }
 
 bool ask_go_on(ShellContext& shell, std::string_view title, int chapter) {
-  for (;;) {
-    const int chosen = choice_box(shell.screen, title, "Terug \nVerder", 8, 16, 2, 40, shell.attr(pal::choice_box),
-                                  chapter);
-    if (chosen != 0) return chosen == 2;
-  }
+  return shell_choice(shell, title, "Terug \nVerder", 8, 16, 2, 40, chapter) == 2;
 }
 
 std::optional<int> choose_type(ShellContext& shell, int chapter) {

@@ -16,7 +16,7 @@ using namespace eprom_ui;
 
 std::string read_timeout_text(std::uint16_t address) {
   char text[64];
-  std::snprintf(text, sizeof text, "Timeout-Fout bij het lezen opgetreden !  Adres : %03x", address);
+  std::snprintf(text, sizeof text, "Timeout-Fout bij het lezen op adres %03x !", address);
   return text;
 }
 

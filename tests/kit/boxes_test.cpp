@@ -119,6 +119,33 @@ TEST_F(BoxTest, ChoiceBoxDrawing) {
   EXPECT_EQ(term.cursor_shape(), CursorShape::type5);
 }
 
+TEST_F(BoxTest, ChoiceBoxTitleOfSeveralLinesAndWiderThanTheBox) {
+  fill_background();
+  screen.set_help([&](int, int) {
+    // First title line in the edge; the others inside above the choices.
+    // "Printer off !" is 13 long: the box of 12 widens to 13.
+    EXPECT_EQ(term.text_at(7, 15, 15), "┌Printer off !┐");
+    EXPECT_EQ(term.text_at(8, 16, 13), "             ");
+    EXPECT_EQ(term.text_at(9, 16, 13), "Check it !   ");
+    EXPECT_EQ(term.text_at(10, 16, 6), "Verder");
+    EXPECT_EQ(term.attr_at(10, 16), 0x75);
+    EXPECT_EQ(term.text_at(11, 16, 7), "Stoppen");
+    EXPECT_EQ(term.text_at(12, 15, 15), "└─────────────┘");
+    return true;
+  });
+  term.push_keys({keys::f1, keys::down, keys::enter});
+  EXPECT_EQ(choice_box(screen, "Printer off !\n\nCheck it !", "Verder\nStoppen", 8, 16, 2, 12, 0x5F, 3), 2);
+  EXPECT_EQ(term.text_at(12, 15, 15), std::string(15, '.'));
+  // A title longer than the box widens it, trailing blanks aside.
+  screen.set_help([&](int, int) {
+    EXPECT_EQ(term.text_at(7, 15, 17), "┌A longer title┐.");
+    return true;
+  });
+  term.push_keys({keys::f1, keys::enter});
+  EXPECT_EQ(choice_box(screen, "A longer title      ", "a\nb", 8, 16, 2, 10, 0x5F, 3), 1);
+  EXPECT_EQ(term.text_at(7, 15, 17), std::string(17, '.'));
+}
+
 TEST_F(BoxTest, TextPopupScrollsUntilEscape) {
   std::string text;
   for (int i = 0; i < 10; ++i) text += "Zeile " + std::to_string(i) + "\r\n";

@@ -1,0 +1,78 @@
+#include "screens/print_screen.h"
+
+#include <optional>
+#include <string>
+
+#include "image/cp437.h"
+#include "image/image_build.h"
+#include "kit/boxes.h"
+#include "screens/printed_pages.h"
+
+namespace vsk {
+namespace {
+
+// The message of the first status bit that is set, tested in the order
+// time-out, I/O error, out of paper; nothing when the printer is ready.
+std::optional<std::string> status_message(std::uint8_t bits) {
+  if (bits & printer_bits::timeout) return "Printer kan OFFLINE staan ! !\n\n" + cp437("Bitte überprüfen !");
+  if (bits & printer_bits::io_error) return "Printer niet of foutief aangesloten    \n\nCorrigeren a.u.b.!    ";
+  if (bits & printer_bits::out_of_paper) return "Printer niet of foutief aangesloten    \n\nHerstellen a.u b. !   ";
+  return std::nullopt;
+}
+
+void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0); }
+
+// Tests the printer until it is ready ("Verder" or ESC test again); false
+// for "Stoppen".
+bool printer_ready(ShellContext& shell, Printer& printer) {
+  std::string told;  // a reason is shown once, not on every retry
+  for (;;) {
+    const PrinterStatus status = printer.status();
+    const auto message = status_message(status.bits);
+    if (!message) return true;
+    if (!status.reason.empty() && status.reason != told) {
+      shell_notice(shell, utf8_to_cp437(status.reason).value_or(status.reason));
+      told = status.reason;
+    }
+    shell_bars(shell, "  Kiezen met de cursor    Starten met RETURN   ", " ", 0);
+    const int chosen =
+        choice_box(shell.screen, *message, "Verder\nStoppen", -1, -1, 2, 40, shell.attr(pal::choice_box), 0);
+    if (chosen == 2) return false;
+  }
+}
+
+void print_failed(ShellContext& shell, const PrintResult& result) {
+  shell_bars(shell, "Druk op een willekeurige toets....", "  ", 0);
+  const std::string text = "Fout : Afdrukken mislukt ! " + describe(result);
+  shell_notice(shell, utf8_to_cp437(text).value_or(text));
+}
+
+}  // namespace
+
+void print_parameters(ShellContext& shell, Printer& printer) {
+  shell_bars(shell, " ", " ", 0);
+  if (!printer_ready(shell, printer)) {
+    menu_bars(shell);
+    return;
+  }
+  // The pages show the values as the EPROM will hold them; a conversion that
+  // cannot complete has told why, and nothing is sent.
+  if (!convert_to_eprom_format(shell.data, shell.feedback).ok()) {
+    menu_bars(shell);
+    return;
+  }
+  decode_image(shell.data, shell.feedback);
+  shell_message(shell, "         Bitte warten !   Afdruk loopt            ");
+  mark_unused_ack_code(shell.data);
+  const PrintResult result = printer.print(printed_pages(shell.data));
+  message_box(shell.screen, "");
+  if (!result.ok()) print_failed(shell, result);
+  menu_bars(shell);
+}
+
+void print_screen(ShellContext& shell) {
+  const auto printer = make_printer(shell.settings.printer);
+  print_parameters(shell, *printer);
+}
+
+}  // namespace vsk

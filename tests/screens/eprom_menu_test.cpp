@@ -1,0 +1,469 @@
+// The EPROM menus on the memory terminal, with the simulated programmers on
+// the terminal's virtual clock.
+#include "screens/eprom_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "eprom/sim/ps852_programmer.h"
+#include "eprom/sim/serial_programmer.h"
+#include "image/cp437.h"
+#include "image/data_file.h"
+#include "image/image_build.h"
+#include "kit/kit_feedback.h"
+#include "platform/port_error.h"
+#include "screens/screen_fixture.h"
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace vsk {
+namespace {
+
+using testing::WatchedTerminal;
+
+// Also keeps every screen that was brought up to date, to see the boxes that
+// come and go without a key.
+class ShownTerminal : public WatchedTerminal {
+ public:
+  using WatchedTerminal::WatchedTerminal;
+  std::vector<std::vector<std::string>> flushed;
+  void flush() override {
+    WatchedTerminal::flush();
+    flushed.push_back(screen_text());
+  }
+  bool flushed_text(const std::string& utf8) const {
+    for (const auto& s : flushed)
+      for (const auto& r : s)
+        if (r.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  // The key-wait snapshot that shows `utf8`, with the rows of that moment.
+  const std::vector<std::string>* seen_with(const std::string& utf8) const {
+    for (const auto& s : seen)
+      for (const auto& r : s.rows)
+        if (r.find(utf8) != std::string::npos) return &s.rows;
+    return nullptr;
+  }
+};
+
+// The simulated programmer's port, falling silent after a number of answers.
+struct CountedPort final : SerialPort {
+  CountedPort(sim::SimSerialPort& p, std::optional<int> left) : port(p), answers_left(left) {}
+  void write(std::span<const std::uint8_t> bytes) override { port.write(bytes); }
+  std::optional<SerialByte> read_byte(Clock& clock, Micros deadline) override {
+    if (answers_left && (*answers_left)-- <= 0) {
+      clock.wait_until(deadline);
+      return std::nullopt;
+    }
+    return port.read_byte(clock, deadline);
+  }
+  void discard_input() override { port.discard_input(); }
+  sim::SimSerialPort& port;
+  std::optional<int> answers_left;
+};
+
+// The simulated programmers; the fixture keeps them after the menu let go.
+struct SerialTwin {
+  SerialTwin(sim::SimEprom& chip, const sim::SerialFaults& faults, Clock& clock, std::optional<int> answers)
+      : model(chip, faults), sim_port(model), port(sim_port, answers), l{port, clock} {}
+  sim::SerialProgrammerModel model;
+  sim::SimSerialPort sim_port;
+  CountedPort port;
+  SerialLink l;
+  bool finished = false;
+};
+
+struct ParallelTwin {
+  ParallelTwin(sim::SimEprom& chip, Clock& clock, sim::Ps852Options options) : c(clock), model(chip, clock, options) {}
+  Clock& c;
+  sim::Ps852Model model;
+  bool finished = false;
+};
+
+// What the menu holds while it is open.
+struct SerialHandle final : SerialConnection {
+  explicit SerialHandle(SerialTwin& t) : twin(t) {}
+  SerialLink& link() override { return twin.l; }
+  void finish() override { twin.finished = true; }
+  SerialTwin& twin;
+};
+
+struct ParallelHandle final : ParallelConnection {
+  explicit ParallelHandle(ParallelTwin& t) : twin(t) {}
+  ParallelPort& port() override { return twin.model; }
+  Clock& clock() override { return twin.c; }
+  void finish() override { twin.finished = true; }
+  ParallelTwin& twin;
+};
+
+const std::string kSerialTitle = "EPROM Menu voor PGS49 en PROM1000";
+const std::string kPs852Title = "EPROMmenu voor PS852";
+const std::string kConverting = "Ogenblik geduld, data wordt in EPROM-formaat";
+
+class EpromMenu : public ::testing::Test {
+ protected:
+  VirtualClock clock;
+  ShownTerminal term{clock};
+  Screen screen{term};
+  WorkingData data;
+  KitFeedback feedback{screen, colour_palette[pal::message_box]};
+  ShellContext shell{screen, data, feedback};
+  sim::SimEprom chip;
+  sim::SerialFaults faults;
+  std::optional<int> answers;  // the serial programmer falls silent after these
+  sim::Ps852Options ps852_options{.trace = true};
+  int serial_opens = 0;
+  int parallel_opens = 0;
+  std::vector<std::unique_ptr<SerialTwin>> serial_twins;
+  std::vector<std::unique_ptr<ParallelTwin>> parallel_twins;
+  SerialTwin* serial = nullptr;      // the last one opened
+  ParallelTwin* parallel = nullptr;  // the last one opened
+  std::function<void()> fail_open;   // throws, when set
+
+  void SetUp() override {
+    const char* source = std::getenv("VASKOR_SOURCE_DATA");
+    ASSERT_NE(source, nullptr);
+    data.data_search_path = {source};
+    data.today = [] { return std::string("17.01.24"); };
+    reset_parameters(data);
+    ASSERT_EQ(read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback), 0);
+    decode_image(data, feedback);
+    data.image_current = 0;
+  }
+
+  ProgrammerAccess access() {
+    return {[this]() -> std::unique_ptr<SerialConnection> {
+              ++serial_opens;
+              if (fail_open) fail_open();
+              serial_twins.push_back(std::make_unique<SerialTwin>(chip, faults, clock, answers));
+              serial = serial_twins.back().get();
+              return std::make_unique<SerialHandle>(*serial);
+            },
+            "/dev/ttyUSB0",
+            [this]() -> std::unique_ptr<ParallelConnection> {
+              ++parallel_opens;
+              if (fail_open) fail_open();
+              parallel_twins.push_back(std::make_unique<ParallelTwin>(chip, clock, ps852_options));
+              parallel = parallel_twins.back().get();
+              return std::make_unique<ParallelHandle>(*parallel);
+            },
+            "sim"};
+  }
+
+  // One visit of the menu; what the terminal saw is of this visit only.
+  void run(std::initializer_list<Key> keys) {
+    term.seen.clear();
+    term.flushed.clear();
+    term.push_keys(keys);
+    const auto a = access();
+    eprom_menu(shell, a);
+    EXPECT_EQ(term.keys_left(), 0u);
+    if (::testing::Test::HasFailure()) dump();
+  }
+
+  void dump() {
+    for (const auto& snap : term.seen) {
+      std::string all;
+      for (const auto& r : snap.rows) all += r + "\n";
+      ADD_FAILURE() << all;
+      break;
+    }
+  }
+
+  // The image the conversion makes, from a copy of the working data.
+  EpromImage converted() {
+    WorkingData copy = data;
+    SilentFeedback quiet;
+    EXPECT_TRUE(convert_to_eprom_format(copy, quiet).ok());
+    EpromImage image{};
+    std::copy(copy.image.begin(), copy.image.begin() + kEpromSize, image.begin());
+    return image;
+  }
+
+  bool chip_holds(const EpromImage& image) const { return std::equal(image.begin(), image.end(), chip.cells.begin()); }
+  bool chip_blank() const { return chip.blank(kEpromSize); }
+};
+
+TEST_F(EpromMenu, ProgrammerKindChoosesTheMenu) {
+  struct Case {
+    std::uint16_t kind;
+    std::string title;
+  };
+  for (const Case& c : {Case{1, kPs852Title}, Case{0, kSerialTitle}, Case{7, kSerialTitle}}) {
+    data.setup.programmer_kind = c.kind;
+    run({keys::down, keys::enter, keys::esc});
+    EXPECT_TRUE(term.ever_showed(c.title)) << c.kind;
+    EXPECT_FALSE(term.ever_showed(c.title == kSerialTitle ? kPs852Title : kSerialTitle)) << c.kind;
+  }
+  EXPECT_EQ(parallel_opens, 1);
+  EXPECT_EQ(serial_opens, 2);
+}
+
+TEST_F(EpromMenu, FirstPromptAndTerugTouchNoPort) {
+  for (std::uint16_t kind : {0, 1}) {
+    data.setup.programmer_kind = kind;
+    const std::string prompt =
+        kind == 1 ? "Programmer PS 852 inschakelen en kiezen !" : "Programmer inschakelen en kiezen !";
+    run({keys::esc, keys::enter});  // ESC asks again; "Terug " leaves
+    EXPECT_EQ(term.times_showing(prompt), 2);
+    const auto* rows = term.seen_with(prompt);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(WatchedTerminal::column_of((*rows)[8], "Terug "), 16u) << (*rows)[8];
+    EXPECT_NE((*rows)[22].find(" Kiezen met cursor     Starten met RETURN  "), std::string::npos);
+    EXPECT_NE((*rows)[23].find(" F1 = Helpfunctie    "), std::string::npos);
+  }
+  EXPECT_EQ(serial_opens + parallel_opens, 0);
+}
+
+TEST_F(EpromMenu, SerialMenuShowsTypeDeviceAndItsOwnHelpBar) {
+  run({keys::down, keys::enter, keys::esc});
+  const auto* rows = term.seen_with(kSerialTitle);
+  ASSERT_NE(rows, nullptr);
+  // Type display at row 3, column 21; the name at column 21 + 27.
+  EXPECT_EQ(WatchedTerminal::column_of((*rows)[3], " Eingestellter EPROM-Typ:"), 21u);
+  EXPECT_EQ(WatchedTerminal::column_of((*rows)[3], "2732 "), 48u);
+  EXPECT_NE((*rows)[4].find(" Poort : /dev/ttyUSB0"), std::string::npos) << (*rows)[4];
+  EXPECT_NE((*rows)[22].find("Starten van het menu met cijfers of met RETURN, Starten met cursor"), std::string::npos);
+  EXPECT_EQ(WatchedTerminal::column_of((*rows)[7], " 1. Eprom-Type kiezen             "), 19u);
+  EXPECT_TRUE(term.flushed_text("Een ogenblik a.u.b.programmer wordt"));
+  // The set-up ran with the start type, and the menu left the device free.
+  EXPECT_EQ(serial->model.type_code(), kSerialType2732);
+  EXPECT_TRUE(serial->finished);
+  // Type display gone with the menu.
+  EXPECT_FALSE(term.showing("Eingestellter EPROM-Typ"));
+}
+
+TEST_F(EpromMenu, Type2732ASendsCode7AndShowsInBothMenus) {
+  run({keys::down, keys::enter, '1', '2', keys::esc});
+  EXPECT_EQ(data.eprom_type.name, "2732A");
+  EXPECT_EQ(data.eprom_type.serial_type_code, 7);
+  EXPECT_EQ(data.eprom_type.ps852_type_index, 0);
+  EXPECT_EQ(serial->model.type_code(), 7);
+  EXPECT_TRUE(term.flushed_text("Ogenblik geduld,EPROM-Type wordtuitgekozen!"));
+  EXPECT_TRUE(term.ever_showed(" 3.EPROM-Type 2764   "));
+  data.setup.programmer_kind = 1;
+  run({keys::down, keys::enter, keys::esc});
+  const auto* rows = term.seen_with(kPs852Title);
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(WatchedTerminal::column_of((*rows)[3], " Gekozen type EPROM :    "), 21u);
+  EXPECT_EQ(WatchedTerminal::column_of((*rows)[3], "2732A"), 48u);
+  EXPECT_EQ(data.eprom_type.ps852_type_index, 0);
+  // Chosen there, the PS 852 takes its own index.
+  run({keys::down, keys::enter, '1', '3', keys::esc});
+  EXPECT_EQ(data.eprom_type.ps852_type_index, 2);
+  EXPECT_EQ(data.eprom_type.serial_type_code, 7);
+  EXPECT_EQ(data.eprom_type.name, "2764 ");
+}
+
+TEST_F(EpromMenu, TypeKeptWhenTheProgrammerDoesNotConfirmIt) {
+  answers = 3;  // wake-up, wake-up, type: the set-up; then silence
+  run({keys::down, keys::enter, '1', '3', keys::enter, keys::esc});
+  const auto* rows = term.seen_with("Fout bij het instellen van het prom-type");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NE((*rows)[22].find("Druk op een willekeurige toets...."), std::string::npos);
+  EXPECT_NE((*rows)[3].find("2764 "), std::string::npos) << (*rows)[3];
+  EXPECT_EQ(data.eprom_type.name, "2764 ");
+  EXPECT_EQ(data.eprom_type.serial_type_code, 20);
+}
+
+TEST_F(EpromMenu, BurnsTheImageWithTheAddressDisplay) {
+  data.image_current = 0;
+  const EpromImage image = converted();
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  EXPECT_TRUE(chip_holds(image));
+  // The conversion ran first (the image was not current) and set the flag.
+  EXPECT_TRUE(term.flushed_text(kConverting));
+  EXPECT_EQ(data.image_current, 1);
+  EXPECT_TRUE(term.flushed_text(" EPROM Blank-Check "));
+  const auto* rows = term.seen_with(" Programmering klaar    ");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(WatchedTerminal::column_of((*rows)[18], " Adres  :  fff"), 47u) << (*rows)[18];
+  EXPECT_NE((*rows)[22].find("Druk op een willekeurige toets    "), std::string::npos);
+  // The address display opened with the programming box.
+  EXPECT_TRUE(term.flushed_text(" Adres  :"));
+  EXPECT_TRUE(term.flushed_text("Programmierung des Eprom's"));
+  // After the result the menu bar comes back.
+  EXPECT_NE(term.seen.back().rows[22].find("Starten van het menu met cijfers of met RETURN, Kiezen met cursor"),
+            std::string::npos);
+  EXPECT_EQ(term.seen.back().rows[18].find("Adres"), std::string::npos);
+}
+
+TEST_F(EpromMenu, CurrentImageIsBurntWithoutConversion) {
+  ASSERT_TRUE(convert_to_eprom_format(data, feedback).ok());
+  // A byte changed after the conversion shows that the image itself was burnt.
+  data.image[0x200] = 0x12;
+  EpromImage image{};
+  std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
+  term.flushed.clear();
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  EXPECT_FALSE(term.flushed_text(kConverting));
+  EXPECT_TRUE(chip_holds(image));
+}
+
+TEST_F(EpromMenu, UnstorableFrequencyBurnsNothing) {
+  data.options.band = 0;
+  data.channels[0] = {1, 6868750, 6868750, 0, 0, 1};
+  run({keys::down, keys::enter, '2', keys::enter /* the conversion's message */, keys::esc});
+  EXPECT_TRUE(term.ever_showed("Kann Frequenz nicht ablegen"));
+  EXPECT_TRUE(chip_blank());
+  EXPECT_FALSE(term.flushed_text(" EPROM Blank-Check "));
+  EXPECT_EQ(serial->model.commands().back(), 0x36);  // nothing after the set-up
+  EXPECT_EQ(data.image_current, 0);
+}
+
+TEST_F(EpromMenu, NotBlankEprom) {
+  chip.cells[0x10] = 0x00;
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  const auto* rows = term.seen_with("Fout : Eprom niet leeg !");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NE((*rows)[22].find("Druk op een willekeurige toets...."), std::string::npos);
+  EXPECT_EQ(chip.cells[0], 0xFF);
+  EXPECT_FALSE(term.flushed_text(" Adres  :"));
+}
+
+TEST_F(EpromMenu, ProgrammerFallingSilentMidBurnLeavesTheMenuOpen) {
+  faults.silent_at = 0x234;
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  const auto* rows = term.seen_with("Timeout-Fout bij het programmeren opgetreden !");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NE((*rows)[18].find(" Adres  :  234"), std::string::npos) << (*rows)[18];
+  EXPECT_NE((*rows)[22].find("Druk op een willekeurige toets...."), std::string::npos);
+  // The ESC after the result was taken by the menu, still open.
+  EXPECT_TRUE(term.seen.back().rows[7].find(" 1. Eprom-Type kiezen") != std::string::npos);
+}
+
+TEST_F(EpromMenu, ReadBackMismatchIsAProgrammingError) {
+  faults.mismatch_at = 0x100;
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  EXPECT_TRUE(term.ever_showed("Fout : Fout bij het programmeren opgetreden !"));
+}
+
+TEST_F(EpromMenu, SetUpThatFailsAsksUntilTerug) {
+  faults.silent = true;
+  // "Verder" twice (set-up again), then "Terug ".
+  run({keys::down, keys::enter, keys::down, keys::enter, keys::esc, keys::down, keys::enter, keys::enter});
+  EXPECT_EQ(term.times_showing("Fout  : Programmer inschakelen en kiezen !"), 6);
+  EXPECT_FALSE(term.ever_showed(kSerialTitle));
+  // Three set-ups of five attempts, each 3 x 50 ticks plus 120 ms, on the virtual clock.
+  EXPECT_GE(clock.now(), (pc_ticks(150) + Micros{120'000}) * 15);
+  EXPECT_LT(clock.now(), (pc_ticks(150) + Micros{120'000}) * 16);
+  EXPECT_EQ(serial_opens, 1);
+}
+
+TEST_F(EpromMenu, DeviceThatCannotBeOpenedIsNamedAndTheUserMayRetry) {
+  fail_open = [] { throw PortError("no permission to open serial device /dev/ttyUSB0: add your user to the group 'dialout'"); };
+  // Verder; the error box; "Verder" again: the device is there now.
+  term.push_keys({keys::down, keys::enter, keys::enter});
+  term.push_keys({keys::down, keys::enter});
+  term.push_keys({keys::esc});
+  bool first = true;
+  fail_open = [&first] {
+    if (first) {
+      first = false;
+      throw PortError("no permission to open serial device /dev/ttyUSB0: add your user to the group 'dialout'");
+    }
+  };
+  const auto a = access();
+  eprom_menu(shell, a);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(term.ever_showed("dialout"));
+  EXPECT_TRUE(term.ever_showed("/dev/ttyUSB0"));
+  EXPECT_TRUE(term.ever_showed(kSerialTitle));
+  EXPECT_EQ(serial_opens, 2);
+}
+
+TEST_F(EpromMenu, SerialReadTakesTheEpromAndResetsTheAdminData) {
+  const EpromImage image = converted();
+  std::copy(image.begin(), image.end(), chip.cells.begin());
+  data.admin.customer = std::string(50, 'X');
+  data.admin.admin_date = "01.01.99";
+  data.channels[0].number = kEmptyChannel;
+  run({keys::down, keys::enter, '3', keys::enter, keys::esc});
+  const auto* rows = term.seen_with(" Lezen klaar..... ");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_TRUE(term.flushed_text(" Plausibilitätstest "));
+  EXPECT_TRUE(term.flushed_text(" Lezen van de Eprom.  "));
+  EXPECT_TRUE(std::equal(image.begin() + 0x300, image.end(), data.image.begin() + 0x300));
+  EXPECT_EQ(data.image_current, 0);
+  EXPECT_EQ(data.admin.customer, std::string(50, ' '));
+  EXPECT_EQ(data.admin.admin_date, "17.01.24");
+  EXPECT_NE(data.channels[0].number, kEmptyChannel);
+}
+
+TEST_F(EpromMenu, ReadRefusedOrTimedOutLeavesTheImage) {
+  struct Case {
+    std::uint16_t kind;
+    std::uint8_t version;
+    std::optional<std::uint16_t> silent_at;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {0, 0x43, {}, "Fout :  Einzulesendes Eprom entspricht nicht der"},
+      {1, 0x43, {}, "Fout : In te lezen Eprom klopt niet met de"},
+      {0, 0x02, 0x5A5, "Timeout-Fout bij het lezen op adres 5a5 !"},
+  };
+  const EpromImage image = converted();
+  for (const auto& c : cases) {
+    std::copy(image.begin(), image.end(), chip.cells.begin());
+    chip.cells[0x300] = c.version;
+    faults.silent_at = c.silent_at;
+    data.setup.programmer_kind = c.kind;
+    const WorkingImage before = data.image;
+    const AdminData admin_before = data.admin;
+    run({keys::down, keys::enter, '3', keys::enter, keys::esc});
+    EXPECT_TRUE(term.ever_showed(c.shown)) << c.shown;
+    EXPECT_FALSE(term.ever_showed("Lezen klaar")) << c.shown;
+    EXPECT_EQ(data.image, before) << c.shown;
+    EXPECT_EQ(data.admin, admin_before) << c.shown;
+  }
+}
+
+TEST_F(EpromMenu, Ps852BurnsAndReadsBack) {
+  data.setup.programmer_kind = 1;
+  const EpromImage image = converted();
+  // 2764 (1 ms pulses), burn, then read into a changed parameter set.
+  run({keys::down, keys::enter, '1', '3', '2', keys::enter, keys::esc});
+  EXPECT_TRUE(chip_holds(image));
+  EXPECT_TRUE(term.ever_showed(" Programmierung beendet "));
+  EXPECT_EQ(parallel->model.stats().short_pulses, 0);
+  EXPECT_GE(clock.now(), Micros{1000} * 4096);
+  // All off and the control register back when the menu closed.
+  EXPECT_EQ(parallel->model.latched_words().back(), 0u);
+  EXPECT_EQ(parallel->model.control(), 0x0C);
+  EXPECT_TRUE(parallel->finished);
+
+  data.admin.made_by = std::string(29, 'Y');
+  data.options.squelch_open_time = 99;
+  run({keys::down, keys::enter, '3', keys::enter, keys::esc});
+  EXPECT_TRUE(term.ever_showed(" Inlezen klaar... "));
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), data.image.begin()));
+  EXPECT_NE(data.options.squelch_open_time, 99);
+  EXPECT_EQ(data.admin.made_by, std::string(29, ' '));
+}
+
+TEST_F(EpromMenu, Ps852LinkTestThatFailsUntilTerug) {
+  data.setup.programmer_kind = 1;
+  ps852_options.dead = sim::DeadLink::stuck_high;
+  run({keys::down, keys::enter, keys::down, keys::enter, keys::enter});
+  EXPECT_EQ(term.times_showing("Fout: Programmer inschakelen en kiezen !"), 3);
+  EXPECT_FALSE(term.ever_showed(kPs852Title));
+  EXPECT_EQ(parallel->model.control(), 0x0C);  // saved value back
+}
+
+TEST_F(EpromMenu, Ps852NotBlankAndDeadCell) {
+  data.setup.programmer_kind = 1;
+  chip.cells[0xFFF] = 0x7F;
+  run({keys::down, keys::enter, '1', '3', '2', keys::enter, keys::esc});
+  EXPECT_TRUE(term.ever_showed("Fout : Eprom niet leeg !"));
+  chip.erase();
+  // A cell that takes no programming, where the image holds no 0xFF.
+  ps852_options.dead_cell = 0x300;
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  const auto* rows = term.seen_with("Fout : Fout bij het programmeren opgetreden !");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NE((*rows)[18].find(" Adres  :  300"), std::string::npos) << (*rows)[18];
+}
+
+}  // namespace
+}  // namespace vsk
