@@ -8,7 +8,7 @@
 #include "eprom/eprom_jobs.h"
 #include "eprom/ps852_link.h"
 #include "eprom/serial_link.h"
-#include "image/working_image.h"
+#include "model/working_image.h"
 
 namespace vsk {
 

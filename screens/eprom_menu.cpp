@@ -1,6 +1,6 @@
 #include "screens/eprom_menu.h"
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/boxes.h"
 #include "kit/menu.h"
@@ -158,7 +159,7 @@ std::optional<int> choose_type(ShellContext& shell, int chapter) {
 
 bool image_ready_for_burn(ShellContext& shell) {
   if (shell.data.image_current != 0) return true;
-  return convert_to_eprom_format(shell.data, shell.feedback).ok();
+  return convert_to_eprom_format(shell.data, shell.folders, shell.feedback).ok();
 }
 
 EpromImage eprom_bytes(const WorkingData& data) {
@@ -171,7 +172,7 @@ void take_read_image(ShellContext& shell, const EpromImage& image) {
   std::copy(image.begin(), image.end(), shell.data.image.begin());
   decode_image(shell.data, shell.feedback);
   shell.data.image_current = 0;
-  reset_admin_data(shell.data);
+  reset_admin_data(shell.data, shell.today());
 }
 
 void result_box(ShellContext& shell, std::string_view first, std::string_view cp437_text, std::string_view second) {

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/boxes.h"
 #include "screens/printed_pages.h"
@@ -57,7 +58,7 @@ void print_parameters(ShellContext& shell, Printer& printer) {
   }
   // The pages show the values as the EPROM will hold them; a conversion that
   // cannot complete has told why, and nothing is sent.
-  if (!convert_to_eprom_format(shell.data, shell.feedback).ok()) {
+  if (!convert_to_eprom_format(shell.data, shell.folders, shell.feedback).ok()) {
     menu_bars(shell);
     return;
   }

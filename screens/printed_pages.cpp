@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <span>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 #include "screens/base/bar_text.h"
 
 namespace vsk {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/working_data.h"
+#include "model/working_data.h"
 
 namespace vsk {
 

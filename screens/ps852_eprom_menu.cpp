@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "eprom/eprom_operations.h"
-#include "image/cp437.h"
+#include "model/cp437.h"
 #include "kit/boxes.h"
 #include "platform/port_error.h"
 #include "screens/eprom_menu.h"

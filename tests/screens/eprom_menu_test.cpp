@@ -8,8 +8,9 @@
 
 #include "eprom/sim/ps852_programmer.h"
 #include "eprom/sim/serial_programmer.h"
-#include "image/cp437.h"
-#include "image/data_file.h"
+#include "model/cp437.h"
+#include "formats/data_file.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
 #include "platform/port_error.h"
@@ -124,9 +125,9 @@ class EpromMenu : public ::testing::Test {
   void SetUp() override {
     const char* source = std::getenv("VASKOR_SOURCE_DATA");
     ASSERT_NE(source, nullptr);
-    data.data_search_path = {source};
-    data.today = [] { return std::string("17.01.24"); };
-    reset_parameters(data);
+    shell.folders.installed = {source};
+    shell.today = [] { return std::string("17.01.24"); };
+    reset_parameters(data, shell.today());
     ASSERT_EQ(read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback), 0);
     decode_image(data, feedback);
     data.image_current = 0;
@@ -175,7 +176,7 @@ class EpromMenu : public ::testing::Test {
   EpromImage converted() {
     WorkingData copy = data;
     SilentFeedback quiet;
-    EXPECT_TRUE(convert_to_eprom_format(copy, quiet).ok());
+    EXPECT_TRUE(convert_to_eprom_format(copy, shell.folders, quiet).ok());
     EpromImage image{};
     std::copy(copy.image.begin(), copy.image.begin() + kEpromSize, image.begin());
     return image;
@@ -290,7 +291,7 @@ TEST_F(EpromMenu, BurnsTheImageWithTheAddressDisplay) {
 }
 
 TEST_F(EpromMenu, CurrentImageIsBurntWithoutConversion) {
-  ASSERT_TRUE(convert_to_eprom_format(data, feedback).ok());
+  ASSERT_TRUE(convert_to_eprom_format(data, shell.folders, feedback).ok());
   // A byte changed after the conversion shows that the image itself was burnt.
   data.image[0x200] = 0x12;
   EpromImage image{};

@@ -8,8 +8,9 @@
 #include <deque>
 #include <fstream>
 
-#include "image/cp437.h"
-#include "image/data_file.h"
+#include "model/cp437.h"
+#include "formats/data_file.h"
+#include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
 #include "platform/sim/sim_printer.h"
@@ -58,9 +59,9 @@ class PrintScreen : public ::testing::Test {
   void SetUp() override {
     const char* source = std::getenv("VASKOR_SOURCE_DATA");
     ASSERT_NE(source, nullptr);
-    data.data_search_path = {source};
-    data.today = [] { return std::string("05.09.95"); };
-    reset_parameters(data);
+    shell.folders.installed = {source};
+    shell.today = [] { return std::string("05.09.95"); };
+    reset_parameters(data, shell.today());
     ASSERT_EQ(read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback), 0);
     decode_image(data, feedback);
     data.image_current = 0;
@@ -76,7 +77,7 @@ class PrintScreen : public ::testing::Test {
   std::string pages_of_converted() {
     WorkingData copy = data;
     SilentFeedback quiet;
-    EXPECT_TRUE(convert_to_eprom_format(copy, quiet).ok());
+    EXPECT_TRUE(convert_to_eprom_format(copy, shell.folders, quiet).ok());
     decode_image(copy, quiet);
     mark_unused_ack_code(copy);
     return printed_pages(copy);

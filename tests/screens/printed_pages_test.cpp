@@ -8,7 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "image/cp437.h"
+#include "model/cp437.h"
 
 namespace vsk {
 namespace {
@@ -182,7 +182,6 @@ std::string padded(std::string_view utf8, std::size_t width) {
 // A parameter set with a value other than the default nearly everywhere.
 WorkingData full_set() {
   WorkingData d;
-  d.today = [] { return std::string("17.02.24"); };
   auto& a = d.admin;
   a.customer = padded("Stadtwerke Müller", kCustomerWidth);
   a.client = padded("Funkdienst Nord", kClientWidth);
