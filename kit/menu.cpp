@@ -62,9 +62,16 @@ int run_menu(Screen& s, Menu& m, int row, int col, int min_width) {
   int width = std::max(min_width, static_cast<int>(m.title.size()));
   for (const auto& it : m.items)
     width = std::max({width, static_cast<int>(it.text.size()), static_cast<int>(it.help_line.size())});
+  for (const auto& under : s.open_menus())
+    if (under.row == row && under.col == col) width = std::max(width, under.width);
   const int height = m.page_rows > 0 ? std::min(m.page_rows, n) : n;
   m.current = std::clamp(m.current, 0, n - 1);
   MenuBox box{s, m, row, col, height, width};
+  s.open_menus().push_back({row, col, width});
+  struct Closed {
+    Screen& s;
+    ~Closed() { s.open_menus().pop_back(); }
+  } closed{s};
   const SavedArea under = save_area(t, row - 1, col - 1, height + 2, width + 2);
   const CursorShape old_shape = t.cursor_shape();
   t.set_cursor_shape(CursorShape::hidden);

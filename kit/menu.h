@@ -37,7 +37,8 @@ struct Menu {
 // their item last used; ESC there returns to the parent, an item value other
 // than 0 ends the parent too. After an action the menu is drawn again. The
 // area under the menu is restored when it ends. The box is at least
-// min_width columns wide inside its border.
+// min_width columns wide inside its border, and at least as wide as a menu on
+// show at the same place.
 int run_menu(Screen& s, Menu& m, int row, int col, int min_width = 0);
 
 // The item a printable key starts: the next one after `from` (wrapping) whose

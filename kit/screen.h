@@ -54,10 +54,18 @@ class Screen {
   // The area under the message box on show; the boxes code keeps it here.
   std::optional<SavedArea>& message_area() { return message_area_; }
 
+  // Menus on show, innermost last: a menu opened at the place of one on show
+  // is drawn at least as wide, so that no edge of the one under it shows.
+  struct OpenMenu {
+    int row, col, width;
+  };
+  std::vector<OpenMenu>& open_menus() { return open_menus_; }
+
  private:
   Terminal& term_;
   HelpHook help_;
   std::optional<SavedArea> message_area_;
+  std::vector<OpenMenu> open_menus_;
 };
 
 }  // namespace vsk

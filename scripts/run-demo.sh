@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Builds vaskor and starts it on the bundled demo data: simulated programmer,
-# disk stations as folders inside data/demo. Arguments go to vaskor (/n, /43).
+# printer as a file, disk stations as folders inside data/demo.
+#   scripts/run-demo.sh [--ps852] [/n] [/43]
+# --ps852 starts it in data/demo/ps852, whose setup.vsk names the PS 852 on the
+# printer port; other arguments go to vaskor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+folder=data/demo
+if [ "${1:-}" = "--ps852" ]; then
+  folder=data/demo/ps852
+  shift
+fi
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja >/dev/null
 [ -x build/apps/vaskor ] || echo "Building vaskor (the first build takes a few minutes)..." >&2
 if ! log=$(cmake --build build --target vaskor 2>&1); then echo "$log" >&2; exit 1; fi
-cd data/demo
-exec ../../build/apps/vaskor "$@"
+vaskor=$PWD/build/apps/vaskor
+cd "$folder"
+exec "$vaskor" "$@"

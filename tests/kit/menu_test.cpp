@@ -157,6 +157,26 @@ TEST_F(MenuTest, SubMenuIsAtLeastAsWideAsItsParent) {
   run({'1', '1', keys::esc, keys::esc});
 }
 
+TEST_F(MenuTest, MenuStartedByAnActionAtThePlaceOfOneOnShowIsAsWide) {
+  main_menu.items[4].text = " 5.Programma stoppen                ";
+  Menu small;
+  small.items = {{" 1.Klein", "", nullptr, nullptr, 1}};
+  main_menu.items[2].action = [&] {
+    small.items[0].action = [&] {
+      const std::string line = term.row_text(7);
+      int edges = 0;
+      for (std::size_t p = line.find("│"); p != std::string::npos; p = line.find("│", p + 1)) ++edges;
+      EXPECT_EQ(edges, 2) << line;
+    };
+    run_menu(screen, small, 7, 19);
+    // Elsewhere the menu keeps its own width.
+    small.items[0].action = [&] { EXPECT_EQ(term.text_at(6, 3 + 8, 1), "┐"); };
+    run_menu(screen, small, 7, 3);
+  };
+  run({'3', '1', keys::esc, '1', keys::esc, keys::esc});
+  EXPECT_TRUE(screen.open_menus().empty());
+}
+
 TEST_F(MenuTest, RepaintsAfterAction) {
   main_menu.items[1].action = [this] { term.fill(7, 19, 5, 10, {'#', 0x07}); };
   std::string after;
