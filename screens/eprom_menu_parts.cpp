@@ -84,17 +84,20 @@ AddressDisplay::AddressDisplay(ShellContext& shell, Clock& clock)
 }
 
 void AddressDisplay::show(std::uint16_t address) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03x", static_cast<unsigned>(address));
-  window_.put(kAddressValueCol, digits, false);
+  address_ = address;
   pending_ = true;
   if (clock_.now() - last_flush_ >= kAddressFlushEvery) flush();
 }
 
 void AddressDisplay::flush() {
+  if (pending_) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03x", static_cast<unsigned>(address_));
+    window_.put(kAddressValueCol, digits, false);
+    pending_ = false;
+  }
   shell_.terminal().flush();
   last_flush_ = clock_.now();
-  pending_ = false;
 }
 
 RunView::RunView(ShellContext& shell, Clock& clock, std::string_view reading_text)

@@ -59,9 +59,9 @@ class TypeDisplay {
 };
 
 // The address display of a burn: " Adres  :" and the address, three
-// lower-case hexadecimal digits. Every address goes into the screen; the
-// terminal is brought up to date at most every 40 ms, so drawing never holds
-// up the programmer.
+// lower-case hexadecimal digits. It shows the latest address at most every
+// 40 ms and on flush(), so that drawing never holds up the programmer (a
+// person sees no more than that).
 class AddressDisplay {
  public:
   AddressDisplay(ShellContext& shell, Clock& clock);
@@ -73,6 +73,7 @@ class AddressDisplay {
   Clock& clock_;
   LineWindow window_;
   Micros last_flush_{};
+  std::uint16_t address_ = 0;
   bool pending_ = false;
 };
 
