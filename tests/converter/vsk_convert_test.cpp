@@ -112,7 +112,79 @@ TEST_P(BatchConvert, FailuresGiveStatusOneAndTheNextFileStillRuns) {
             "Opening file: missing.dat\n"
             "Opening file: notes.txt\nData format could not be determined\nVASKOR Unknown file load failed\n"
             "Opening file: good.dat\nVASKOR Data file load successfull\n\n");
-  EXPECT_EQ(result.err, GetParam() + ": Cannot open file \"missing.dat\": No such file or directory\n");
+  EXPECT_EQ(result.err, GetParam() + ": missing.dat: cannot be opened: No such file or directory\n");
+}
+
+// The editor writes zeros into the reserved bytes of its data files. The
+// window's rule takes only 0xFF there; vsk convert, the bridge between the two
+// programs, takes both. Either way a refusal says why.
+TEST_P(BatchConvert, ReservedByteOfTheEditorsDataFiles) {
+  const bool takes_zeros = GetParam() == "vsk";
+  DataRecord editors = make_record(0);
+  std::fill(editors.begin() + rec::kReserved, editors.end(), 0x00);
+  test::write_bytes(dir_.file("E.dat"), editors);
+  DataRecord odd = make_record(0);
+  odd[rec::kReserved] = 0x42;
+  test::write_bytes(dir_.file("O.dat"), odd);
+
+  auto result = convert({"--no-int", "--no-txt", "E.dat"});
+  if (takes_zeros) {
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, "Opening file: E.dat\nVASKOR Data file load successfull\nSaving \".BIN\" file... successfull\n\n");
+  } else {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "Opening file: E.dat\nreserved byte 993 is 0x00, not 0xFF: a data file of vaskor, "
+                          "which vsk convert takes\nVASKOR Data file load failed\n");
+  }
+  result = convert({"--no-int", "--no-txt", "O.dat"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, std::string("Opening file: O.dat\nreserved byte 993 is 0x42, ") +
+                            (takes_zeros ? "neither 0x00 nor 0xFF" : "not 0xFF") + "\nVASKOR Data file load failed\n");
+  EXPECT_EQ(result.err, "");
+}
+
+// An image holds no job data: the data file reproduced from it must not
+// silently take the place of one that holds other data. vsk convert keeps it
+// unless --force is given, and still writes the other outputs; the window
+// replaces it, as it always has.
+TEST_P(BatchConvert, ExistingDataFileThatDiffers) {
+  const bool keeps = GetParam() == "vsk";
+  write_settings(dir_);
+  const ConverterContext context = expected_context();
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image));
+  test::write_bytes(dir_.file("Y.bin"), image);
+  test::write_file(dir_.file("Y.dat"), "the customer's job data");
+
+  auto result = convert({"Y.bin"});
+  if (keeps) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "Opening file: Y.bin\nVASKOR Binary file load successfull\n"
+              "Y.dat holds other data than the one reproduced from Y.bin; kept (--force replaces it)\n"
+              "Saving \".DAT\" file... failed\nSaving \".INT\" file... successfull\n\n");
+    EXPECT_EQ(test::read_file(dir_.file("Y.dat")), "the customer's job data");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_.file("Y.int")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_.file("Y.txt")));
+    result = convert({"--force", "Y.bin"});
+  }
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(test::read_file(dir_.file("Y.dat")).size(), kDataFileSize);
+  // The same data again is no difference.
+  if (keeps) {
+    EXPECT_EQ(convert({"Y.bin"}).status, 0);
+  }
+}
+
+// Tone system 3 has no built-in template: the failed .BIN says why.
+TEST_P(BatchConvert, ToneSystemWithoutTemplateSaysWhy) {
+  test::write_bytes(dir_.file("Z.dat"), make_record(3));
+  const auto result = convert({"Z.dat"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "Opening file: Z.dat\nVASKOR Data file load successfull\n"
+                        "no firmware template for tone system 3 (ZVEI II erw) in the converter\n"
+                        "Saving \".BIN\" file... failed\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("Z.bin")));
 }
 
 TEST_P(BatchConvert, HelpAndVersion) {

@@ -156,7 +156,7 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
        "serial device /dev/ttyNOSUCH7 does not exist"},
       {"bad type", {"burn", "--type", "2716", "hdata2u.nvr"}, 2, "2732, 2732A or 2764"},
       {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin or .dat"},
-      {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: no such file"},
+      {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: cannot be opened: No such file or directory"},
       {"short image", {"burn", "short.bin"}, 2, "not a 4096-byte EPROM image (10 bytes)"},
       {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 1, "bad simulator option 'loud'"},
   };
@@ -175,6 +175,87 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
     // Nothing half-written where a read failed.
     EXPECT_FALSE(fs::exists(w.dir.path / "x.bin"));
   }
+}
+
+// Without its firmware template a data file or a JSON set has no image to burn
+// or to compare: the command refuses and names the folders it searched.
+TEST(VskEprom, MissingTemplateRefusesBurnAndVerify) {
+  if (fs::exists(fs::path(VASKOR_DATA_DIR) / "hmobz2.nvr")) GTEST_SKIP() << "templates installed in " VASKOR_DATA_DIR;
+  Workshop w;
+  const auto json = w.run({"show", "--json", "hdata2u.nvr"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::ofstream(w.dir.path / "set.json") << json.out;
+  fs::create_directories(w.dir.path / "empty");
+  for (const char* name : {"hmobz1.nvr", "hmobz2.nvr", "hmobc.nvr", "mobz1.nvr"}) fs::remove(w.dir.path / name);
+  for (const char* file : {"hdata2u.nvr", "set.json"}) {
+    for (const char* command : {"burn", "verify"}) {
+      for (bool named : {false, true}) {
+        SCOPED_TRACE(std::string(command) + " " + file + (named ? " --templates empty" : ""));
+        std::vector<std::string> args{command, file};
+        if (named) args.insert(args.end(), {"--templates", "empty"});
+        const auto r = w.run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err, std::string("vsk: firmware template hmobz1.nvr not found (looked in ") +
+                             (named ? "empty, " : "") + "the current directory, " + VASKOR_DATA_DIR + ")\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(w.chip()));
+      }
+    }
+  }
+  // A templates folder that is not there is a mistake on the command line.
+  const auto r = w.run({"burn", "hdata2u.nvr", "--templates", "no-such-folder"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+}
+
+// An image file burns only when it is a whole radio image: its stored checksum
+// is the sum of its bytes and its software version passes the EPROM read's
+// test. --raw burns any 4096 bytes.
+TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
+  Workshop w;
+  ASSERT_EQ(w.run({"burn", "hdata2u.nvr"}).status, 0);
+  const std::string good = test::slurp(w.chip()).substr(0, kEpromSize);
+  fs::remove(w.chip());
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(w.dir.path / name, std::ios::binary) << bytes;
+  };
+  write("four.int", ":0400000001020304F2\r\n:00000001FF\r\n");
+  std::string wrong_sum = good;
+  wrong_sum[100] = static_cast<char>(wrong_sum[100] ^ 0x01);
+  write("wrong-sum.bin", wrong_sum);
+  // Software version 3 under a checksum made right again: only the version
+  // test fails. The four checksum bytes always add up to 0x1FE.
+  std::string version3 = good;
+  version3[0x300] = static_cast<char>((static_cast<unsigned char>(version3[0x300]) & 0xC0) | 0x03);
+  unsigned sum = 0x1FE;
+  for (std::size_t i = 0; i < kEpromSize; ++i)
+    if (i < 819 || i > 822) sum += static_cast<unsigned char>(version3[i]);
+  sum &= 0xFFFF;
+  const unsigned char words[] = {static_cast<unsigned char>(sum >> 8), static_cast<unsigned char>(sum),
+                                 static_cast<unsigned char>(~sum >> 8), static_cast<unsigned char>(~sum)};
+  for (std::size_t k = 0; k < 4; ++k) version3[819 + k] = static_cast<char>(words[k]);
+  write("version3.bin", version3);
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"four.int", "vsk: four.int: not a whole radio image: the checksum at 819-822 is"},
+      {"wrong-sum.bin", "vsk: wrong-sum.bin: not a whole radio image: the checksum at 819-822 is"},
+      {"version3.bin", "vsk: version3.bin: not a whole radio image: byte 0x300 is 0x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto r = w.run({"burn", c.file});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("--raw"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(w.chip()));
+    r = w.run({"burn", "--raw", c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    fs::remove(w.chip());
+  }
+  write("good.bin", good);
+  EXPECT_EQ(w.run({"burn", "good.bin"}).status, 0);
 }
 
 TEST(VskEprom, SetupRecordChoosesTheProgrammer) {

@@ -193,7 +193,9 @@ TEST_F(VskCli, RefusedSetsWriteNothingAndKeepOldFiles) {
       {"not json", "{", "params.json: not valid JSON"},
       // In the search window, and no divider comes within 900 Hz.
       {"unstorable", R"({"band": 0, "channels": [{"number": 5, "tx_frequency": "68.68750",
-          "rx_frequency": "68.68750"}]})", "params.json: channels[0].rx_frequency: Kann Frequenz nicht ablegen"},
+          "rx_frequency": "68.68750"}]})",
+       "params.json: channels[0].rx_frequency: 68.68750 MHz cannot be stored (no reference divider comes within "
+       "900 Hz of it)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -245,23 +247,66 @@ TEST_F(VskCli, ShowRefusesWhatIsNoParameterSet) {
   write_text(dir_ / "short.bin", std::string(1000, '\0'));
   write_text(dir_ / "text.dat", std::string(1007, 'x'));
   write_text(dir_ / "bad.int", ":10000000zz\r\n");
+  fs::create_directories(dir_ / "folder.dat");
   struct Case {
     const char* file;
     const char* message;
   } cases[] = {
-      {"missing.dat", "vsk: missing.dat: no such file"},
-      {"short.bin", "vsk: short.bin: not a 4096-byte EPROM image (1000 bytes)"},
-      {"text.dat", "vsk: text.dat: File entspricht nicht der aktuellen Version !"},
-      {"bad.int", "vsk: bad.int: "},
+      {"missing.dat", "vsk: missing.dat: cannot be opened: No such file or directory\n"},
+      {"folder.dat", "vsk: folder.dat: cannot be opened: Is a directory\n"},
+      {"short.bin", "vsk: short.bin: not a 4096-byte EPROM image (1000 bytes)\n"},
+      {"text.dat", "vsk: text.dat: not a data file (no known version mark in its first 16 bytes)\n"},
+      {"bad.int", "vsk: bad.int: Intel HEX line 1: 'z' at column 10 is not a hexadecimal digit\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto r = vsk({"show", c.file});
     EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.err, StartsWith(c.message));
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// The command line says in plain English what failed, for which file and why;
+// the editor's box texts and its "press any key" never show there.
+TEST_F(VskCli, FailuresAreToldInPlainEnglish) {
+  fs::create_directories(dir_ / "folder.json");
+  write_text(dir_ / "params.json", "{}");
+  const std::string data = test::source_data().string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"build", "folder.json"}, "vsk: folder.json: cannot be opened: Is a directory\n"},
+      {{"build", "params.json", "--templates", data, "--dat", "nowhere/x.dat"},
+       "vsk: nowhere/x.dat: cannot be created: No such file or directory\n"},
+      {{"build", "params.json", "--templates", data, "--bin", "nowhere/x.bin"},
+       "vsk: nowhere/x.bin: cannot be created: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    auto r = vsk(c.args);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_NE(r.status, 0);
+  }
+  // A templates folder that is not there is a mistake on the command line.
+  auto r = vsk({"build", "params.json", "--templates", "no-such-folder"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_THAT(r.err, StartsWith("vsk: --templates: "));
+  EXPECT_THAT(r.err, HasSubstr("no-such-folder"));
+}
+
+// A data file the editor (or vsk build) writes holds zeros in its reserved
+// bytes; vsk convert takes it all the same, and makes the image vsk build made.
+TEST_F(VskCli, ConvertTakesTheDataFilesThatBuildWrites) {
+  ASSERT_EQ(build(kChannel0, {"--dat", "job.dat", "--bin", "built.bin"}).status, 0);
+  ASSERT_EQ(slurp(dir_ / "job.dat")[rec::kReserved], '\0');
+  auto r = vsk({"convert", "job.dat"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(slurp(dir_ / "job.bin"), slurp(dir_ / "built.bin"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "job.int"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "job.txt"));
 }
 
 TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
