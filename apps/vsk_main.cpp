@@ -6,11 +6,29 @@
 #include <iostream>
 
 #include "apps/vsk/command.h"
+#include "formats/data_folders.h"
+#include "formats/outcome_text.h"
 
 namespace vsk::cli {
 
+void fail(int status, const Outcome& outcome, const std::string& hint) {
+  throw CommandFailure(status, describe(outcome) + (hint.empty() ? "" : " (" + hint + ")"));
+}
+
 void add_common_flags(CLI::App& command) {
   command.set_version_flag("--version", std::string("vsk ") + VASKOR_VERSION);
+}
+
+void add_templates_option(CLI::App& command, std::string& templates) {
+  command.add_option("--templates", templates, "look for the firmware templates in DIR first, before the current directory")
+      ->option_text("DIR")
+      ->check(CLI::ExistingDirectory);
+}
+
+DataFolders data_folders(const std::string& templates) {
+  DataFolders folders;
+  if (!templates.empty()) folders.first.push_back(templates);
+  return folders;
 }
 
 }  // namespace vsk::cli
@@ -43,10 +61,12 @@ int main(int argc, char** argv) {
     std::cerr << "vsk: " << e.what() << " (see vsk --help)\n";
     return kExitUsage;
   } catch (const CommandFailure& e) {
-    std::cerr << "vsk: " << e.what() << '\n';
+    // A failure without words has been told already.
+    if (*e.what() != '\0') std::cerr << "vsk: " << e.what() << '\n';
     return e.status;
   } catch (const std::exception& e) {
-    std::cerr << "vsk: " << e.what() << '\n';
+    // A fault of the program itself.
+    std::cerr << "vsk: internal error: " << e.what() << '\n';
     return kExitFailure;
   }
   return kExitOk;

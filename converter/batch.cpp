@@ -7,25 +7,24 @@
 #include <set>
 #include <thread>
 
+#include "formats/outcome_text.h"
 #include "model/cp437.h"
 
 namespace vsk {
 namespace {
 
-struct Outcome {
+struct Converted {
   Log log;
-  std::string error;
+  std::string error;  // what ended the conversion at once, in words
   bool ok = false;
 };
 
-Outcome convert_one(const std::string& file, OutputSet outputs, bool printout_wanted, const ConverterContext& context) {
-  Outcome o;
-  try {
-    o.ok = convert_file(file, outputs, printout_wanted, &o.log, context);
-  } catch (const std::exception& e) {
-    o.error = e.what();
-  }
-  return o;
+Converted convert_one(const std::string& file, OutputSet outputs, bool printout_wanted, const ConverterContext& context) {
+  Converted c;
+  const FileConversion result = convert_file(file, outputs, printout_wanted, &c.log, context);
+  c.ok = result.ok;
+  if (!result.stopped.ok()) c.error = describe(result.stopped);
+  return c;
 }
 
 // Inputs may run side by side only when no two of them share their outputs
@@ -53,8 +52,8 @@ int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool pri
               const ConverterContext& context, std::ostream& out, std::ostream& err, std::string_view program) {
   // Files convert in parallel when they are independent; the report keeps
   // their order.
-  std::vector<std::promise<Outcome>> promises(files.size());
-  std::vector<std::future<Outcome>> results;
+  std::vector<std::promise<Converted>> promises(files.size());
+  std::vector<std::future<Converted>> results;
   for (auto& p : promises) results.push_back(p.get_future());
   std::vector<std::jthread> workers;
   std::atomic<std::size_t> next{0};
@@ -71,7 +70,7 @@ int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool pri
   int status = 0;
   std::string text;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const Outcome o = workers.empty() ? convert_one(files[i], outputs, printout_wanted, context)
+    const Converted o = workers.empty() ? convert_one(files[i], outputs, printout_wanted, context)
                                       : results[i].get();
     text.clear();
     for (const auto& line : o.log) (text += cp437_to_utf8(line)) += '\n';

@@ -1,12 +1,13 @@
 #include "converter/convert_file.h"
 
-#include <ctime>
-
 #include "converter/printout.h"
 #include "converter/resources.h"
 #include "formats/data_record.h"
 #include "formats/intel_hex.h"
+#include "formats/outcome_text.h"
 #include "model/cp437.h"
+#include "platform/file_read.h"
+#include "platform/local_date.h"
 
 namespace vsk {
 namespace {
@@ -29,44 +30,62 @@ std::string log_text_of(std::string_view name) {
 
 std::string result_word(bool ok) { return ok ? "successfull" : "failed"; }
 
-bool load(FileKind kind, const std::string& file, const ConverterContext& context, DataRecord& record,
-          std::string& reason) {
-  switch (kind) {
-    case FileKind::data:
-      if (load_data_file(file, record)) return true;
-      read_input_file(file, 0);  // an unreadable file is an error, not a refused one
-      return false;
-    case FileKind::binary: return load_binary_file(file, context.reproduction, record, reason);
-    case FileKind::intel: return load_intel_file(file, context.reproduction, record, reason);
-    case FileKind::unknown: break;
-  }
-  return false;
+// The reason of a refused step, as one log line (without the file, which the
+// opening line names).
+void log_reason(Log* log, const Outcome& outcome) {
+  const std::string words = reason_text(outcome);
+  log_line(log, outcome.where.empty() ? log_text_of(words) : log_text_of(outcome.where + ": " + words));
 }
 
-bool save(FileKind kind, const std::string& file, const DataRecord& record, const ConverterContext& context) {
+Outcome load(FileKind kind, const std::string& file, const ConverterContext& context, DataRecord& record) {
+  switch (kind) {
+    case FileKind::data: return load_data_file(file, record, context.data_files);
+    case FileKind::binary: return load_binary_file(file, context.reproduction, record);
+    case FileKind::intel: return load_intel_file(file, context.reproduction, record);
+    case FileKind::unknown: break;
+  }
+  return failure(Reason::unknown_version, file);
+}
+
+// An existing data file that holds other data is kept when the context asks.
+bool keep_existing(const std::string& file, const DataRecord& record, const ConverterContext& context) {
+  if (!context.keep_differing_data_files) return false;
+  std::string old;
+  if (!read_file(file, kDataFileSize + 1, old).ok()) return false;  // nothing there to lose
+  return old != std::string_view(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+Outcome save(FileKind kind, const std::string& file, const DataRecord& record, const ConverterContext& context) {
   switch (kind) {
     case FileKind::data: return write_output_file(file, record);
     case FileKind::binary: return save_binary_file(file, record, context.templates);
     case FileKind::intel: return save_intel_file(file, record, context.templates);
     case FileKind::unknown: break;
   }
-  return false;
+  return failure(Reason::cannot_create, file);
 }
 
-void write_printout(const std::string& file_name, const DataRecord& record, bool printout_wanted, Log* log,
-                    const ConverterContext& context) {
+// The printout: its own outcome never changes the result of the saves.
+Outcome write_printout(const std::string& file_name, const DataRecord& record, bool printout_wanted, Log* log,
+                       const ConverterContext& context) {
   std::vector<std::string> lines;
-  if (!build_printout(record, context.printout_template, context.header_contact, lines)) {
+  const Outcome built = build_printout(record, context.printout_template, context.header_contact, lines);
+  if (stops_the_conversion(built)) return built;
+  if (!built.ok()) {
     log_line(log, "Error decoding datafile");
-    return;
+    return {};
   }
   log_line(log, "");
-  if (!printout_wanted) return;
+  if (!printout_wanted) return {};
   const std::string text = join_crlf(lines);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  // The result stays that of the saves; a lost printout is still reported.
-  if (!write_output_file(with_extension(file_name, ".txt"), {bytes, text.size()}))
+  const Outcome saved = write_output_file(with_extension(file_name, ".txt"), {bytes, text.size()});
+  if (stops_the_conversion(saved)) return saved;
+  if (!saved.ok()) {
+    log_reason(log, saved);
     log_line(log, "Saving \".TXT\" file... failed");
+  }
+  return {};
 }
 
 }  // namespace
@@ -99,6 +118,17 @@ void log_line(Log* log, std::string_view text) {
   if (log) log->emplace_back(text);
 }
 
+bool stops_the_conversion(const Outcome& outcome) {
+  switch (outcome.reason) {
+    case Reason::cannot_open:
+    case Reason::cannot_create:
+    case Reason::cannot_read:
+    case Reason::bad_hex_digit:
+    case Reason::bad_date: return true;
+    default: return false;
+  }
+}
+
 ConverterContext make_context(const ConverterSettings& settings) {
   ConverterContext context;
   context.templates = builtin_templates();
@@ -106,29 +136,29 @@ ConverterContext make_context(const ConverterSettings& settings) {
   context.reproduction.producer = settings.producer;
   context.reproduction.contact = settings.contact;
   context.header_contact = settings.contact;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  context.reproduction.day = local.tm_mday;
-  context.reproduction.month = local.tm_mon + 1;
-  context.reproduction.year = local.tm_year + 1900;
+  const LocalDate today = local_date();
+  context.reproduction.day = today.day;
+  context.reproduction.month = today.month;
+  context.reproduction.year = today.year;
   return context;
 }
 
-bool convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
-                  const ConverterContext& context) {
+FileConversion convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
+                            const ConverterContext& context) {
   log_line(log, "Opening file: " + log_text_of(file_name));
   const FileKind kind = file_kind(file_name);
   DataRecord record{};
-  std::string reason;
-  bool ok = false;
-  if (kind == FileKind::unknown)
+  FileConversion result;
+  if (kind == FileKind::unknown) {
     log_line(log, "Data format could not be determined");
-  else
-    ok = load(kind, file_name, context, record, reason);
-  if (!reason.empty()) log_line(log, reason);
-  log_line(log, "VASKOR " + std::string(kind_name(kind)) + " file load " + result_word(ok));
-  if (!ok) return false;
+  } else {
+    const Outcome loaded = load(kind, file_name, context, record);
+    if (stops_the_conversion(loaded)) return {false, loaded};
+    if (!loaded.ok()) log_reason(log, loaded);
+    result.ok = loaded.ok();
+  }
+  log_line(log, "VASKOR " + std::string(kind_name(kind)) + " file load " + result_word(result.ok));
+  if (!result.ok) return result;
 
   outputs = static_cast<OutputSet>(outputs & ~output_bit(kind));
   struct Step {
@@ -139,14 +169,35 @@ bool convert_file(const std::string& file_name, OutputSet outputs, bool printout
   constexpr Step kSteps[] = {{FileKind::data, ".dat", ".DAT"},
                              {FileKind::binary, ".bin", ".BIN"},
                              {FileKind::intel, ".int", ".INT"}};
+  bool chain = true;  // a failed save stops the later steps; a kept data file does not
+  bool kept = false;
   for (const Step& step : kSteps) {
-    if (!ok) break;
+    if (!chain) break;
     if (!(outputs & output_bit(step.kind))) continue;
-    ok = save(step.kind, with_extension(file_name, step.ext), record, context);
-    log_line(log, std::string("Saving \"") + step.shown + "\" file... " + result_word(ok));
+    const std::string out = with_extension(file_name, step.ext);
+    if (step.kind == FileKind::data && keep_existing(out, record, context)) {
+      Outcome differs = failure(Reason::file_differs, out);
+      differs.detail = std::filesystem::path(out).filename().string() +
+                       " holds other data than the one reproduced from " +
+                       std::filesystem::path(file_name).filename().string() + "; kept (--force replaces it)";
+      log_reason(log, differs);
+      log_line(log, std::string("Saving \"") + step.shown + "\" file... " + result_word(false));
+      kept = true;
+      continue;
+    }
+    const Outcome saved = save(step.kind, out, record, context);
+    if (stops_the_conversion(saved)) return {false, saved};
+    if (!saved.ok()) log_reason(log, saved);
+    result.ok = saved.ok();
+    chain = saved.ok();
+    log_line(log, std::string("Saving \"") + step.shown + "\" file... " + result_word(saved.ok()));
   }
-  if (ok) write_printout(file_name, record, printout_wanted, log, context);
-  return ok;
+  if (chain) {
+    Outcome printout = write_printout(file_name, record, printout_wanted, log, context);
+    if (!printout.ok()) return {false, printout};
+  }
+  result.ok = result.ok && !kept;
+  return result;
 }
 
 }  // namespace vsk

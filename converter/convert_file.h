@@ -46,16 +46,32 @@ struct ConverterContext {
   std::string_view printout_template;
   Reproduction reproduction;  // producer and contact texts, date of today
   std::string header_contact;
+  // The window takes only data files of its own kind; vsk convert also those
+  // of the editor.
+  ReservedRule data_files = ReservedRule::ff_only;
+  // An existing data file with other content is kept (vsk convert without
+  // --force); otherwise outputs replace what was there.
+  bool keep_differing_data_files = false;
 };
 
 // The built-in templates, the given texts and today's local date.
 ConverterContext make_context(const ConverterSettings& settings);
 
-// Converts one file; true when the load and the last save that ran
-// succeeded. Throws ConvertError when a file cannot be opened or created, for
-// a bad hexadecimal digit and for a date that is no calendar date; the lines
-// logged so far stay in the log.
-bool convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
-                  const ConverterContext& context);
+struct [[nodiscard]] FileConversion {
+  bool ok = false;  // the load and the last save that ran succeeded
+  // A file that cannot be opened or created, a bad hexadecimal digit or a
+  // date that is no calendar date ended the conversion at once: the window
+  // shows it in its error box, the batch on stderr. The lines logged so far
+  // stay in the log.
+  Outcome stopped;
+};
+
+// Converts one file: its outputs beside it, one log line per step, and the
+// reason of a refused load or save logged before its line.
+FileConversion convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
+                            const ConverterContext& context);
+
+// The failures that end a conversion at once instead of being logged.
+bool stops_the_conversion(const Outcome& outcome);
 
 }  // namespace vsk

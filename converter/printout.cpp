@@ -5,9 +5,10 @@
 #include <span>
 
 #include "converter/line_format.h"
-#include "formats/binary_file.h"
+#include "image/bcd.h"
 #include "image/channel_block.h"
 #include "image/image_layout.h"
+#include "model/calendar.h"
 #include "model/channel_table.h"
 #include "model/cp437.h"
 #include "model/working_image.h"
@@ -88,20 +89,15 @@ std::string tone_code(const DataRecord& r, std::size_t first) {
 
 FormatArg number(long long n) { return n; }
 
-bool is_valid_date(int day, int month, int year) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-// Two-digit years: 50 or less are 20yy, the others 19yy.
-int full_year(int yy) { return yy <= 50 ? 2000 + yy : 1900 + yy; }
-
 std::string date_text(int day, int month, int yy) {
   auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
   return two(day) + "." + two(month) + "." + two(yy);
 }
+
+// A date that is no calendar date ends the conversion.
+struct NoCalendarDate {
+  std::string text;
+};
 
 // The administrative date "dd.mm.yy", October also stored as "0:".
 std::string admin_date(const DataRecord& r) {
@@ -110,24 +106,22 @@ std::string admin_date(const DataRecord& r) {
   const int day = digit(0) * 10 + digit(1);
   const int month = raw[3] == '0' && raw[4] == ':' ? 10 : digit(3) * 10 + digit(4);
   const int yy = digit(6) * 10 + digit(7);
-  if (yy < 0 || !is_valid_date(day, month, full_year(yy))) {
+  if (yy < 0 || !is_calendar_date(day, month, full_year(yy))) {
     std::string shown = raw;
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    throw ConvertError("The date \"" + cp437_to_utf8(shown) + "\" is not a valid date");
+    throw NoCalendarDate{"the date \"" + cp437_to_utf8(shown) + "\" is not a valid date"};
   }
   return date_text(day, month, yy);
 }
 
-int bcd_value(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
-
 std::string ident_date(const DataRecord& r) {
-  const int day = bcd_value(image_byte(r, 771));
-  const int month = bcd_value(image_byte(r, 772) & 0x3F);
-  const int yy = bcd_value(image_byte(r, 773));
-  if (yy > 99 || !is_valid_date(day, month, full_year(yy)))
-    throw ConvertError("The identification date " + hex2(image_byte(r, 771)) + "." + hex2(image_byte(r, 772) & 0x3F) +
-                       "." + hex2(image_byte(r, 773)) + " is not a valid date");
+  const int day = from_bcd(image_byte(r, 771));
+  const int month = from_bcd(image_byte(r, 772) & 0x3F);
+  const int yy = from_bcd(image_byte(r, 773));
+  if (yy > 99 || !is_calendar_date(day, month, full_year(yy)))
+    throw NoCalendarDate{"the identification date " + hex2(image_byte(r, 771)) + "." + hex2(image_byte(r, 772) & 0x3F) +
+                         "." + hex2(image_byte(r, 773)) + " is not a valid date"};
   return date_text(day, month, yy);
 }
 
@@ -249,18 +243,24 @@ std::string join_crlf(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
-                    std::vector<std::string>& lines) {
+Outcome build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
+                       std::vector<std::string>& lines) {
   lines = split_lines(template_text);
-  if (lines.size() != kPrintoutTemplateLines) return false;
+  if (lines.size() != kPrintoutTemplateLines) return failure(Reason::printout_template);
   const std::string header_contact(contact.substr(0, 49));
-  fill(lines, 0, {header_contact});
-  fill(lines, 66, {header_contact});
-  fill_admin(record, lines);
-  fill_identification(record, lines);
-  fill_options(record, lines);
-  fill_channels(record, lines);
-  return true;
+  try {
+    fill(lines, 0, {header_contact});
+    fill(lines, 66, {header_contact});
+    fill_admin(record, lines);
+    fill_identification(record, lines);
+    fill_options(record, lines);
+    fill_channels(record, lines);
+  } catch (const NoCalendarDate& e) {
+    Outcome o = failure(Reason::bad_date);
+    o.detail = e.text;
+    return o;
+  }
+  return {};
 }
 
 }  // namespace vsk

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/data_record.h"
+#include "model/outcome.h"
 
 namespace vsk {
 
@@ -18,10 +19,10 @@ std::string join_crlf(const std::vector<std::string>& lines);
 
 // Loads the template into `lines` and fills it from the record: the header
 // lines with `contact`, then the administrative, identification,
-// device-option and channel parts. False, with the template as loaded, when
-// it has other than 75 lines. Throws ConvertError for a date in the record
+// device-option and channel parts. printout_template, with the template as
+// loaded, when it has other than 75 lines; bad_date for a date in the record
 // that is no calendar date. All texts are CP437.
-bool build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
-                    std::vector<std::string>& lines);
+Outcome build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
+                       std::vector<std::string>& lines);
 
 }  // namespace vsk

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "image/identification_codec.h"
+
 namespace vsk {
 namespace {
 
@@ -111,9 +113,7 @@ int serial_read_plausibility(SerialLink& link) {
 }
 
 bool plausible_version_answer(int answer) {
-  if (!clean(answer)) return false;
-  const int version = answer & 0x3F;
-  return version == 1 || version == 2;
+  return clean(answer) && is_known_software_version(static_cast<std::uint8_t>(answer & 0xFF));
 }
 
 SerialReadReport serial_read_rest(SerialLink& link, EpromImage& image, const AddressProgress& progress) {

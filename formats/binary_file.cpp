@@ -1,13 +1,12 @@
 #include "formats/binary_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 #include "image/image_layout.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace vsk {
 namespace {
@@ -59,23 +58,20 @@ std::string admin_date_text(int day, int month, int year) {
   return std::string(text, 8);
 }
 
-bool is_space_error(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO; }
-
-[[noreturn]] void throw_create_error(const std::filesystem::path& file, int error) {
-  throw ConvertError("Cannot create file \"" + file.string() + "\": " + std::strerror(error));
-}
-
 }  // namespace
 
-bool build_eprom_image(const DataRecord& record, const FirmwareTemplates& templates, EpromImage& image) {
+Outcome build_eprom_image(const DataRecord& record, const FirmwareTemplates& templates, EpromImage& image) {
   const int tone_system = tone_system_of(record);
-  if (tone_system > 2) return false;
-  auto tmpl = templates.by_tone_system[static_cast<std::size_t>(tone_system)];
-  if (tmpl.size() != kEpromSize) return false;
+  auto tmpl = tone_system > 2 ? std::span<const std::uint8_t>{} : templates.by_tone_system[static_cast<std::size_t>(tone_system)];
+  if (tmpl.size() != kEpromSize) {
+    Outcome o = failure(Reason::template_missing);
+    o.detail = "tone system " + std::to_string(tone_system) + (tone_system == 3 ? " (ZVEI II erw)" : "");
+    return o;
+  }
   std::copy(tmpl.begin(), tmpl.end(), image.begin());
   for (const Area& a : kAreas)
     std::copy_n(record.begin() + a.record, a.size, image.begin() + a.image);
-  return true;
+  return {};
 }
 
 void reproduce_admin_data(const Reproduction& repro, DataRecord& record) {
@@ -107,56 +103,42 @@ void reproduce_admin_data(const Reproduction& repro, DataRecord& record) {
   std::fill_n(record.begin() + rec::kReserved, kDataFileSize - rec::kReserved, 0xFF);
 }
 
-bool record_from_image(std::span<const std::uint8_t> image, const Reproduction& repro, DataRecord& record,
-                       std::string& reason) {
+Outcome record_from_image(std::span<const std::uint8_t> image, const Reproduction& repro, DataRecord& record) {
   record.fill(0);
   if (image.size() < kMinImageSize) {
-    reason = "The image has " + std::to_string(image.size()) + " bytes, at least " +
-             std::to_string(kMinImageSize) + " are needed";
-    return false;
+    Outcome o = failure(Reason::too_short);
+    o.detail = "the image has " + std::to_string(image.size()) + " bytes, at least " + std::to_string(kMinImageSize) +
+               " are needed";
+    return o;
   }
   for (const Area& a : kAreas)
     std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(a.image), a.size, record.begin() + a.record);
   reproduce_admin_data(repro, record);
-  return true;
+  return {};
 }
 
-bool write_output_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+Outcome write_output_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   // Outputs are derived from the input and made again at will, so they are
   // not flushed to the disk one by one: what matters is that a failed write
   // never replaces a good file or leaves a partial one.
-  const std::error_code ec = write_file_atomically(
-      file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, Durability::unsynced);
-  if (!ec) return true;
-  if (is_space_error(ec.value())) return false;
-  throw_create_error(file, ec.value());
+  return write_file_atomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, Durability::unsynced);
 }
 
-std::string read_input_file(const std::filesystem::path& file, std::size_t limit) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file)) {
-    std::string why = errno ? std::strerror(errno) : "cannot be read";
-    if (std::filesystem::is_directory(file)) why = "is a folder";
-    throw ConvertError("Cannot open file \"" + file.string() + "\": " + why);
-  }
-  std::string bytes(limit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
-
-bool save_binary_file(const std::filesystem::path& file, const DataRecord& record,
-                      const FirmwareTemplates& templates) {
+Outcome save_binary_file(const std::filesystem::path& file, const DataRecord& record,
+                         const FirmwareTemplates& templates) {
   EpromImage image;
-  if (!build_eprom_image(record, templates, image)) return false;
+  if (Outcome built = build_eprom_image(record, templates, image); !built.ok()) return built;
   return write_output_file(file, image);
 }
 
-bool load_binary_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
-                      std::string& reason) {
-  const std::string bytes = read_input_file(file, kEpromSize);
+Outcome load_binary_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record) {
+  record.fill(0);
+  std::string bytes;
+  if (Outcome read = read_file(file, kEpromSize, bytes); !read.ok()) return read;
   auto image = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  return record_from_image(image, repro, record, reason);
+  Outcome o = record_from_image(image, repro, record);
+  if (!o.ok()) o.path = file;
+  return o;
 }
 
 }  // namespace vsk

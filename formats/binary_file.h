@@ -6,20 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "formats/data_record.h"
+#include "model/outcome.h"
 #include "model/working_image.h"
 
 namespace vsk {
-
-// A file that cannot be opened or created, a bad hexadecimal digit, a date
-// that is no calendar date: ends the conversion with this text (UTF-8) for
-// the user.
-struct ConvertError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // The firmware templates by tone system 0..2 (tone system 3 has none). An
 // entry that is not exactly 4096 bytes counts as missing.
@@ -43,36 +36,27 @@ inline constexpr std::size_t kMinImageSize = 3293;
 inline int tone_system_of(const DataRecord& record) { return record[rec::kParameterBlock] >> 6; }
 
 // Lays the record's parameter areas into the template of its tone system.
-// False when there is no template (tone system 3, or a missing one).
-bool build_eprom_image(const DataRecord& record, const FirmwareTemplates& templates, EpromImage& image);
+// template_missing when there is none (tone system 3, or a missing one).
+Outcome build_eprom_image(const DataRecord& record, const FirmwareTemplates& templates, EpromImage& image);
 
 // Fills a record from an EPROM image: parameter areas from the image, the
-// administrative part reproduced. False (with `reason`) for an image shorter
-// than kMinImageSize.
-bool record_from_image(std::span<const std::uint8_t> image, const Reproduction& repro, DataRecord& record,
-                       std::string& reason);
+// administrative part reproduced. too_short for an image shorter than
+// kMinImageSize.
+Outcome record_from_image(std::span<const std::uint8_t> image, const Reproduction& repro, DataRecord& record);
 
 // Writes the administrative part (offsets 0-15 and 287-1006) of a record
 // reproduced from an EPROM image; offsets 16-286 must already be set.
 void reproduce_admin_data(const Reproduction& repro, DataRecord& record);
 
-// Writes `bytes` to `file` through a temporary file. Throws ConvertError when
-// the file cannot be created; false when it could not be written whole (disk
-// full), leaving any earlier file untouched.
-bool write_output_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// Writes `bytes` to `file` through a temporary file, never leaving a partial
+// file in place of a good one.
+Outcome write_output_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
-// Reads a whole file, at most `limit` bytes. Throws ConvertError when it
-// cannot be opened.
-std::string read_input_file(const std::filesystem::path& file, std::size_t limit);
+// The 4096-byte .BIN of the record; nothing is written without a template.
+Outcome save_binary_file(const std::filesystem::path& file, const DataRecord& record,
+                         const FirmwareTemplates& templates);
 
-// The 4096-byte .BIN of the record. False without a template; then nothing
-// is written.
-bool save_binary_file(const std::filesystem::path& file, const DataRecord& record,
-                      const FirmwareTemplates& templates);
-
-// Loads a .BIN into a reproduced record. False (with `reason`) for a file
-// that is too short.
-bool load_binary_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
-                      std::string& reason);
+// Loads a .BIN into a reproduced record.
+Outcome load_binary_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record);
 
 }  // namespace vsk

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "model/outcome.h"
+
 namespace vsk {
 
 inline constexpr std::size_t kDataFileSize = 1007;
@@ -38,12 +40,16 @@ inline constexpr std::size_t kReserved = 993;
 constexpr std::size_t of_image(std::size_t m) { return m - 752; }
 }  // namespace rec
 
-// Loads a current-version data file with the converter's checks (exact magic,
-// all 1007 bytes, reserved byte 993 = 0xFF). Clears the record first.
-bool load_data_file(const std::filesystem::path& file, DataRecord& record);
+// What reserved byte 993 of a data file may hold. The converter window takes
+// only files of its own kind (0xFF); the editor writes zeros there.
+enum class ReservedRule { ff_only, ff_or_zero };
 
-// Writes the 1007 bytes; true only when all were written. Never leaves a
-// partial file in place of a good one.
-bool save_data_file(const std::filesystem::path& file, const DataRecord& record);
+// Loads a current-version data file with the converter's checks (exact magic,
+// all 1007 bytes, reserved byte 993 by `rule`). Clears the record first.
+Outcome load_data_file(const std::filesystem::path& file, DataRecord& record,
+                       ReservedRule rule = ReservedRule::ff_only);
+
+// Writes the 1007 bytes. Never leaves a partial file in place of a good one.
+Outcome save_data_file(const std::filesystem::path& file, const DataRecord& record);
 
 }  // namespace vsk

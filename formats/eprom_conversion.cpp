@@ -1,25 +1,16 @@
 #include "formats/eprom_conversion.h"
 
-#include <fstream>
+#include <algorithm>
+#include <string>
 
 #include "formats/data_folders.h"
-#include "formats/file_messages.h"
+#include "formats/param_json.h"
 #include "image/image_build.h"
 #include "model/feedback.h"
 #include "model/working_data.h"
+#include "platform/file_read.h"
 
 namespace vsk {
-namespace {
-
-void show_error(Feedback& feedback, const std::string& text) {
-  feedback.message("");
-  feedback.error_signal();
-  feedback.message(text);
-  feedback.wait_key();
-  feedback.message("");
-}
-
-}  // namespace
 
 std::string_view template_file_name(int tone_system) {
   switch (tone_system) {
@@ -31,39 +22,43 @@ std::string_view template_file_name(int tone_system) {
   }
 }
 
-int load_template(WorkingData& data, const DataFolders& folders, Feedback& feedback) {
+Outcome load_template(WorkingData& data, const DataFolders& folders) {
   const auto name = template_file_name(data.options.tone_system);
   const auto path = find_data_file(name, folders);
-  std::ifstream in;
-  if (path) in.open(*path, std::ios::binary);
-  if (!path || !in) {
-    show_error(feedback, cannot_open_text());
-    return -1;
+  if (!path) {
+    Outcome o = failure(Reason::template_missing, std::string(name));
+    o.detail = searched_folders_text(folders);
+    return o;
   }
-  EpromImage bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::string bytes;
+  if (Outcome read = read_file(*path, kEpromSize, bytes); !read.ok()) return read;
   // A short template would leave stale firmware behind its end.
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-    show_error(feedback, too_short_text());
-    return -1;
+  if (bytes.size() != kEpromSize) {
+    Outcome o = failure(Reason::too_short, *path);
+    o.detail = "shorter than a firmware template (" + std::to_string(bytes.size()) + " of 4096 bytes)";
+    return o;
   }
   std::copy(bytes.begin(), bytes.end(), data.image.begin());
-  return 0;
+  return {};
 }
 
 ConversionResult convert_to_eprom_format(WorkingData& data, const DataFolders& folders, Feedback& feedback) {
   const WorkingImage before = data.image;
   data.image_current = 1;
   feedback.message(" Ogenblik geduld, data wordt in EPROM-formaat omgezet.    ");
-  load_template(data, folders, feedback);
+  ConversionResult result;
+  result.template_load = load_template(data, folders);
   const auto channels = encode_parameters(data);
   feedback.message("");
-  if (channels.ok()) return {};
+  if (channels.ok()) return result;
   // Abandon the half-built image: nothing may burn or save it.
   data.image = before;
   data.image_current = 0;
-  ConversionResult result{channels.error, channels.entry, store_error_text(channels.error)};
-  show_error(feedback, result.message);
+  result.channels = failure(channels.error == StoreError::n_too_large ? Reason::n_too_large : Reason::no_divider);
+  result.channels.entry = channels.entry;
+  result.channels.where = "channels[" + std::to_string(channels.entry) + "].rx_frequency";
+  result.channels.detail =
+      format_mhz(data.channels[static_cast<std::size_t>(channels.entry)].rx_frequency) + " MHz";
   return result;
 }
 

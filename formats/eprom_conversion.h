@@ -1,10 +1,9 @@
 #pragma once
 // The conversion into EPROM format: the firmware template of the tone system,
 // then every encoding of the working variables.
-#include <string>
 #include <string_view>
 
-#include "image/channel_block.h"
+#include "model/outcome.h"
 
 namespace vsk {
 
@@ -16,24 +15,29 @@ struct DataFolders;
 std::string_view template_file_name(int tone_system);
 
 // Reads the 4096-byte template of the current tone system, found in
-// `folders`, into bytes 0..4095.
-// 0 on success; -1 after telling the user that the file cannot be opened or
-// is shorter than 4096 bytes (the image then keeps its previous content).
-int load_template(WorkingData& data, const DataFolders& folders, Feedback& feedback);
+// `folders`, into bytes 0..4095. template_missing (with the folders searched),
+// cannot_open or too_short leave the image as it was.
+Outcome load_template(WorkingData& data, const DataFolders& folders);
 
-struct ConversionResult {
-  StoreError error = StoreError::none;
-  int entry = -1;       // channel table index that could not be stored
-  std::string message;  // CP437 text already shown to the user
-  bool ok() const { return error == StoreError::none; }
+struct [[nodiscard]] ConversionResult {
+  // The template could not be read: the conversion went on over the previous
+  // image, as the editor does, so its firmware may be stale or missing.
+  Outcome template_load;
+  // A receive frequency that cannot be stored (n_too_large, no_divider, with
+  // the entry and where = "channels[i].rx_frequency"): the conversion was
+  // abandoned.
+  Outcome channels;
+  // The image matches the working variables (over whatever firmware it held).
+  bool converted() const { return channels.ok(); }
+  // ... and over the template of its tone system: an image to burn or save.
+  bool complete() const { return template_load.ok() && channels.ok(); }
 };
 
 // Template, device options, channels, identification, administrative tail,
-// checksum; sets image_current. A receive frequency that cannot be stored
-// abandons the conversion: the message is shown, image_current is 0, the
-// working image is put back as it was, the working variables are unchanged
-// and the result says why. Callers must not burn, save or print then.
-[[nodiscard]] ConversionResult convert_to_eprom_format(WorkingData& data, const DataFolders& folders,
-                                                       Feedback& feedback);
+// checksum; sets image_current. The message box says the conversion runs
+// while it does. A receive frequency that cannot be stored abandons it:
+// image_current is 0, the working image is put back as it was and the
+// working variables are unchanged. Callers must not burn, save or print then.
+ConversionResult convert_to_eprom_format(WorkingData& data, const DataFolders& folders, Feedback& feedback);
 
 }  // namespace vsk

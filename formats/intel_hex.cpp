@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/file_read.h"
+
 namespace vsk {
 namespace {
 
@@ -48,34 +50,43 @@ struct Record {
   std::vector<std::uint8_t> data;
 };
 
-std::string line_prefix(std::size_t line) { return "Intel HEX line " + std::to_string(line) + ": "; }
+std::string line_name(std::size_t line) { return "Intel HEX line " + std::to_string(line); }
 
-// One record line without its ':' and line end. Nothing (with `reason`) for
-// a malformed record; throws for a character that is no hexadecimal digit.
-std::optional<Record> parse_record(std::string_view body, std::size_t line, std::string& reason) {
+Outcome refused(Reason reason, std::size_t line, std::string detail) {
+  Outcome o = failure(reason);
+  o.where = line == 0 ? "Intel HEX" : line_name(line);
+  o.detail = std::move(detail);
+  return o;
+}
+
+// One record line without its ':' and line end. Nothing (with `why`) for a
+// record that is refused.
+std::optional<Record> parse_record(std::string_view body, std::size_t line, Outcome& why) {
   for (std::size_t i = 0; i < body.size(); ++i) {
-    if (hex_value(body[i]) < 0)
-      throw ConvertError(line_prefix(line) + shown_char(body[i]) + " at column " + std::to_string(i + 2) +
-                         " is not a hexadecimal digit");
+    if (hex_value(body[i]) < 0) {
+      why = refused(Reason::bad_hex_digit, line,
+                    shown_char(body[i]) + " at column " + std::to_string(i + 2) + " is not a hexadecimal digit");
+      return std::nullopt;
+    }
   }
   auto byte_at = [&](std::size_t k) {
     return static_cast<std::uint8_t>(hex_value(body[2 * k]) * 16 + hex_value(body[2 * k + 1]));
   };
   if (body.size() < 10) {
-    reason = line_prefix(line) + "the record is truncated";
+    why = refused(Reason::intel_hex, line, "the record is truncated");
     return std::nullopt;
   }
   const std::size_t count = byte_at(0);
   const std::size_t expected = 10 + 2 * count;
   if (body.size() != expected) {
-    reason = line_prefix(line) + (body.size() < expected ? "the record is truncated"
-                                                         : "the record is longer than its byte count");
+    why = refused(Reason::intel_hex, line,
+                  body.size() < expected ? "the record is truncated" : "the record is longer than its byte count");
     return std::nullopt;
   }
   unsigned sum = 0;
   for (std::size_t k = 0; k < 5 + count; ++k) sum += byte_at(k);
   if ((sum & 0xFF) != 0) {
-    reason = line_prefix(line) + "checksum mismatch";
+    why = refused(Reason::intel_hex, line, "checksum mismatch");
     return std::nullopt;
   }
   Record r;
@@ -98,13 +109,13 @@ class ImageBuilder {
  public:
   ImageBuilder() { image_.fill(0xFF); }
 
-  // False (with `reason`) when the record is refused.
-  bool add(const Record& r, std::size_t line, std::string& reason) {
+  // False (with `why`) when the record is refused.
+  bool add(const Record& r, std::size_t line, Outcome& why) {
     switch (r.type) {
-      case kData: return add_data(r, line, reason);
+      case kData: return add_data(r, line, why);
       case kSegmentAddress:
       case kLinearAddress:
-        if (r.data.size() != 2) return refuse(reason, line, "an address record needs 2 data bytes");
+        if (r.data.size() != 2) return refuse(why, line, "an address record needs 2 data bytes");
         base_ = static_cast<std::uint32_t>(r.data[0] << 8 | r.data[1]) << (r.type == kLinearAddress ? 16 : 4);
         return true;
       case kStartSegment:
@@ -112,7 +123,7 @@ class ImageBuilder {
       default: {
         std::string type_text;
         put_hex_byte(type_text, r.type);
-        return refuse(reason, line, "unknown record type " + type_text);
+        return refuse(why, line, "unknown record type " + type_text);
       }
     }
   }
@@ -121,10 +132,10 @@ class ImageBuilder {
   std::vector<std::uint8_t> image() const { return {image_.begin(), image_.begin() + end_}; }
 
  private:
-  bool add_data(const Record& r, std::size_t line, std::string& reason) {
+  bool add_data(const Record& r, std::size_t line, Outcome& why) {
     const std::uint64_t start = std::uint64_t{base_} + r.address;
     if (start + r.data.size() > image_.size()) {
-      return refuse(reason, line, "data beyond the " + std::to_string(image_.size()) + "-byte image");
+      return refuse(why, line, "data beyond the " + std::to_string(image_.size()) + "-byte image");
     }
     std::copy(r.data.begin(), r.data.end(), image_.begin() + static_cast<std::ptrdiff_t>(start));
     has_data_ = has_data_ || !r.data.empty();
@@ -132,8 +143,8 @@ class ImageBuilder {
     return true;
   }
 
-  static bool refuse(std::string& reason, std::size_t line, const std::string& why) {
-    reason = line_prefix(line) + why;
+  static bool refuse(Outcome& why, std::size_t line, const std::string& detail) {
+    why = refused(Reason::intel_hex, line, detail);
     return false;
   }
 
@@ -176,58 +187,55 @@ std::string intel_hex_text(std::span<const std::uint8_t> image) {
   return out;
 }
 
-std::vector<std::uint8_t> parse_intel_hex(std::string_view text, std::string& reason) {
+Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image) {
+  image.clear();
   ImageBuilder builder;
   bool ended = false;
   std::size_t line_number = 0;
+  Outcome why;
   while (!text.empty() && !ended) {
     auto nl = text.find('\n');
     std::string_view line = trimmed(text.substr(0, nl));
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     ++line_number;
     if (line.empty()) continue;
-    if (line.front() != ':') {
-      reason = line_prefix(line_number) + "a record must start with ':'";
-      return {};
-    }
-    auto record = parse_record(line.substr(1), line_number, reason);
-    if (!record) return {};
+    if (line.front() != ':') return refused(Reason::intel_hex, line_number, "a record must start with ':'");
+    auto record = parse_record(line.substr(1), line_number, why);
+    if (!record) return why;
     if (record->type == kEnd) {
       ended = true;
-    } else if (!builder.add(*record, line_number, reason)) {
-      return {};
+    } else if (!builder.add(*record, line_number, why)) {
+      return why;
     }
   }
-  if (!builder.has_data()) {
-    reason = "Intel HEX: no data record";
-    return {};
-  }
-  if (!ended) {
-    reason = "Intel HEX: the end record is missing";
-    return {};
-  }
-  return builder.image();
+  if (!builder.has_data()) return refused(Reason::intel_hex, 0, "no data record");
+  if (!ended) return refused(Reason::intel_hex, 0, "the end record is missing");
+  image = builder.image();
+  return {};
 }
 
-bool save_intel_file(const std::filesystem::path& file, const DataRecord& record,
-                     const FirmwareTemplates& templates) {
+Outcome save_intel_file(const std::filesystem::path& file, const DataRecord& record,
+                        const FirmwareTemplates& templates) {
   EpromImage image;
-  if (!build_eprom_image(record, templates, image)) return false;
+  if (Outcome built = build_eprom_image(record, templates, image); !built.ok()) return built;
   const std::string text = intel_hex_text(image);
   return write_output_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
-                     std::string& reason) {
+Outcome load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record) {
   record.fill(0);
-  const std::string text = read_input_file(file, kMaxTextSize + 1);
+  std::string text;
+  if (Outcome read = read_file(file, kMaxTextSize + 1, text); !read.ok()) return read;
   if (text.size() > kMaxTextSize) {
-    reason = "Intel HEX: the file is larger than " + std::to_string(kMaxTextSize) + " bytes";
-    return false;
+    Outcome o = refused(Reason::intel_hex, 0, "the file is larger than " + std::to_string(kMaxTextSize) + " bytes");
+    o.path = file;
+    return o;
   }
-  const auto image = parse_intel_hex(text, reason);
-  if (image.empty()) return false;
-  return record_from_image(image, repro, record, reason);
+  std::vector<std::uint8_t> image;
+  Outcome o = parse_intel_hex(text, image);
+  if (o.ok()) o = record_from_image(image, repro, record);
+  if (!o.ok()) o.path = file;
+  return o;
 }
 
 }  // namespace vsk

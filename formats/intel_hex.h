@@ -17,21 +17,17 @@ std::string intel_hex_text(std::span<const std::uint8_t> image);
 // Parses Intel HEX text into an EPROM image: each data record lands at its
 // address (extended linear and extended segment addresses honoured, start
 // address records ignored, the end record ends the text). Bytes no record
-// covers are 0xFF, as on an erased EPROM. Returns the image up to its highest
-// byte written; an empty result with `reason` set for a bad checksum, a
-// truncated or malformed record, data beyond the 4096-byte image, no end
-// record or no data at all. Throws ConvertError for a character that is not a
-// hexadecimal digit.
-std::vector<std::uint8_t> parse_intel_hex(std::string_view text, std::string& reason);
+// covers are 0xFF, as on an erased EPROM. `image` ends at the highest byte
+// written. bad_hex_digit for a character that is not a hexadecimal digit;
+// intel_hex for a bad checksum, a truncated or malformed record, data beyond
+// the 4096-byte image, no end record or no data at all.
+Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image);
 
-// Writes the .INT of the record. False without a template; then nothing is
-// written.
-bool save_intel_file(const std::filesystem::path& file, const DataRecord& record,
-                     const FirmwareTemplates& templates);
+// Writes the .INT of the record; nothing is written without a template.
+Outcome save_intel_file(const std::filesystem::path& file, const DataRecord& record,
+                        const FirmwareTemplates& templates);
 
-// Loads a .INT into a reproduced record. False (with `reason`) when the text
-// is refused or the image is too short.
-bool load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record,
-                     std::string& reason);
+// Loads a .INT into a reproduced record.
+Outcome load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record);
 
 }  // namespace vsk

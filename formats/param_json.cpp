@@ -15,9 +15,6 @@
 
 namespace vsk {
 
-ParamJsonError::ParamJsonError(std::string p, const std::string& reason)
-    : std::runtime_error(p.empty() ? reason : p + ": " + reason), path(std::move(p)) {}
-
 namespace {
 
 bool all_digits(std::string_view s) {
@@ -91,7 +88,13 @@ using Json = nlohmann::ordered_json;
 // costs stack or memory.
 constexpr int kMaxDepth = 8;
 
-[[noreturn]] void refuse(const std::string& path, const std::string& reason) { throw ParamJsonError(path, reason); }
+// A refused value, thrown from deep in the reader and caught at its entry.
+struct Refusal {
+  std::string path;
+  std::string reason;
+};
+
+[[noreturn]] void refuse(const std::string& path, const std::string& reason) { throw Refusal{path, reason}; }
 
 std::string member_path(const std::string& parent, std::string_view key) {
   return parent.empty() ? std::string(key) : parent + "." + std::string(key);
@@ -401,9 +404,7 @@ Json channel_json(const ChannelEntry& e) {
   return c;
 }
 
-}  // namespace
-
-void read_param_json(std::string_view json_text, WorkingData& data) {
+void read_into(std::string_view json_text, WorkingData& data) {
   Json doc = parse(json_text);
   require_object(doc, "");
   WorkingData next = data;
@@ -423,6 +424,20 @@ void read_param_json(std::string_view json_text, WorkingData& data) {
   if (next.group_call_tone == "G" && next.options.tone_system == 3)
     refuse("group_call_tone", "\"G\" has no code in tone system 3");
   data = std::move(next);
+}
+
+}  // namespace
+
+Outcome read_param_json(std::string_view json_text, WorkingData& data) {
+  try {
+    read_into(json_text, data);
+  } catch (const Refusal& r) {
+    Outcome o = failure(Reason::bad_value);
+    o.where = r.path;
+    o.detail = r.reason;
+    return o;
+  }
+  return {};
 }
 
 std::string write_param_json(const WorkingData& data) {

@@ -4,30 +4,26 @@
 //
 // Reading starts from the state the caller hands in (normally a fresh
 // WorkingData after reset_parameters), so missing keys keep their defaults.
-// Every refusal names the offending key as a path ("channels[2].rx_frequency")
-// and leaves the WorkingData unchanged.
+// Every refusal (bad_value) names the offending key as a path in `where`
+// ("channels[2].rx_frequency"), says why in `detail` and leaves the
+// WorkingData unchanged.
 //
 // `identification.checksum` and `checksum_complement` are written for the
 // reader's information only; on reading they must be integers 0..65535 and
 // are otherwise ignored, since every conversion computes them afresh.
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "model/outcome.h"
 
 namespace vsk {
 
 struct WorkingData;
 
-// A refused parameter set: `path` names the key, what() says path and reason.
-struct ParamJsonError : std::runtime_error {
-  ParamJsonError(std::string path, const std::string& reason);
-  std::string path;
-};
-
-// Reads a JSON text into `data`. Throws ParamJsonError.
-void read_param_json(std::string_view json_text, WorkingData& data);
+// Reads a JSON text into `data`.
+Outcome read_param_json(std::string_view json_text, WorkingData& data);
 
 // The working variables of `data` as JSON, pretty-printed, ending in a newline.
 std::string write_param_json(const WorkingData& data);

@@ -6,7 +6,6 @@
 
 #include "image/rx_divider.h"
 #include "image/synth.h"
-#include "model/cp437.h"
 
 namespace vsk {
 namespace {
@@ -140,18 +139,6 @@ void decode_channel_block(std::span<const std::uint8_t, 10> block, int band, Cha
   if (auto t = ctcss_index_of_code(block[6] & 0x3F)) entry.tx_tone = static_cast<std::int16_t>(*t);
   const auto rx_code = static_cast<std::uint8_t>(((block[6] & 0xC0) >> 2) + ((block[7] & 0x3C) >> 2));
   if (auto t = ctcss_index_of_code(rx_code)) entry.rx_tone = static_cast<std::int16_t>(*t);
-}
-
-std::string store_error_text(StoreError e) {
-  switch (e) {
-    case StoreError::n_too_large:
-      return cp437("Kann Frequenz nicht ablegen(N - Teiler zu groß)");
-    case StoreError::no_divider:
-      return cp437("Kann Frequenz nicht ablegen");
-    case StoreError::none:
-      break;
-  }
-  return {};
 }
 
 }  // namespace vsk

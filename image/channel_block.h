@@ -29,7 +29,4 @@ StoreError encode_channel_block(const ChannelEntry& entry, int band, std::span<s
 // not in the table keep their previous value.
 void decode_channel_block(std::span<const std::uint8_t, 10> block, int band, ChannelEntry& entry);
 
-// The user's text for a StoreError (CP437).
-std::string store_error_text(StoreError e);
-
 }  // namespace vsk

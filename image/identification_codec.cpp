@@ -55,11 +55,19 @@ void decode_identification(const WorkingImage& image, Identification& id, Device
       static_cast<std::uint16_t>(image[off::kChecksumComplement] << 8 | image[off::kChecksumComplement + 1]);
 }
 
-std::uint16_t eprom_sum(const WorkingImage& image) {
-  std::uint16_t sum = 0;
-  for (std::size_t i = 0; i < kEpromSize; ++i) sum = static_cast<std::uint16_t>(sum + image[i]);
-  return sum;
+namespace {
+
+template <class Image>
+std::uint16_t sum_of(const Image& image) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < kEpromSize; ++i) sum += image[i];
+  return static_cast<std::uint16_t>(sum);
 }
+
+}  // namespace
+
+std::uint16_t eprom_sum(const WorkingImage& image) { return sum_of(image); }
+std::uint16_t eprom_sum(const EpromImage& image) { return sum_of(image); }
 
 void write_checksum(WorkingImage& image, Identification& id) {
   // Placeholders add up to 0x1FE like any stored pair, so the finished

@@ -22,5 +22,10 @@ void write_checksum(WorkingImage& image, Identification& id);
 
 // The 16-bit wrapping sum of the EPROM image bytes 0..4095.
 std::uint16_t eprom_sum(const WorkingImage& image);
+std::uint16_t eprom_sum(const EpromImage& image);
+
+// Byte 768 names a software version the system knows: 1 or 2 in its low six
+// bits. An EPROM read refuses any other, and so does a burn of an image file.
+constexpr bool is_known_software_version(std::uint8_t byte) { return (byte & 0x3F) == 1 || (byte & 0x3F) == 2; }
 
 }  // namespace vsk

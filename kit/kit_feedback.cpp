@@ -1,17 +1,12 @@
 #include "kit/kit_feedback.h"
 
 #include "kit/boxes.h"
-#include "kit/error_signal.h"
 
 namespace vsk {
 
 void KitFeedback::message(std::string_view cp437_text) {
   message_box(screen_, cp437_text, -1, -1, -1, 50, attr_);
 }
-
-void KitFeedback::error_signal() { vsk::error_signal(screen_.terminal()); }
-
-void KitFeedback::wait_key() { screen_.terminal().read_key(); }
 
 void KitFeedback::band_limits_changed(std::int32_t lower, std::int32_t upper) {
   if (on_band_limits) on_band_limits(lower, upper);

@@ -14,8 +14,6 @@ class KitFeedback : public Feedback {
   KitFeedback(Screen& s, std::uint8_t box_attr) : screen_(s), attr_(box_attr) {}
 
   void message(std::string_view cp437_text) override;
-  void error_signal() override;
-  void wait_key() override;
   void band_limits_changed(std::int32_t lower, std::int32_t upper) override;
 
   std::function<void(std::int32_t, std::int32_t)> on_band_limits;

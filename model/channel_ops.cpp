@@ -19,20 +19,20 @@ void check_table(const WorkingData& data, const ChannelEntry* table, const char*
 
 void clear_channel(ChannelEntry& entry) { entry = ChannelEntry{}; }
 
-std::int16_t make_channel(WorkingData& data, const ChannelEntry* table, std::int16_t number) {
+MakeChannel make_channel(WorkingData& data, const ChannelEntry* table, std::int16_t number) {
   check_table(data, table, "make_channel");
   auto& channels = data.channels;
   if (std::any_of(channels.begin(), channels.end(), [&](const ChannelEntry& e) { return e.number == number; }))
-    return 0;
+    return MakeChannel::exists;
   auto free = std::find_if(channels.begin(), channels.end(),
                            [](const ChannelEntry& e) { return e.number == kEmptyChannel; });
-  if (free == channels.end()) return -1;
+  if (free == channels.end()) return MakeChannel::table_full;
   const std::int32_t f = current_band(data.bands).default_frequency;
   clear_channel(*free);
   free->number = number;
   free->tx_frequency = f;
   free->rx_frequency = f;
-  return 1;
+  return MakeChannel::created;
 }
 
 void switch_to_band(BandTables& bands, std::int16_t band, std::int32_t extension, Feedback& feedback) {

@@ -13,11 +13,13 @@ struct Feedback;
 // The cleared state: number 1000, frequencies 0, tones 0, tx_power 1.
 void clear_channel(ChannelEntry& entry);
 
+// What make_channel did; nothing changed unless `created`.
+enum class MakeChannel : std::int16_t { created = 1, exists = 0, table_full = -1 };
+
 // Creates channel `number` in the first empty entry, with both frequencies at
-// the current band's default. 1 = created, 0 = the number exists already,
-// -1 = no empty entry (nothing changed in both cases). `table` must be the
-// start of data.channels, else InternalError.
-std::int16_t make_channel(WorkingData& data, const ChannelEntry* table, std::int16_t number);
+// the current band's default. `table` must be the start of data.channels,
+// else InternalError.
+[[nodiscard]] MakeChannel make_channel(WorkingData& data, const ChannelEntry* table, std::int16_t number);
 
 // Makes band number `band` (1..5) current with limits widened by `extension`
 // (10 Hz units) from the standard table, then tells the band prompt routine.

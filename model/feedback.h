@@ -1,6 +1,8 @@
 #pragma once
-// How the format core talks to the user. The screen kit implements it with
-// message boxes and the error signal; tests record the calls.
+// What the core shows while it works: a message box during a long step, and
+// the band prompt routine at every band switch. Failures are not told here:
+// the core returns them (model/outcome.h). The screens implement it on the
+// kit; tests record the calls.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,10 +14,6 @@ struct Feedback {
   // Shows a message box with a CP437 text, replacing any box shown; an empty
   // text removes the box.
   virtual void message(std::string_view cp437_text) = 0;
-  // The error signal (four tones) that precedes error messages.
-  virtual void error_signal() = 0;
-  // Waits for any key.
-  virtual void wait_key() = 0;
   // The band prompt routine: the current band's working limits changed
   // (frequencies in 10 Hz units).
   virtual void band_limits_changed(std::int32_t lower, std::int32_t upper) = 0;
@@ -24,8 +22,6 @@ struct Feedback {
 // A Feedback that shows nothing, for headless use.
 struct SilentFeedback : Feedback {
   void message(std::string_view) override {}
-  void error_signal() override {}
-  void wait_key() override {}
   void band_limits_changed(std::int32_t, std::int32_t) override {}
 };
 

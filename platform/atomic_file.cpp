@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 namespace vsk {
 namespace {
@@ -51,26 +52,33 @@ void sync_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::error_code write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
-                                      Durability durability) {
+Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
+                              Durability durability) {
   const bool synced = durability == Durability::synced;
-  const std::filesystem::path folder = target.parent_path();
   std::string name;
   const int fd = create_temp(target, name);
-  if (fd < 0) return last_error();
+  if (fd < 0) return failure(Reason::cannot_create, target, errno);
+  Reason reason = Reason::none;
   std::error_code ec;
   // An existing target keeps its own mode.
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0) ec = last_error();
+  if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0) {
+    ec = last_error();
+    reason = Reason::cannot_create;
+  }
   if (!ec) ec = write_all(fd, bytes);
   if (!ec && synced && ::fsync(fd) != 0) ec = last_error();
   if (::close(fd) != 0 && !ec) ec = last_error();
-  if (!ec && ::rename(name.c_str(), target.c_str()) != 0) ec = last_error();
+  if (ec && reason == Reason::none) reason = Reason::cannot_write;
+  if (!ec && ::rename(name.c_str(), target.c_str()) != 0) {
+    ec = last_error();
+    reason = Reason::cannot_create;
+  }
   if (ec) {
     ::unlink(name.c_str());
-    return ec;
+    return failure(reason, target, ec.value());
   }
-  if (synced) sync_folder(folder);
+  if (synced) sync_folder(target.parent_path());
   return {};
 }
 

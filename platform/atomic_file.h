@@ -4,8 +4,8 @@
 // flushed and then renamed over the target.
 #include <filesystem>
 #include <span>
-#include <string>
-#include <system_error>
+
+#include "model/outcome.h"
 
 namespace vsk {
 
@@ -13,9 +13,10 @@ namespace vsk {
 // are made again at will from their input only need the atomic replace.
 enum class Durability { synced, unsynced };
 
-// Returns an empty error_code on success; on failure the target is untouched
-// and no temporary file is left behind. An existing target keeps its mode.
-std::error_code write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
-                                      Durability durability = Durability::synced);
+// On failure the target is untouched and no temporary file is left behind:
+// cannot_create when the file cannot be made in its folder, cannot_write when
+// the disk refused the bytes. An existing target keeps its mode.
+Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
+                              Durability durability = Durability::synced);
 
 }  // namespace vsk

@@ -3,6 +3,7 @@
 #include "formats/data_file.h"
 #include "formats/data_folders.h"
 #include "image/image_build.h"
+#include "screens/base/failure_box.h"
 
 namespace vsk {
 
@@ -13,7 +14,11 @@ void load_band_data(ShellContext& shell) {
   auto file = find_data_file(kBandDataFiles[static_cast<std::size_t>(band)], shell.folders);
   if (!file) return;
   data.image_current = 0;
-  if (read_data_file(*file, data, shell.feedback) == 0) decode_image(data, shell.feedback);
+  const Outcome read = read_data_file(*file, data);
+  if (read.ok())
+    decode_image(data, shell.feedback);
+  else
+    show_failure(shell, read);
 }
 
 }  // namespace vsk

@@ -3,6 +3,7 @@
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "screens/base/bar_text.h"
+#include "screens/base/failure_box.h"
 
 namespace vsk {
 namespace {
@@ -64,7 +65,9 @@ std::shared_ptr<Menu> file_menu(ShellContext& shell, const ShellScreens& screens
   auto m = new_menu(shell, " File Menu", 10);
   auto save = [&shell, &screens] {
     // A failed conversion has told the user why; there is nothing to save then.
-    if (!convert_to_eprom_format(shell.data, shell.folders, shell.feedback).ok()) return;
+    const ConversionResult converted = convert_to_eprom_format(shell.data, shell.folders, shell.feedback);
+    show_conversion_failures(shell, converted);
+    if (!converted.converted()) return;
     screens.save_screen(shell);
   };
   auto load = [&shell, &screens] {

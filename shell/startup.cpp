@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "formats/data_folders.h"
+#include "formats/setup_file.h"
 #include "image/image_build.h"
 #include "kit/display.h"
 #include "kit/fatal.h"
@@ -13,7 +14,6 @@
 #include "screens/start_screen.h"
 #include "shell/machine.h"
 #include "shell/menus.h"
-#include "shell/setup_file.h"
 #include "shell/start_options.h"
 
 namespace vsk {
@@ -63,7 +63,7 @@ void read_settings(ShellContext& shell, const MachineProbe& machine) {
 // Steps from the setup file on; false when it is missing.
 bool read_setup(ShellContext& shell, const MachineProbe& machine) {
   auto file = find_data_file(setup_file_name, shell.folders);
-  if (!file || read_setup_file(*file, shell.data.setup) != 0) {
+  if (!file || !read_setup_file(*file, shell.data.setup).ok()) {
     shell_notice(shell, setup_missing_text());
     return false;
   }

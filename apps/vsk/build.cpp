@@ -2,23 +2,20 @@
 // EPROM image, converted as the editor converts before saving or burning.
 #include <CLI/CLI.hpp>
 
-#include <optional>
-#include <string>
+#include <utility>
 
 #include "apps/vsk/command.h"
-#include "apps/vsk/parameter_file.h"
-#include "formats/data_file.h"
 #include "formats/data_folders.h"
 #include "formats/eprom_conversion.h"
 #include "formats/param_json.h"
+#include "formats/parameter_set.h"
 #include "image/image_build.h"
-#include "model/cp437.h"
+#include "model/feedback.h"
 #include "model/working_data.h"
-#include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/local_date.h"
 
 namespace vsk::cli {
-
 namespace {
 
 struct BuildOptions {
@@ -28,58 +25,29 @@ struct BuildOptions {
   std::string templates;
 };
 
-// The editor would go on with the previous image when the template is
-// missing; a build refuses instead, since the image would be no firmware.
-std::filesystem::path require_template(const WorkingData& data, const DataFolders& folders) {
-  std::string_view name = template_file_name(data.options.tone_system);
-  auto found = find_data_file(name, folders);
-  if (!found) {
-    throw CommandError("firmware template " + std::string(name) + " not found (looked in " +
-                       searched_folders_text(folders) + ")");
-  }
-  return *found;
-}
-
-// `params` names the JSON file in the report of a channel that cannot be stored.
-void convert(WorkingData& data, const DataFolders& folders, const std::string& params) {
-  std::filesystem::path template_file = require_template(data, folders);
-  CollectingFeedback feedback;
-  ConversionResult result = convert_to_eprom_format(data, folders, feedback);
-  if (!result.ok())
-    throw CommandError(params + ": channels[" + std::to_string(result.entry) + "].rx_frequency: " +
-                       cp437_to_utf8(result.message));
-  // The template was there a moment ago; any other complaint is its reading.
-  if (feedback.error_signals > 0)
-    throw CommandError("firmware template " + template_file.string() + ": " + feedback.last_message);
-}
-
-void write_outputs(const BuildOptions& opt, const WorkingData& data) {
-  if (!opt.bin.empty()) {
-    std::span<const char> eprom(reinterpret_cast<const char*>(data.image.data()), kEpromSize);
-    if (auto ec = write_file_atomically(opt.bin, eprom))
-      throw CommandError(opt.bin + ": cannot be written (" + ec.message() + ")");
-  }
-  if (!opt.dat.empty()) {
-    CollectingFeedback feedback;
-    if (write_data_file(opt.dat, data, feedback) != 0)
-      throw CommandError(opt.dat + ": cannot be written" +
-                         (feedback.last_message.empty() ? "" : " (" + feedback.last_message + ")"));
-  }
-}
-
 void run_build(const BuildOptions& opt) {
-  std::string json = read_whole_file(opt.params);
   WorkingData data;
   reset_parameters(data, local_today());
-  DataFolders folders;
-  if (!opt.templates.empty()) folders.first.push_back(opt.templates);
-  try {
-    read_param_json(json, data);
-  } catch (const ParamJsonError& e) {
-    throw CommandError(opt.params + ": " + e.what());
+  std::string json;
+  if (Outcome read = read_file(opt.params, kWholeFile, json); !read.ok()) fail(kExitFailure, read);
+  if (Outcome o = read_param_json(json, data); !o.ok()) {
+    o.path = opt.params;
+    fail(kExitFailure, o);
   }
-  convert(data, folders, opt.params);
-  write_outputs(opt, data);
+  // Every refusal comes before anything is written.
+  const DataFolders folders = data_folders(opt.templates);
+  SilentFeedback quiet;
+  const ConversionResult converted = convert_to_eprom_format(data, folders, quiet);
+  if (!converted.template_load.ok()) fail(kExitFailure, converted.template_load);
+  if (Outcome o = converted.channels; !o.ok()) {
+    o.path = opt.params;
+    fail(kExitFailure, o);
+  }
+  const std::pair<const std::string&, ParameterFile> outputs[] = {{opt.bin, ParameterFile::image},
+                                                                   {opt.dat, ParameterFile::data}};
+  for (const auto& [file, kind] : outputs)
+    if (!file.empty())
+      if (Outcome saved = save_parameter_set(file, kind, data, folders); !saved.ok()) fail(kExitFailure, saved);
 }
 
 }  // namespace
@@ -93,8 +61,7 @@ void add_build_command(CLI::App& app) {
   cmd->add_option("PARAMS", opt->params, "the parameter set (JSON)")->required();
   cmd->add_option("--dat", opt->dat, "write the data file (.DAT)");
   cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes)");
-  cmd->add_option("--templates", opt->templates, "look for the firmware templates in DIR first, before the current directory")
-      ->option_text("DIR");
+  add_templates_option(*cmd, opt->templates);
   cmd->footer(
       "Keys missing from the JSON keep their start-up defaults. identification.checksum and "
       "checksum_complement are computed by the conversion; values given for them are ignored. "

@@ -12,16 +12,18 @@ namespace {
 struct BurnOptions {
   ProgrammerOptions programmer;
   std::string file;
+  std::string templates;
+  bool raw = false;
 };
 
 void run_burn(const BurnOptions& options) {
-  const EpromImage image = image_for_file(options.file);
-  run_on_programmer(
-      options.programmer, "burning",
+  const EpromImage image = image_for_file(options.file, options.templates, !options.raw);
+  const ProgrammerChoice choice = chosen_programmer(options.programmer);
+  run_job(
+      choice, "burning",
       [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_burn(link, type, image, p); },
       [&](Ps852Link& link, const JobProgress& p) { return ps852_burn(link, image, p); });
-  std::cout << "EPROM programmed from " << options.file << " (" << programmer_label(options.programmer)
-            << ")\n";
+  std::cout << "EPROM programmed from " << options.file << " (" << programmer_label(choice) << ")\n";
 }
 
 }  // namespace
@@ -31,9 +33,12 @@ void add_burn_command(CLI::App& app) {
   auto* cmd = app.add_subcommand(
       "burn",
       "Burn an EPROM: from a .dat data file or a parameter-set .json (converted first), or a\n"
-      ".bin / .int image as it is. The EPROM must be blank.");
+      ".bin / .int image as it is, if it is a whole radio image. The EPROM must be blank.");
   add_common_flags(*cmd);
   add_programmer_options(*cmd, options->programmer);
+  add_templates_option(*cmd, options->templates);
+  cmd->add_flag("--raw", options->raw,
+                "Burn a .bin or .int image even when its checksum or software version byte is not that of a radio");
   cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image")->required();
   cmd->callback([options] { run_burn(*options); });
 }

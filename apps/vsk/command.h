@@ -1,35 +1,44 @@
 #pragma once
 // The subcommands of `vsk`. Each command lives in its own file and registers
 // itself on the top-level app; a command reports a failure by throwing
-// CommandError (or any std::exception), which main turns into one line
-// "vsk: ..." on stderr and a non-zero exit status.
+// CommandFailure, which main turns into one line "vsk: ..." on stderr and its
+// exit status.
 #include <stdexcept>
 #include <string>
+
+#include "model/outcome.h"
 
 namespace CLI {
 class App;
 }
 
+namespace vsk {
+struct DataFolders;
+}
+
 namespace vsk::cli {
-
-// A failure the user can act on (a bad file, a refused value).
-struct CommandError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// A failure with its own exit status (the EPROM commands document theirs).
-struct CommandFailure : CommandError {
-  CommandFailure(int status, const std::string& what) : CommandError(what), status(status) {}
-  int status;
-};
 
 // Exit statuses of `vsk`.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the command ran and failed
 inline constexpr int kExitUsage = 2;    // the command line was refused
 
+// A failure with its exit status and its words.
+struct CommandFailure : std::runtime_error {
+  CommandFailure(int status, const std::string& what) : std::runtime_error(what), status(status) {}
+  int status;
+};
+
+// Throws the outcome's failure in plain words; `hint` is added in brackets.
+[[noreturn]] void fail(int status, const Outcome& outcome, const std::string& hint = "");
+
 // Adds --help and --version to a subcommand, as on the top-level app.
 void add_common_flags(CLI::App& command);
+
+// Adds --templates DIR, a folder that must exist.
+void add_templates_option(CLI::App& command, std::string& templates);
+// The data folders with the --templates folder (if any) first.
+DataFolders data_folders(const std::string& templates);
 
 void add_show_command(CLI::App& app);
 void add_build_command(CLI::App& app);

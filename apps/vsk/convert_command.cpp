@@ -1,7 +1,6 @@
 // vsk convert: the converter's pipeline without a window.
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
 #include <iostream>
 
 #include "apps/vsk/command.h"
@@ -16,6 +15,7 @@ struct ConvertOptions {
   bool no_bin = false;
   bool no_int = false;
   bool no_txt = false;
+  bool force = false;
   std::vector<std::string> files;
 };
 
@@ -26,14 +26,15 @@ void run_convert(const ConvertOptions& options) {
   OutputSet outputs = kAllOutputs;
   if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(FileKind::binary));
   if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(FileKind::intel));
-  const ConverterContext context = make_context(texts);
-  const int status = run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk");
+  ConverterContext context = make_context(texts);
+  // The bridge between the editor and the window takes the editor's files,
+  // and keeps a data file with job data that an image would only reproduce.
+  context.data_files = ReservedRule::ff_or_zero;
+  context.keep_differing_data_files = !options.force;
   // Each failure has been reported in the log or on stderr already; only the
   // status is left to give.
-  if (status != 0) {
-    std::cout.flush();
-    std::exit(kExitFailure);
-  }
+  if (run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk") != 0)
+    throw CommandFailure(kExitFailure, "");
 }
 
 }  // namespace
@@ -46,7 +47,11 @@ void add_convert_command(CLI::App& app) {
   cmd->add_flag("--no-bin", options->no_bin, "Write no .bin from a .dat");
   cmd->add_flag("--no-int", options->no_int, "Write no .int from a .dat");
   cmd->add_flag("--no-txt", options->no_txt, "Write no .txt printout");
+  cmd->add_flag("--force", options->force,
+                "Replace a .dat made from a .bin or .int even when it holds other data (job data, remarks, dates)");
   cmd->add_option("FILE", options->files, "Files to convert (.dat, .bin, .int)")->required();
+  cmd->footer("Data files written by vaskor and vsk build (zeros in their reserved bytes) are taken too.\n"
+              "Exit status: 0 when every file converted, 1 when any failed or a .dat was kept, 2 bad command line.");
   cmd->callback([options] { run_convert(*options); });
 }
 

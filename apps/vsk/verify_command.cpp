@@ -13,6 +13,7 @@ namespace {
 struct VerifyOptions {
   ProgrammerOptions programmer;
   std::string file;
+  std::string templates;
 };
 
 std::string hex(unsigned v, int digits) {
@@ -22,10 +23,11 @@ std::string hex(unsigned v, int digits) {
 }
 
 void run_verify(const VerifyOptions& options) {
-  const EpromImage expected = image_for_file(options.file);
+  const EpromImage expected = image_for_file(options.file, options.templates, false);
+  const ProgrammerChoice choice = chosen_programmer(options.programmer);
   EpromImage chip{};
-  run_on_programmer(
-      options.programmer, "reading",
+  run_job(
+      choice, "reading",
       [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, chip, p); },
       [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, chip, p); });
   std::size_t differences = 0;
@@ -42,7 +44,7 @@ void run_verify(const VerifyOptions& options) {
                              (differences == 1 ? " address" : " addresses") + ", first at " + hex(first, 3) +
                              " (EPROM " + hex(chip[first], 2) + ", file " + hex(expected[first], 2) + ")");
   }
-  std::cout << "EPROM matches " << options.file << " (" << programmer_label(options.programmer) << ")\n";
+  std::cout << "EPROM matches " << options.file << " (" << programmer_label(choice) << ")\n";
 }
 
 }  // namespace
@@ -52,6 +54,7 @@ void add_verify_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("verify", "Read an EPROM and compare it with the image of a file.");
   add_common_flags(*cmd);
   add_programmer_options(*cmd, options->programmer);
+  add_templates_option(*cmd, options->templates);
   cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image")->required();
   cmd->callback([options] { run_verify(*options); });
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,9 +23,9 @@ constexpr int kFiles = 1000;
 // number, tone system and channels.
 vsk::DataRecord make_record(int i, const vsk::ConverterContext& context) {
   vsk::DataRecord r{};
-  std::string reason;
-  vsk::record_from_image(context.templates.by_tone_system[static_cast<std::size_t>(i % 3)], context.reproduction, r,
-                         reason);
+  if (!vsk::record_from_image(context.templates.by_tone_system[static_cast<std::size_t>(i % 3)], context.reproduction, r)
+           .ok())
+    std::abort();
   r[vsk::rec::of_image(768)] = static_cast<std::uint8_t>((i % 3) << 6 | 2);
   r[vsk::rec::of_image(769)] = static_cast<std::uint8_t>(i >> 8);
   r[vsk::rec::of_image(770)] = static_cast<std::uint8_t>(i);
@@ -56,7 +57,7 @@ void BM_ConvertThousandDataFiles(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& file : folder.files) {
       log.clear();
-      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context)) state.SkipWithError("failed");
+      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context).ok) state.SkipWithError("failed");
     }
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kFiles), benchmark::Counter::kIsRate);
@@ -74,7 +75,7 @@ void BM_ConvertThousandDataFilesFirstTime(benchmark::State& state) {
     state.ResumeTiming();
     for (const auto& file : folder.files) {
       log.clear();
-      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context)) state.SkipWithError("failed");
+      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context).ok) state.SkipWithError("failed");
     }
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kFiles), benchmark::Counter::kIsRate);
@@ -103,9 +104,10 @@ void BM_ConvertThousandRecordsInMemory(benchmark::State& state) {
   std::vector<std::string> lines;
   for (auto _ : state) {
     for (const auto& r : records) {
-      vsk::build_eprom_image(r, context.templates, image);
+      if (!vsk::build_eprom_image(r, context.templates, image).ok()) state.SkipWithError("no template");
       benchmark::DoNotOptimize(vsk::intel_hex_text(image));
-      vsk::build_printout(r, context.printout_template, context.header_contact, lines);
+      if (!vsk::build_printout(r, context.printout_template, context.header_contact, lines).ok())
+        state.SkipWithError("no printout");
       benchmark::DoNotOptimize(vsk::join_crlf(lines));
     }
   }

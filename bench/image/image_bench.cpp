@@ -72,7 +72,7 @@ void BM_DecodeImage(benchmark::State& state) {
   Templates t;
   WorkingData d = searched_table();
   SilentFeedback quiet;
-  if (!convert_to_eprom_format(d, {{}, {t.dir}}, quiet).ok()) state.SkipWithError("conversion failed");
+  if (!convert_to_eprom_format(d, {{}, {t.dir}}, quiet).complete()) state.SkipWithError("conversion failed");
   for (auto _ : state) {
     decode_image(d, quiet);
     benchmark::DoNotOptimize(d.channels);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "converter/printout.h"
+#include "formats/outcome_text.h"
 #include "model/cp437.h"
 
 namespace vsk {
@@ -174,21 +175,16 @@ void MainForm::ConvertBtnClick() {
 
 bool MainForm::convert(const QString& file, OutputSet outputs, bool printout_wanted) {
   Log log;
-  QString error;
-  bool ok = false;
-  try {
-    ok = convert_file(file.toStdString(), outputs, printout_wanted, &log, context_);
-  } catch (const std::exception& e) {
-    error = QString::fromStdString(e.what());
-  }
+  const FileConversion result = convert_file(file.toStdString(), outputs, printout_wanted, &log, context_);
   append_lines(log);
-  if (!error.isEmpty()) {
+  if (!result.stopped.ok()) {
+    const QString error = QString::fromStdString(describe(result.stopped));
     if (hooks_.show_error)
       hooks_.show_error(error);
     else
       QMessageBox::critical(this, kApplicationTitle, error);
   }
-  return ok;
+  return result.ok;
 }
 
 void MainForm::append_lines(const std::vector<std::string>& lines) {

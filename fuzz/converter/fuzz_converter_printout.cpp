@@ -14,11 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vsk::DataRecord record;
   std::memcpy(record.data(), data, record.size());
   std::vector<std::string> lines;
-  try {
-    if (!vsk::build_printout(record, vsk::builtin_printout(), "contact", lines)) __builtin_trap();
-    if (lines.size() < vsk::kPrintoutTemplateLines - 1 || lines.size() > vsk::kPrintoutTemplateLines - 1 + 20)
-      __builtin_trap();
-  } catch (const vsk::ConvertError&) {
-  }
+  const vsk::Outcome built = vsk::build_printout(record, vsk::builtin_printout(), "contact", lines);
+  // Only a date that is no calendar date stops the printout.
+  if (!built.ok() && built.reason != vsk::Reason::bad_date) __builtin_trap();
+  if (built.ok() && (lines.size() < vsk::kPrintoutTemplateLines - 1 || lines.size() > vsk::kPrintoutTemplateLines - 1 + 20))
+    __builtin_trap();
   return 0;
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vsk::WorkingData wd;
   vsk::SilentFeedback quiet;
   const auto before = wd.image;
-  if (vsk::read_data_file(vsk::fuzz::with_bytes(data, size), wd, quiet) != 0) {
+  if (!vsk::read_data_file(vsk::fuzz::with_bytes(data, size), wd).ok()) {
     if (wd.image != before) __builtin_trap();  // a refused file must not touch the image
     return 0;
   }

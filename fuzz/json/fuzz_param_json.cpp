@@ -13,15 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::string_view text(reinterpret_cast<const char*>(bytes), size);
   vsk::WorkingData data;
   vsk::reset_parameters(data, "21.11.26");
-  try {
-    vsk::read_param_json(text, data);
-  } catch (const vsk::ParamJsonError&) {
-    return 0;
-  }
+  if (!vsk::read_param_json(text, data).ok()) return 0;
   std::string written = vsk::write_param_json(data);
   vsk::WorkingData again;
   vsk::reset_parameters(again, "21.11.26");
-  vsk::read_param_json(written, again);
+  if (!vsk::read_param_json(written, again).ok()) std::abort();
   if (vsk::write_param_json(again) != written) std::abort();
   return 0;
 }

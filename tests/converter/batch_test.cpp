@@ -57,7 +57,7 @@ TEST_F(Batch, ReportKeepsTheOrderOfTheFiles) {
       expected += success_log(f);
   }
   EXPECT_EQ(out_.str(), expected);
-  EXPECT_EQ(err_.str(), "test: Cannot open file \"" + dir_.file("missing.dat") + "\": No such file or directory\n");
+  EXPECT_EQ(err_.str(), "test: " + dir_.file("missing.dat") + ": cannot be opened: No such file or directory\n");
 }
 
 TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {

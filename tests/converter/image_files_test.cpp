@@ -8,6 +8,17 @@
 namespace vsk {
 namespace {
 
+// The image of an Intel HEX text, and what the reader said.
+struct Parsed {
+  std::vector<std::uint8_t> image;
+  Outcome outcome;
+};
+Parsed parse(std::string_view text) {
+  Parsed p;
+  p.outcome = parse_intel_hex(text, p.image);
+  return p;
+}
+
 using test::make_record;
 using test::make_reproduction;
 using test::TempFolder;
@@ -19,7 +30,7 @@ TEST(BinaryFile, RoundTripKeepsParameterAreasForEveryToneSystem) {
   for (int tone_system : {0, 1, 2}) {
     SCOPED_TRACE(tone_system);
     const DataRecord original = make_record(tone_system);
-    ASSERT_TRUE(save_binary_file(dir.file("x.bin"), original, templates.view()));
+    ASSERT_TRUE(save_binary_file(dir.file("x.bin"), original, templates.view()).ok());
     const std::string bin = test::read_file(dir.file("x.bin"));
     ASSERT_EQ(bin.size(), kEpromSize);
     // Firmware bytes come from the tone system's own template.
@@ -27,8 +38,7 @@ TEST(BinaryFile, RoundTripKeepsParameterAreasForEveryToneSystem) {
     EXPECT_EQ(static_cast<std::uint8_t>(bin[4095]), templates.view().by_tone_system[tone_system][4095]);
 
     DataRecord back{};
-    std::string reason;
-    ASSERT_TRUE(load_binary_file(dir.file("x.bin"), make_reproduction(), back, reason)) << reason;
+    ASSERT_TRUE(load_binary_file(dir.file("x.bin"), make_reproduction(), back).ok());
     EXPECT_TRUE(std::equal(original.begin() + 16, original.begin() + 287, back.begin() + 16));
   }
 }
@@ -38,7 +48,7 @@ TEST(BinaryFile, AreasLandAtTheirImageOffsetsAndCompanionsKeepTemplateValues) {
   DataRecord r = make_record(0);
   r[rec::kTypeByte] = 4;
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(r, templates.view(), image));
+  ASSERT_TRUE(build_eprom_image(r, templates.view(), image).ok());
   struct Case {
     std::size_t image, record, size;
   };
@@ -57,12 +67,12 @@ TEST(BinaryFile, ToneSystemThreeWritesNothingAndKeepsAnOlderFile) {
   TemplateSet templates;
   TempFolder dir;
   const DataRecord r = make_record(3);
-  EXPECT_FALSE(save_binary_file(dir.file("new.bin"), r, templates.view()));
-  EXPECT_FALSE(save_intel_file(dir.file("new.int"), r, templates.view()));
+  EXPECT_FALSE(save_binary_file(dir.file("new.bin"), r, templates.view()).ok());
+  EXPECT_FALSE(save_intel_file(dir.file("new.int"), r, templates.view()).ok());
   EXPECT_TRUE(test::folder_names(dir.path()).empty());
 
   test::write_file(dir.file("old.bin"), "good");
-  EXPECT_FALSE(save_binary_file(dir.file("old.bin"), r, templates.view()));
+  EXPECT_FALSE(save_binary_file(dir.file("old.bin"), r, templates.view()).ok());
   EXPECT_EQ(test::read_file(dir.file("old.bin")), "good");
 }
 
@@ -70,32 +80,31 @@ TEST(BinaryFile, MissingTemplateCountsAsNone) {
   TemplateSet templates;
   templates.z2.resize(100);
   EpromImage image{};
-  EXPECT_FALSE(build_eprom_image(make_record(1), templates.view(), image));
-  EXPECT_TRUE(build_eprom_image(make_record(0), templates.view(), image));
+  EXPECT_FALSE(build_eprom_image(make_record(1), templates.view(), image).ok());
+  EXPECT_TRUE(build_eprom_image(make_record(0), templates.view(), image).ok());
 }
 
-TEST(BinaryFile, ShortImageIsRefusedAndUnopenableFileThrows) {
+TEST(BinaryFile, ShortImageIsRefusedAndUnopenableFileCannotBeOpened) {
   TempFolder dir;
   DataRecord r{};
-  std::string reason;
   test::write_file(dir.file("short.bin"), std::string(kMinImageSize - 1, '\x11'));
-  EXPECT_FALSE(load_binary_file(dir.file("short.bin"), make_reproduction(), r, reason));
-  EXPECT_NE(reason.find("3292 bytes"), std::string::npos) << reason;
+  const Outcome short_one = load_binary_file(dir.file("short.bin"), make_reproduction(), r);
+  EXPECT_EQ(short_one.reason, Reason::too_short);
+  EXPECT_NE(short_one.detail.find("3292 bytes"), std::string::npos) << short_one.detail;
 
   test::write_file(dir.file("just.bin"), std::string(kMinImageSize, '\x11'));
-  EXPECT_TRUE(load_binary_file(dir.file("just.bin"), make_reproduction(), r, reason));
+  EXPECT_TRUE(load_binary_file(dir.file("just.bin"), make_reproduction(), r).ok());
 
-  EXPECT_THROW(load_binary_file(dir.file("missing.bin"), make_reproduction(), r, reason), ConvertError);
+  EXPECT_EQ(load_binary_file(dir.file("missing.bin"), make_reproduction(), r).reason, Reason::cannot_open);
 }
 
 TEST(Reproduction, FillsTheAdministrativeFields) {
   std::vector<std::uint8_t> image(kEpromSize, 0x00);
   image[3292] = 5;
   DataRecord r{};
-  std::string reason;
   Reproduction repro = make_reproduction();
   repro.contact = std::string(60, 'c');  // longer than a field may take
-  ASSERT_TRUE(record_from_image(image, repro, r, reason));
+  ASSERT_TRUE(record_from_image(image, repro, r).ok());
 
   auto text = [&](std::size_t at, std::size_t n) { return std::string(r.begin() + at, r.begin() + at + n); };
   auto terminated = [](std::string t, std::size_t width) {
@@ -210,27 +219,27 @@ TEST(IntelHex, LoadsRecordsOfAnySizeAndOrderAtTheirAddresses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string reason;
-    const auto loaded = parse_intel_hex(c.text, reason);
-    EXPECT_EQ(loaded, image) << reason;
+    const Parsed loaded = parse(c.text);
+    EXPECT_EQ(loaded.image, image) << loaded.outcome.detail;
   }
   std::string lower = hex_records(image, 32);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
-  std::string reason;
-  EXPECT_EQ(parse_intel_hex(lower, reason), image);
+  EXPECT_EQ(parse(lower).image, image);
 }
 
 TEST(IntelHex, ExtendedAddressesMoveTheData) {
-  std::string reason;
   // Segment 0x0010 puts offset 0 at 0x100; the gap below stays erased.
-  auto image = parse_intel_hex(":020000020010EC\n:02000000ABCD86\n:00000001FF\n", reason);
-  ASSERT_EQ(image.size(), 0x102u) << reason;
+  const Parsed segment = parse(":020000020010EC\n:02000000ABCD86\n:00000001FF\n");
+  const auto& image = segment.image;
+  ASSERT_EQ(image.size(), 0x102u) << segment.outcome.detail;
   EXPECT_EQ(image[0], 0xFF);
   EXPECT_EQ(image[0x100], 0xAB);
   EXPECT_EQ(image[0x101], 0xCD);
   // Linear base 0x0001 puts the data at 0x10000, beyond a 4096-byte image.
-  EXPECT_TRUE(parse_intel_hex(":020000040001F9\n:02000000ABCD86\n:00000001FF\n", reason).empty());
-  EXPECT_NE(reason.find("beyond"), std::string::npos) << reason;
+  const Parsed linear = parse(":020000040001F9\n:02000000ABCD86\n:00000001FF\n");
+  EXPECT_TRUE(linear.image.empty());
+  EXPECT_EQ(linear.outcome.reason, Reason::intel_hex);
+  EXPECT_NE(linear.outcome.detail.find("beyond"), std::string::npos) << linear.outcome.detail;
 }
 
 TEST(IntelHex, FaultsFailTheLoadWithAReason) {
@@ -254,47 +263,45 @@ TEST(IntelHex, FaultsFailTheLoadWithAReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string reason;
-    EXPECT_TRUE(parse_intel_hex(c.text, reason).empty());
-    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    const Parsed parsed = parse(c.text);
+    EXPECT_TRUE(parsed.image.empty());
+    EXPECT_EQ(parsed.outcome.reason, Reason::intel_hex);
+    const std::string words = parsed.outcome.where + ": " + parsed.outcome.detail;
+    EXPECT_NE(words.find(c.reason), std::string::npos) << words;
   }
 }
 
 TEST(IntelHex, RecordsAfterTheEndRecordAreIgnored) {
-  std::string reason;
-  auto image = parse_intel_hex(":01000000AB54\n:00000001FF\n:01000100CD31\ngarbage\n", reason);
-  EXPECT_EQ(image, std::vector<std::uint8_t>{0xAB}) << reason;
+  const Parsed parsed = parse(":01000000AB54\n:00000001FF\n:01000100CD31\ngarbage\n");
+  EXPECT_EQ(parsed.image, std::vector<std::uint8_t>{0xAB}) << parsed.outcome.detail;
 }
 
 TEST(IntelHex, BadHexDigitIsAnErrorNamingTheLine) {
-  std::string reason;
-  try {
-    parse_intel_hex(":02000000ABCD86\n:020002G0ABCD84\n:00000001FF\n", reason);
-    FAIL() << "no error";
-  } catch (const ConvertError& e) {
-    EXPECT_STREQ(e.what(), "Intel HEX line 2: 'G' at column 8 is not a hexadecimal digit");
-  }
+  const Parsed parsed = parse(":02000000ABCD86\n:020002G0ABCD84\n:00000001FF\n");
+  EXPECT_EQ(parsed.outcome.reason, Reason::bad_hex_digit);
+  EXPECT_EQ(parsed.outcome.where, "Intel HEX line 2");
+  EXPECT_EQ(parsed.outcome.detail, "'G' at column 8 is not a hexadecimal digit");
 }
 
 TEST(IntelHex, FileRoundTripAndShortImage) {
   TemplateSet templates;
   TempFolder dir;
   const DataRecord original = make_record(2);
-  ASSERT_TRUE(save_intel_file(dir.file("x.int"), original, templates.view()));
+  ASSERT_TRUE(save_intel_file(dir.file("x.int"), original, templates.view()).ok());
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(original, templates.view(), image));
+  ASSERT_TRUE(build_eprom_image(original, templates.view(), image).ok());
   EXPECT_EQ(test::read_file(dir.file("x.int")), intel_hex_text(image));
 
   DataRecord back{};
-  std::string reason;
-  ASSERT_TRUE(load_intel_file(dir.file("x.int"), make_reproduction(), back, reason)) << reason;
+  ASSERT_TRUE(load_intel_file(dir.file("x.int"), make_reproduction(), back).ok());
   EXPECT_TRUE(std::equal(original.begin() + 16, original.begin() + 287, back.begin() + 16));
 
   // Data only up to byte 3291: one byte short of the type byte.
   test::write_file(dir.file("short.int"), intel_hex_text(std::span(image).first(kMinImageSize - 1)));
-  EXPECT_FALSE(load_intel_file(dir.file("short.int"), make_reproduction(), back, reason));
-  EXPECT_NE(reason.find("at least 3293"), std::string::npos) << reason;
-  EXPECT_THROW(load_intel_file(dir.file("none.int"), make_reproduction(), back, reason), ConvertError);
+  const Outcome short_one = load_intel_file(dir.file("short.int"), make_reproduction(), back);
+  EXPECT_EQ(short_one.reason, Reason::too_short);
+  EXPECT_NE(short_one.detail.find("at least 3293"), std::string::npos) << short_one.detail;
+  EXPECT_EQ(load_intel_file(dir.file("none.int"), make_reproduction(), back).reason, Reason::cannot_open);
 }
 
 }  // namespace

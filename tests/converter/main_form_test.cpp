@@ -169,6 +169,7 @@ TEST_F(MainFormTest, FailedSaveAppendsNoPrintout) {
   chosen_ = QString::fromStdString(write_dat("T3.dat", 3));
   click_convert();
   EXPECT_EQ(memo_lines(), (QStringList{"Opening file: " + chosen_, "VASKOR Data file load successfull",
+                                       "no firmware template for tone system 3 (ZVEI II erw) in the converter",
                                        "Saving \".BIN\" file... failed"}));
 }
 

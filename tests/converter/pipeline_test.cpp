@@ -52,7 +52,9 @@ class Pipeline : public ::testing::Test {
   }
 
   bool convert(const std::string& file, OutputSet outputs = kAllOutputs, bool printout = true) {
-    return convert_file(file, outputs, printout, &log_, context_);
+    const FileConversion result = convert_file(file, outputs, printout, &log_, context_);
+    stopped_ = result.stopped;
+    return result.ok;
   }
 
   std::vector<std::string> files() const { return test::folder_names(dir_.path()); }
@@ -61,6 +63,7 @@ class Pipeline : public ::testing::Test {
   ConverterContext context_;
   TempFolder dir_;
   Log log_;
+  Outcome stopped_;
 };
 
 TEST_F(Pipeline, DataFileGivesBinIntAndTxtByteExact) {
@@ -73,17 +76,17 @@ TEST_F(Pipeline, DataFileGivesBinIntAndTxtByteExact) {
   EXPECT_EQ(files(), (std::vector<std::string>{"X.DAT", "X.bin", "X.int", "X.txt"}));
 
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(r, templates_.view(), image));
+  ASSERT_TRUE(build_eprom_image(r, templates_.view(), image).ok());
   EXPECT_EQ(test::read_file(dir_.file("X.bin")), std::string(image.begin(), image.end()));
   EXPECT_EQ(test::read_file(dir_.file("X.int")), intel_hex_text(image));
   std::vector<std::string> lines;
-  ASSERT_TRUE(build_printout(r, builtin_printout(), "Contact", lines));
+  ASSERT_TRUE(build_printout(r, builtin_printout(), "Contact", lines).ok());
   EXPECT_EQ(test::read_file(dir_.file("X.txt")), join_crlf(lines));
 }
 
 TEST_F(Pipeline, ImagesGiveADataFileAndNeverTheirOwnKind) {
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(make_record(0), templates_.view(), image));
+  ASSERT_TRUE(build_eprom_image(make_record(0), templates_.view(), image).ok());
   struct Case {
     const char* input;
     const char* kind;
@@ -103,14 +106,14 @@ TEST_F(Pipeline, ImagesGiveADataFileAndNeverTheirOwnKind) {
     else
       test::write_file(input, intel_hex_text(image));
     log_.clear();
-    ASSERT_TRUE(convert_file(input, kAllOutputs, true, &log_, context_));
+    ASSERT_TRUE(convert_file(input, kAllOutputs, true, &log_, context_).ok);
     Log expected{"Opening file: " + input, std::string("VASKOR ") + c.kind + " file load successfull"};
     for (const auto& ext : c.saves) expected.push_back("Saving \"" + ext + "\" file... successfull");
     expected.push_back("");
     EXPECT_EQ(log_, expected);
     EXPECT_EQ(test::folder_names(dir.path()), c.files);
     DataRecord dat{};
-    EXPECT_TRUE(load_data_file(dir.file(std::string(c.input).substr(0, 1) + ".dat"), dat));
+    EXPECT_TRUE(load_data_file(dir.file(std::string(c.input).substr(0, 1) + ".dat"), dat).ok());
   }
 }
 
@@ -127,7 +130,9 @@ TEST_F(Pipeline, UnknownKindAndRefusedDataFile) {
   test::write_bytes(dat, old_version);
   log_.clear();
   EXPECT_FALSE(convert(dat));
-  EXPECT_EQ(log_, (Log{"Opening file: " + dat, "VASKOR Data file load failed"}));
+  EXPECT_EQ(log_, (Log{"Opening file: " + dat,
+                       "reserved byte 993 is 0x00, not 0xFF: a data file of vaskor, which vsk convert takes",
+                       "VASKOR Data file load failed"}));
   EXPECT_EQ(files(), (std::vector<std::string>{"notes.TXT", "old.dat"}));
 }
 
@@ -136,6 +141,7 @@ TEST_F(Pipeline, ToneSystemThreeFailsTheBinarySaveAndLeavesNoFile) {
   test::write_bytes(input, make_record(3));
   EXPECT_FALSE(convert(input));
   EXPECT_EQ(log_, (Log{"Opening file: " + input, "VASKOR Data file load successfull",
+                       "no firmware template for tone system 3 (ZVEI II erw) in the converter",
                        "Saving \".BIN\" file... failed"}));
   EXPECT_EQ(files(), (std::vector<std::string>{"t3.dat"}));
 }
@@ -159,7 +165,7 @@ TEST_F(Pipeline, OutputChoices) {
     TempFolder dir;
     test::write_bytes(dir.file("X.dat"), make_record());
     log_.clear();
-    EXPECT_TRUE(convert_file(dir.file("X.dat"), c.outputs, c.printout, &log_, context_));
+    EXPECT_TRUE(convert_file(dir.file("X.dat"), c.outputs, c.printout, &log_, context_).ok);
     EXPECT_EQ(test::folder_names(dir.path()), c.files);
     ASSERT_EQ(log_.size(), c.log_lines);
     EXPECT_EQ(log_.back(), "");
@@ -189,22 +195,25 @@ TEST_F(Pipeline, PlatformErrorsEndTheConversionWithTheLinesSoFar) {
     std::string file;
     std::string content;  // empty: no file
     std::size_t log_lines;
+    Reason reason;
   };
   DataRecord bad_date = make_record();
   test::put_text(bad_date, rec::kAdminDate, "31.04.98");
   const std::string bad_date_bytes(bad_date.begin(), bad_date.end());
   const Case cases[] = {
-      {"missing data file", "none.dat", "", 1},
-      {"missing image", "none.bin", "", 1},
-      {"bad hex digit", "bad.int", ":0200000XABCD86\r\n:00000001FF\r\n", 1},
-      {"impossible date", "date.dat", bad_date_bytes, 4},
+      {"missing data file", "none.dat", "", 1, Reason::cannot_open},
+      {"missing image", "none.bin", "", 1, Reason::cannot_open},
+      {"bad hex digit", "bad.int", ":0200000XABCD86\r\n:00000001FF\r\n", 1, Reason::bad_hex_digit},
+      {"impossible date", "date.dat", bad_date_bytes, 4, Reason::bad_date},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
     if (!c.content.empty()) test::write_file(dir.file(c.file), c.content);
     log_.clear();
-    EXPECT_THROW(convert_file(dir.file(c.file), kAllOutputs, true, &log_, context_), ConvertError);
+    const FileConversion result = convert_file(dir.file(c.file), kAllOutputs, true, &log_, context_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.stopped.reason, c.reason);
     EXPECT_EQ(log_.size(), c.log_lines);
   }
 }
@@ -213,7 +222,9 @@ TEST_F(Pipeline, OutputThatCannotBeCreatedIsAnError) {
   const std::string input = dir_.file("X.dat");
   test::write_bytes(input, make_record());
   std::filesystem::create_directory(dir_.file("X.bin"));  // in the way of the output
-  EXPECT_THROW(convert(input), ConvertError);
+  EXPECT_FALSE(convert(input));
+  EXPECT_EQ(stopped_.reason, Reason::cannot_create);
+  EXPECT_EQ(stopped_.error_number, EISDIR);
   EXPECT_EQ(log_.size(), 2u);
   EXPECT_EQ(files(), (std::vector<std::string>{"X.bin", "X.dat"}));  // no temporary file left
 }

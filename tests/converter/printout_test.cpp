@@ -46,7 +46,7 @@ class Printout : public ::testing::Test {
  protected:
   std::vector<std::string> print(const DataRecord& r) {
     std::vector<std::string> lines;
-    EXPECT_TRUE(build_printout(r, builtin_printout(), "Contact text", lines));
+    EXPECT_TRUE(build_printout(r, builtin_printout(), "Contact text", lines).ok());
     return lines;
   }
   // Image byte m (768..1023) in the record.
@@ -60,10 +60,9 @@ TEST_F(Printout, TemplateIsShippedWithSeventyFiveLines) {
 
 TEST_F(Printout, ReproducedRecord) {
   DataRecord r{};
-  std::string reason;
   std::vector<std::uint8_t> image(kEpromSize, 0xFF);
   image[768] = 0x45, image[771] = 0x01, image[772] = 0x41, image[773] = 0x99, image[774] = 0;
-  ASSERT_TRUE(record_from_image(image, test::make_reproduction(), r, reason));
+  ASSERT_TRUE(record_from_image(image, test::make_reproduction(), r).ok());
   const auto lines = print(r);
   EXPECT_EQ(lines[0], "DELTRA.EXE - NOVRA               Versie 1.00" + std::string(18, ' ') + "Contact text");
   EXPECT_EQ(lines[66], lines[0]);
@@ -183,7 +182,7 @@ TEST_F(Printout, DatesThatAreNoCalendarDateAreErrors) {
     test::put_text(r, rec::kAdminDate, c.admin);
     at(r, 771) = c.day, at(r, 772) = c.month, at(r, 773) = c.year;
     std::vector<std::string> lines;
-    EXPECT_THROW(build_printout(r, builtin_printout(), "", lines), ConvertError);
+    EXPECT_EQ(build_printout(r, builtin_printout(), "", lines).reason, Reason::bad_date);
   }
 }
 
@@ -234,9 +233,10 @@ TEST_F(Printout, TemplateOfAnotherLengthIsRefused) {
   std::string shorter(builtin_printout());
   shorter.resize(shorter.rfind("\r\n", shorter.size() - 3) + 2);  // drop the last line
   std::vector<std::string> lines;
-  EXPECT_FALSE(build_printout(make_record(), shorter, "", lines));
+  EXPECT_EQ(build_printout(make_record(), shorter, "", lines).reason, Reason::printout_template);
   EXPECT_EQ(lines, split_lines(shorter));
-  EXPECT_FALSE(build_printout(make_record(), std::string(builtin_printout()) + "extra\r\n", "", lines));
+  EXPECT_EQ(build_printout(make_record(), std::string(builtin_printout()) + "extra\r\n", "", lines).reason,
+            Reason::printout_template);
 }
 
 TEST(PrintoutText, SplitAndJoin) {

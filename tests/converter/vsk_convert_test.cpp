@@ -17,7 +17,7 @@ namespace {
 using test::make_record;
 using test::TempFolder;
 
-std::filesystem::path winvsk_binary() { return test::vsk_binary().parent_path() / "winvsk"; }
+std::filesystem::path winvsk_binary() { return test::program("winvsk"); }
 
 // The texts the programs read from the settings file in their folder.
 void write_settings(const TempFolder& dir) {
@@ -53,17 +53,10 @@ class BatchConvert : public ::testing::TestWithParam<std::string> {
   test::RunResult convert(std::vector<std::string> args) {
     const Program p = program_named(GetParam());
     args.insert(args.begin(), p.prefix.begin(), p.prefix.end());
-    const std::string saved = std::getenv("VASKOR_BUILD_DIR") ? std::getenv("VASKOR_BUILD_DIR") : "";
-    // run_vsk runs VASKOR_BUILD_DIR/apps/vsk; a copy of the program there stands in.
-    std::filesystem::create_directories(bin_.path() / "apps");
-    std::filesystem::copy_file(p.binary, bin_.path() / "apps" / "vsk", std::filesystem::copy_options::overwrite_existing);
-    ::setenv("VASKOR_BUILD_DIR", bin_.path().c_str(), 1);
-    auto result = test::run_vsk(args, dir_.path());
-    ::setenv("VASKOR_BUILD_DIR", saved.c_str(), 1);
-    return result;
+    return test::run_program(p.binary, args, dir_.path());
   }
 
-  TempFolder dir_, bin_;
+  TempFolder dir_;
 };
 
 TEST_P(BatchConvert, DataFileGivesByteExactOutputs) {
@@ -79,11 +72,11 @@ TEST_P(BatchConvert, DataFileGivesByteExactOutputs) {
 
   const ConverterContext context = expected_context();
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(r, context.templates, image));
+  ASSERT_TRUE(build_eprom_image(r, context.templates, image).ok());
   EXPECT_EQ(test::read_file(dir_.file("X.bin")), std::string(image.begin(), image.end()));
   EXPECT_EQ(test::read_file(dir_.file("X.int")), intel_hex_text(image));
   std::vector<std::string> lines;
-  ASSERT_TRUE(build_printout(r, context.printout_template, "Bench contact", lines));
+  ASSERT_TRUE(build_printout(r, context.printout_template, "Bench contact", lines).ok());
   EXPECT_EQ(test::read_file(dir_.file("X.txt")), join_crlf(lines));
 }
 
@@ -91,7 +84,7 @@ TEST_P(BatchConvert, ImageGivesTheReproducedDataFile) {
   write_settings(dir_);
   const ConverterContext context = expected_context();
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image));
+  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image).ok());
   test::write_bytes(dir_.file("Y.BIN"), image);
   const auto result = convert({"--no-int", "--no-txt", "Y.BIN"});
   EXPECT_EQ(result.status, 0) << result.err;
@@ -99,8 +92,7 @@ TEST_P(BatchConvert, ImageGivesTheReproducedDataFile) {
   EXPECT_EQ(test::folder_names(dir_.path()), (std::vector<std::string>{"Y.BIN", "Y.dat", "vaskor.conf"}));
 
   DataRecord expected{};
-  std::string reason;
-  ASSERT_TRUE(record_from_image(image, context.reproduction, expected, reason));
+  ASSERT_TRUE(record_from_image(image, context.reproduction, expected).ok());
   EXPECT_EQ(test::read_file(dir_.file("Y.dat")), std::string(expected.begin(), expected.end()));
 }
 
@@ -152,7 +144,7 @@ TEST_P(BatchConvert, ExistingDataFileThatDiffers) {
   write_settings(dir_);
   const ConverterContext context = expected_context();
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image));
+  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image).ok());
   test::write_bytes(dir_.file("Y.bin"), image);
   test::write_file(dir_.file("Y.dat"), "the customer's job data");
 
@@ -211,9 +203,9 @@ TEST(SrecCat, StandardIntelHexBothWays) {
   test::TemplateSet templates;
   const DataRecord r = make_record(0);
   EpromImage image{};
-  ASSERT_TRUE(build_eprom_image(r, templates.view(), image));
-  ASSERT_TRUE(save_intel_file(dir.file("X.int"), r, templates.view()));
-  ASSERT_TRUE(save_binary_file(dir.file("X.bin"), r, templates.view()));
+  ASSERT_TRUE(build_eprom_image(r, templates.view(), image).ok());
+  ASSERT_TRUE(save_intel_file(dir.file("X.int"), r, templates.view()).ok());
+  ASSERT_TRUE(save_binary_file(dir.file("X.bin"), r, templates.view()).ok());
 
   // Our .INT read by srec_cat gives the same 4096 bytes.
   ASSERT_TRUE(srec_cat(dir, "X.int -Intel -o back.bin -Binary"));
@@ -221,16 +213,16 @@ TEST(SrecCat, StandardIntelHexBothWays) {
 
   // srec_cat's Intel HEX of our .BIN loads to the same record.
   DataRecord from_bin{};
-  std::string reason;
-  ASSERT_TRUE(load_binary_file(dir.file("X.bin"), test::make_reproduction(), from_bin, reason));
+  ASSERT_TRUE(load_binary_file(dir.file("X.bin"), test::make_reproduction(), from_bin).ok());
   for (const char* options : {"", " -Output_Block_Size=16"}) {
     SCOPED_TRACE(options);
     ASSERT_TRUE(srec_cat(dir, std::string("X.bin -Binary -o Y.int -Intel") + options));
     DataRecord from_hex{};
-    ASSERT_TRUE(load_intel_file(dir.file("Y.int"), test::make_reproduction(), from_hex, reason)) << reason;
+    ASSERT_TRUE(load_intel_file(dir.file("Y.int"), test::make_reproduction(), from_hex).ok());
     EXPECT_EQ(from_hex, from_bin);
-    EXPECT_EQ(parse_intel_hex(test::read_file(dir.file("Y.int")), reason),
-              std::vector<std::uint8_t>(image.begin(), image.end()));
+    std::vector<std::uint8_t> parsed;
+    ASSERT_TRUE(parse_intel_hex(test::read_file(dir.file("Y.int")), parsed).ok());
+    EXPECT_EQ(parsed, std::vector<std::uint8_t>(image.begin(), image.end()));
   }
 }
 

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "e2e/pty_screen.h"
+#include "support/test_paths.h"
 
 namespace vsk::e2e {
 
-inline std::filesystem::path vaskor_binary() {
-  const char* build = std::getenv("VASKOR_BUILD_DIR");
-  return std::filesystem::path(build ? build : ".") / "apps" / "vaskor";
-}
+inline std::filesystem::path vaskor_binary() { return test::program("vaskor"); }
 
-inline std::filesystem::path demo_folder() {
-  const char* data = std::getenv("VASKOR_SOURCE_DATA");
-  return std::filesystem::path(data ? data : "data") / "demo";
-}
+inline std::filesystem::path demo_folder() { return test::source_data() / "demo"; }
 
 // Copies of the demo files (links followed) into `to`.
 inline void copy_demo(const std::filesystem::path& to) {

@@ -2,7 +2,6 @@
 // Images and scratch folders for the programmer tests.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,22 +13,21 @@
 #include "model/feedback.h"
 #include "model/working_data.h"
 #include "model/working_image.h"
+#include "support/test_paths.h"
 
 namespace vsk::test {
 
-// A converted image: the 2 m band data file through the editor's load and
-// conversion, as `vaskor` burns it.
-inline EpromImage converted_image() {
-  const char* source = std::getenv("VASKOR_SOURCE_DATA");
-  if (source == nullptr) throw std::runtime_error("VASKOR_SOURCE_DATA is not set");
+// A converted image: the 2 m band data file of `source` through the
+// editor's load and conversion, as `vaskor` burns it.
+inline EpromImage converted_image(const std::filesystem::path& source = source_data()) {
   WorkingData data;
   reset_parameters(data, "21.11.26");
   SilentFeedback feedback;
-  if (read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback) != 0) {
+  if (!read_data_file(source / "hdata2u.nvr", data).ok()) {
     throw std::runtime_error("cannot read hdata2u.nvr");
   }
   decode_image(data, feedback);
-  if (!convert_to_eprom_format(data, {{}, {source}}, feedback).ok()) throw std::runtime_error("conversion failed");
+  if (!convert_to_eprom_format(data, {{}, {source}}, feedback).complete()) throw std::runtime_error("conversion failed");
   EpromImage image{};
   std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   return image;

@@ -100,10 +100,7 @@ TEST(VskEprom, BurnedImageIsTheConvertedImage) {
   ASSERT_EQ(w.run({"burn", "--port", "sim", "hdata2u.nvr"}).status, 0);
   const std::string chip = test::slurp(w.chip());
   // The test fixture converts the same band data file the editor's way.
-  const std::string source = test::source_data().string();
-  ::setenv("VASKOR_SOURCE_DATA", w.dir.path.c_str(), 1);
-  const EpromImage expected = test::converted_image();
-  ::setenv("VASKOR_SOURCE_DATA", source.c_str(), 1);
+  const EpromImage expected = test::converted_image(w.dir.path);
   EXPECT_EQ(chip.substr(0, kEpromSize), std::string(expected.begin(), expected.end()));
   EXPECT_EQ(chip.substr(kEpromSize), std::string(kEpromSize, '\xFF'));
 }
@@ -155,7 +152,7 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
       {"missing device", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "x.bin"}, 3,
        "serial device /dev/ttyNOSUCH7 does not exist"},
       {"bad type", {"burn", "--type", "2716", "hdata2u.nvr"}, 2, "2732, 2732A or 2764"},
-      {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin or .dat"},
+      {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin, .int, .hex, .dat or .json"},
       {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: cannot be opened: No such file or directory"},
       {"short image", {"burn", "short.bin"}, 2, "not a 4096-byte EPROM image (10 bytes)"},
       {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 1, "bad simulator option 'loud'"},

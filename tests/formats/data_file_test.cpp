@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
-#include "formats/file_messages.h"
-#include "model/cp437.h"
 #include "model/working_data.h"
-#include "support/feedback_log.h"
 #include "support/fs_faults.h"
 
 namespace vsk {
@@ -18,7 +16,6 @@ class DataFile : public ::testing::Test {
  protected:
   test::ScratchDir dir;
   WorkingData data;
-  test::FeedbackLog feedback;
 
   // A working image whose every byte says where it is.
   static WorkingImage numbered() {
@@ -35,15 +32,15 @@ class DataFile : public ::testing::Test {
     f.erase(rec::kTypeByte, 1);
     return f;
   }
-  int read(const std::string& file_bytes) {
+  Outcome read(const std::string& file_bytes) {
     test::write_bytes(dir / "p.dat", file_bytes);
-    return read_data_file(dir / "p.dat", data, feedback);
+    return read_data_file(dir / "p.dat", data);
   }
 };
 
 TEST_F(DataFile, LayoutOfAWrittenFile) {
   data.image = numbered();
-  ASSERT_EQ(write_data_file(dir / "p.dat", data, feedback), 0);
+  ASSERT_TRUE(write_data_file(dir / "p.dat", data).ok());
   const std::string f = test::read_bytes(dir / "p.dat");
   ASSERT_EQ(f.size(), kDataFileSize);
   EXPECT_EQ(f.substr(0, 16), "VASKOR-1.21.FILE");
@@ -54,22 +51,21 @@ TEST_F(DataFile, LayoutOfAWrittenFile) {
   for (auto s : spans)
     for (std::size_t i = 0; i < s.size; ++i)
       ASSERT_EQ(static_cast<std::uint8_t>(f[s.file_at + i]), data.image[s.image_at + i]) << s.file_at + i;
-  EXPECT_TRUE(feedback.calls.empty());
 }
 
 TEST_F(DataFile, FreshImageSavesZerosInTheReservedBytes) {
-  ASSERT_EQ(write_data_file(dir / "p.dat", data, feedback), 0);
+  ASSERT_TRUE(write_data_file(dir / "p.dat", data).ok());
   const std::string f = test::read_bytes(dir / "p.dat");
   EXPECT_EQ(f.substr(993), std::string(14, '\0'));
   // The converter refuses it; the editor reads it back.
   DataRecord r;
-  EXPECT_FALSE(load_data_file(dir / "p.dat", r));
-  EXPECT_EQ(read_data_file(dir / "p.dat", data, feedback), 0);
+  EXPECT_EQ(load_data_file(dir / "p.dat", r).reason, Reason::reserved_byte);
+  EXPECT_TRUE(read_data_file(dir / "p.dat", data).ok());
 }
 
 TEST_F(DataFile, ReadsBothVersions) {
   data.image.fill(0xEE);
-  ASSERT_EQ(read(current_file()), 0);
+  ASSERT_TRUE(read(current_file()).ok());
   WorkingImage expected = numbered();
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const bool carried = (i >= 768 && i < 1024) || (i >= 1907 && i < 1917) || i == 2076 || i == 2077 || i == 2401 ||
@@ -80,73 +76,74 @@ TEST_F(DataFile, ReadsBothVersions) {
 
   // The older file has no type byte: 3292 keeps its value, the tail comes from offset 286.
   data.image.fill(0xEE);
-  ASSERT_EQ(read(older_file()), 0);
+  ASSERT_TRUE(read(older_file()).ok());
   expected[3292] = 0xEE;
   EXPECT_EQ(data.image, expected);
-  EXPECT_TRUE(feedback.calls.empty());
 }
 
 TEST_F(DataFile, RefusesAndLeavesTheImageAlone) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::string text;
+    Reason reason;
   };
   const std::string cur = current_file();
   const std::string old = older_file();
   const Case cases[] = {
-      {"unknown magic", "VASKOR-1.3.FILE " + cur.substr(16), unknown_version_text()},
-      {"empty file", "", unknown_version_text()},
-      {"shorter than the magic", "VASKOR-1.21", unknown_version_text()},
-      {"magic only", cur.substr(0, 16), too_short_text()},
-      {"900 bytes", cur.substr(0, 900), too_short_text()},
-      {"current version of older length", cur.substr(0, kOldDataFileSize), too_short_text()},
-      {"older version cut by one", old.substr(0, kOldDataFileSize - 1), too_short_text()},
+      {"unknown magic", "VASKOR-1.3.FILE " + cur.substr(16), Reason::unknown_version},
+      {"empty file", "", Reason::unknown_version},
+      {"shorter than the magic", "VASKOR-1.21", Reason::unknown_version},
+      {"magic only", cur.substr(0, 16), Reason::too_short},
+      {"900 bytes", cur.substr(0, 900), Reason::too_short},
+      {"current version of older length", cur.substr(0, kOldDataFileSize), Reason::too_short},
+      {"older version cut by one", old.substr(0, kOldDataFileSize - 1), Reason::too_short},
   };
   for (const auto& c : cases) {
     data.image.fill(0x5A);
-    feedback.calls.clear();
-    EXPECT_EQ(read(c.bytes), -1) << c.what;
+    const Outcome o = read(c.bytes);
+    EXPECT_EQ(o.reason, c.reason) << c.what;
+    EXPECT_EQ(o.path, dir / "p.dat") << c.what;
     EXPECT_TRUE(std::all_of(data.image.begin(), data.image.end(), [](auto b) { return b == 0x5A; })) << c.what;
-    EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(c.text), false)) << c.what;
   }
 }
 
-TEST_F(DataFile, MissingFileIsReported) {
+TEST_F(DataFile, MissingFileOrAFolderCannotBeOpened) {
   data.image.fill(0x5A);
-  EXPECT_EQ(read_data_file(dir / "none.dat", data, feedback), -1);
-  EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_open_text()), true));
+  const Outcome missing = read_data_file(dir / "none.dat", data);
+  EXPECT_EQ(missing.reason, Reason::cannot_open);
+  EXPECT_EQ(missing.error_number, ENOENT);
+  EXPECT_EQ(missing.path, dir / "none.dat");
   EXPECT_EQ(data.image[768], 0x5A);
-  feedback.calls.clear();
-  EXPECT_EQ(read_data_file(dir.path(), data, feedback), -1);  // a folder
-  EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_open_text()), true));
+  const Outcome folder = read_data_file(dir.path(), data);
+  EXPECT_EQ(folder.reason, Reason::cannot_open);
+  EXPECT_EQ(folder.error_number, EISDIR);
 }
 
 TEST_F(DataFile, FailedWritesReportAndKeepTheGoodFile) {
   data.image = numbered();
-  ASSERT_EQ(write_data_file(dir / "p.dat", data, feedback), 0);
+  ASSERT_TRUE(write_data_file(dir / "p.dat", data).ok());
   const std::string good = test::read_bytes(dir / "p.dat");
   data.image.fill(0x11);
   {
     test::FileSizeLimit full(600);
-    EXPECT_EQ(write_data_file(dir / "p.dat", data, feedback), -1);
+    const Outcome o = write_data_file(dir / "p.dat", data);
+    EXPECT_EQ(o.reason, Reason::cannot_write);
+    EXPECT_EQ(o.error_number, EFBIG);
   }
-  EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_write_text()), true));
   EXPECT_EQ(test::read_bytes(dir / "p.dat"), good);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"p.dat"});
 
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
   const int result = test::run_unprivileged([&] {
-    test::FeedbackLog child;
-    int r = write_data_file(dir / "p.dat", data, child);
-    return r == -1 && child.calls == test::error_report(cp437_to_utf8(cannot_open_text()), true) ? 1 : 0;
+    const Outcome o = write_data_file(dir / "p.dat", data);
+    return o.reason == Reason::cannot_create && o.error_number == EACCES ? 1 : 0;
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(test::read_bytes(dir / "p.dat"), good);
 
-  feedback.calls.clear();
-  EXPECT_EQ(write_data_file(dir / "missing-folder" / "p.dat", data, feedback), -1);
-  EXPECT_EQ(feedback.calls, test::error_report(cp437_to_utf8(cannot_open_text()), true));
+  const Outcome o = write_data_file(dir / "missing-folder" / "p.dat", data);
+  EXPECT_EQ(o.reason, Reason::cannot_create);
+  EXPECT_EQ(o.error_number, ENOENT);
 }
 
 TEST_F(DataFile, FullDiskKeepsTheGoodFile) {
@@ -155,8 +152,7 @@ TEST_F(DataFile, FullDiskKeepsTheGoodFile) {
   data.image = numbered();
   // 1: all as expected; 2..5: which step went wrong.
   const int result = test::run_on_tiny_tmpfs(disk, [&] {
-    test::FeedbackLog log;
-    if (write_data_file(disk / "p.dat", data, log) != 0) return 2;
+    if (!write_data_file(disk / "p.dat", data).ok()) return 2;
     const std::string good = test::read_bytes(disk / "p.dat");
     // Fill the rest of the disk.
     {
@@ -167,8 +163,9 @@ TEST_F(DataFile, FullDiskKeepsTheGoodFile) {
     }
     WorkingData other;
     other.image.fill(0x11);
-    if (write_data_file(disk / "p.dat", other, log) != -1) return 3;
-    if (log.calls != test::error_report(cp437_to_utf8(cannot_write_text()), true)) return 4;
+    const Outcome full = write_data_file(disk / "p.dat", other);
+    if (full.ok()) return 3;
+    if (full.reason != Reason::cannot_write || full.error_number != ENOSPC) return 4;
     if (test::read_bytes(disk / "p.dat") != good) return 5;
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(disk)) files += e.is_regular_file() ? 1 : 0;

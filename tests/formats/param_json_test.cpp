@@ -42,16 +42,10 @@ TEST_P(Refusals, NameTheKeyAndLeaveTheSetAlone) {
   const Refusal& c = GetParam();
   WorkingData data = fresh();
   std::string before = write_param_json(data);
-  try {
-    read_param_json(c.json, data);
-    FAIL() << "accepted: " << c.json;
-  } catch (const ParamJsonError& e) {
-    EXPECT_EQ(e.path, c.path);
-    EXPECT_THAT(e.what(), HasSubstr(c.reason));
-    if (!c.path.empty()) {
-      EXPECT_THAT(e.what(), ::testing::StartsWith(c.path + ": "));
-    }
-  }
+  const Outcome o = read_param_json(c.json, data);
+  ASSERT_EQ(o.reason, Reason::bad_value) << "accepted: " << c.json;
+  EXPECT_EQ(o.where, c.path);
+  EXPECT_THAT(o.detail, HasSubstr(c.reason));
   EXPECT_EQ(write_param_json(data), before);
 }
 
@@ -151,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Reader, TakesEveryKindOfValue) {
   WorkingData data = fresh();
-  read_param_json(R"({
+  ASSERT_TRUE(read_param_json(R"({
     "band": 1, "tx_lead_time": 2550, "first_tone_a": 10, "tone_system": 2,
     "encoder_a": "1V3-5", "clear_tone": "-", "group_call_tone": "G",
     "special_tones": [300, 3000, 1000, 1200, 2400],
@@ -161,7 +155,7 @@ TEST(Reader, TakesEveryKindOfValue) {
               "admin_date": "29.02.00", "remarks": ["", "  indented"]},
     "channels": [{"number": 7, "tx_frequency": "146.0125", "rx_frequency": "165.00000",
                   "tx_tone": 37, "rx_tone": 1, "tx_power": 0}]
-  })", data);
+  })", data).ok());
   EXPECT_EQ(data.options.band, 1);
   EXPECT_EQ(data.options.tx_lead_time, 2550);
   EXPECT_EQ(data.options.first_tone_a, 10);
@@ -191,7 +185,7 @@ TEST(Reader, KeepsWhatTheJsonDoesNotName) {
   data.options.tx_time_limit = 33;
   data.channels[4] = ChannelEntry{12, 14601250, 14601250, 0, 0, 1};
   std::string before = write_param_json(data);
-  read_param_json("{}", data);
+  ASSERT_TRUE(read_param_json("{}", data).ok());
   EXPECT_EQ(write_param_json(data), before);
 }
 
@@ -199,8 +193,8 @@ TEST(Reader, ChannelsReplaceTheWholeTable) {
   WorkingData data = fresh();
   data.options.band = 1;
   data.channels[4] = ChannelEntry{12, 14601250, 14601250, 0, 0, 1};
-  read_param_json(R"({"channels": [{"number": 3, "tx_frequency": "150.00000", "rx_frequency": "150.01000"}]})",
-                  data);
+  ASSERT_TRUE(read_param_json(R"({"channels": [{"number": 3, "tx_frequency": "150.00000", "rx_frequency": "150.01000"}]})",
+                  data).ok());
   EXPECT_EQ(data.channels[0], (ChannelEntry{3, 15000000, 15001000, 0, 0, 1}));
   for (int i = 1; i < kChannelCount; ++i) EXPECT_EQ(data.channels[i], ChannelEntry{}) << i;
 }
@@ -209,8 +203,8 @@ TEST(Reader, ChecksFrequenciesAgainstTheBandItReads) {
   // The band key may come after the channels.
   WorkingData data = fresh();
   data.options.band = 1;
-  read_param_json(R"({"channels": [{"number": 1, "tx_frequency": "440.00000", "rx_frequency": "470.00000"}],
-                      "band": 4})", data);
+  ASSERT_TRUE(read_param_json(R"({"channels": [{"number": 1, "tx_frequency": "440.00000", "rx_frequency": "470.00000"}],
+                      "band": 4})", data).ok());
   EXPECT_EQ(data.channels[0].rx_frequency, 47000000);
 }
 
@@ -251,7 +245,7 @@ TEST(RoundTrip, WorkingDataThroughJsonAndBack) {
   WorkingData original = unusual_set();
   std::string json = write_param_json(original);
   WorkingData back = fresh();
-  read_param_json(json, back);
+  ASSERT_TRUE(read_param_json(json, back).ok());
   EXPECT_EQ(back.options, original.options);
   EXPECT_EQ(back.group_call_tone, original.group_call_tone);
   EXPECT_EQ(back.special_tones, original.special_tones);
@@ -266,7 +260,7 @@ TEST(RoundTrip, WorkingDataThroughJsonAndBack) {
 TEST(RoundTrip, JsonThroughWorkingDataIsUnchanged) {
   std::string json = write_param_json(unusual_set());
   WorkingData data = fresh();
-  read_param_json(json, data);
+  ASSERT_TRUE(read_param_json(json, data).ok());
   EXPECT_EQ(write_param_json(data), json);
 }
 

@@ -48,9 +48,6 @@ TEST(ChannelBlock, UnstorableReceiveFrequenciesSayWhy) {
   Block block{};
   // 90.0875 MHz oscillator lies 2500 Hz below 18 x 5.005 MHz: no R within 900 Hz.
   EXPECT_EQ(encode_channel_block(channel(1, 6868750, 6868750), 0, block), StoreError::no_divider);
-  EXPECT_EQ(store_error_text(StoreError::no_divider), "Kann Frequenz nicht ablegen");
-  EXPECT_EQ(store_error_text(StoreError::n_too_large), cp437("Kann Frequenz nicht ablegen(N - Teiler zu groß)"));
-  EXPECT_EQ(store_error_text(StoreError::none), "");
 }
 
 TEST(ChannelBlock, SeventyCentimetreDecodesWithItsPrescaler) {

@@ -36,7 +36,6 @@ TEST(ChannelSweep, EveryGridFrequencyRoundTripsOrIsRefused) {
       if (err != StoreError::none) {
         ++refused;
         EXPECT_TRUE(in_search_window(std::int64_t{f} * 10)) << f;
-        EXPECT_FALSE(store_error_text(err).empty());
         continue;
       }
       ++stored;

@@ -6,7 +6,6 @@
 
 #include "formats/data_folders.h"
 #include "formats/eprom_conversion.h"
-#include "formats/file_messages.h"
 #include "image/identification_codec.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
@@ -56,7 +55,7 @@ TEST_F(ImageBuild, ConversionLaysTheParametersIntoTheTemplate) {
   data.identification.prom_number = 513;
   data.options.band = 1;
   data.channels[0] = {0, 14601250, 14601250, 0, 0, 1};
-  ASSERT_TRUE(convert().ok());
+  ASSERT_TRUE(convert().complete());
   EXPECT_EQ(data.image_current, 1);
   EXPECT_EQ(feedback.calls, (std::vector<std::string>{std::string("message:") + kWaitText, "remove"}));
   const std::string t = pattern(2);
@@ -92,7 +91,7 @@ TEST_F(ImageBuild, DateBytesCarryTheSpacingBits) {
   for (const auto& c : cases) {
     data.identification.prom_date = c.date;
     data.options.channel_spacing = static_cast<std::int16_t>(c.spacing);
-    ASSERT_TRUE(convert().ok());
+    ASSERT_TRUE(convert().complete());
     EXPECT_EQ((std::array<int, 3>{byte(771), byte(772), byte(773)}), c.bytes) << c.date << " " << c.spacing;
     auto out = decoded();
     EXPECT_EQ(out.identification.prom_date, c.date);
@@ -105,7 +104,7 @@ TEST_F(ImageBuild, ChecksumHoldsForEveryHardwareOption) {
       {{0xC0, 0x00}, {0xC0, 0x00}, {0xC0, 0x00}, {0xC0, 0x00}, {0x40, 0x80}, {0x40, 0x80}, {0x40, 0x80}}};
   for (int option = 0; option <= 6; ++option) {
     data.admin.option_print = static_cast<std::int16_t>(option);
-    ASSERT_TRUE(convert().ok());
+    ASSERT_TRUE(convert().complete());
     const int stored = byte(819) << 8 | byte(820);
     const int complement = byte(821) << 8 | byte(822);
     EXPECT_EQ(eprom_sum(data.image), stored) << option;
@@ -120,7 +119,7 @@ TEST_F(ImageBuild, ChecksumHoldsForEveryHardwareOption) {
 }
 
 TEST_F(ImageBuild, ChecksumIgnoresWhatTheTemplateHeldThere) {
-  ASSERT_TRUE(convert().ok());
+  ASSERT_TRUE(convert().complete());
   const auto first = data.identification.checksum;
   std::string t = pattern(0);
   t[819] = '\x12';
@@ -128,21 +127,23 @@ TEST_F(ImageBuild, ChecksumIgnoresWhatTheTemplateHeldThere) {
   t[821] = '\x56';
   t[822] = '\x78';
   test::write_bytes(dir / "hmobz1.nvr", t);
-  ASSERT_TRUE(convert().ok());
+  ASSERT_TRUE(convert().complete());
   EXPECT_EQ(data.identification.checksum, first);
 }
 
 TEST_F(ImageBuild, MissingTemplateIsReportedAndTheConversionGoesOn) {
-  ASSERT_TRUE(convert().ok());
+  ASSERT_TRUE(convert().complete());
   const auto before = data.image;
   data.options.tone_system = 3;  // mobz1.nvr
   std::filesystem::remove(dir / "mobz1.nvr");
   feedback.calls.clear();
-  ASSERT_TRUE(convert().ok());
-  auto expected = std::vector<std::string>{std::string("message:") + kWaitText};
-  for (auto& c : test::error_report(cp437_to_utf8(cannot_open_text()), true)) expected.push_back(c);
-  expected.push_back("remove");
-  EXPECT_EQ(feedback.calls, expected);
+  const ConversionResult result = convert();
+  EXPECT_TRUE(result.converted());
+  EXPECT_FALSE(result.complete());
+  EXPECT_EQ(result.template_load.reason, Reason::template_missing);
+  EXPECT_EQ(result.template_load.path, "mobz1.nvr");
+  EXPECT_EQ(result.template_load.detail, "the current directory, " + dir.path().string());
+  EXPECT_EQ(feedback.calls, (std::vector<std::string>{std::string("message:") + kWaitText, "remove"}));
   // The previous image's firmware stays; only parameters change.
   EXPECT_EQ(byte(0), before[0]);
   EXPECT_EQ(byte(768) >> 6, 3);
@@ -152,17 +153,18 @@ TEST_F(ImageBuild, MissingTemplateIsReportedAndTheConversionGoesOn) {
 TEST_F(ImageBuild, ShortTemplateIsRefusedWholly) {
   test::write_bytes(dir / "hmobz1.nvr", pattern(0).substr(0, 4000));
   data.image.fill(0x33);
-  ASSERT_TRUE(convert().ok());
+  const ConversionResult result = convert();
+  EXPECT_TRUE(result.converted());
+  EXPECT_EQ(result.template_load.reason, Reason::too_short);
+  EXPECT_EQ(result.template_load.path, dir / "hmobz1.nvr");
   EXPECT_EQ(byte(0), 0x33);
   EXPECT_EQ(byte(4095), 0x33);
-  EXPECT_NE(std::find(feedback.calls.begin(), feedback.calls.end(), "message:" + cp437_to_utf8(too_short_text())),
-            feedback.calls.end());
 }
 
 TEST_F(ImageBuild, UnstorableFrequencyAbandonsTheConversion) {
   data.options.band = 0;
   data.channels[0] = {1, 7800000, 7800000, 0, 0, 1};
-  ASSERT_TRUE(convert().ok());
+  ASSERT_TRUE(convert().complete());
   data.channels[1] = {2, 6868750, 6868750, 0, 0, 1};
   const auto image_before = data.image;
   const auto channels_before = data.channels;
@@ -170,18 +172,17 @@ TEST_F(ImageBuild, UnstorableFrequencyAbandonsTheConversion) {
   feedback.calls.clear();
   data.options.tx_time_limit = 99;  // would change byte 781
 
-  auto result = convert();
-  EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.error, StoreError::no_divider);
-  EXPECT_EQ(result.entry, 1);
-  EXPECT_EQ(result.message, "Kann Frequenz nicht ablegen");
+  const ConversionResult result = convert();
+  EXPECT_FALSE(result.converted());
+  EXPECT_EQ(result.channels.reason, Reason::no_divider);
+  EXPECT_EQ(result.channels.entry, 1);
+  EXPECT_EQ(result.channels.where, "channels[1].rx_frequency");
+  EXPECT_EQ(result.channels.detail, "68.68750 MHz");
   EXPECT_EQ(data.image_current, 0);
   EXPECT_EQ(data.image, image_before);
   EXPECT_EQ(data.channels, channels_before);
   EXPECT_EQ(data.identification, ident_before);
-  auto expected = std::vector<std::string>{std::string("message:") + kWaitText, "remove"};
-  for (auto& c : test::error_report("Kann Frequenz nicht ablegen", true)) expected.push_back(c);
-  EXPECT_EQ(feedback.calls, expected);
+  EXPECT_EQ(feedback.calls, (std::vector<std::string>{std::string("message:") + kWaitText, "remove"}));
 }
 
 TEST_F(ImageBuild, AdminTailStoresTheMonthFromOne) {
@@ -191,7 +192,7 @@ TEST_F(ImageBuild, AdminTailStoresTheMonthFromOne) {
   };
   for (auto c : {Case{"05.09.98", "05.0:.98"}, Case{"05.10.98", "05.11.98"}, Case{"01.00.01", "01.01.01"}}) {
     data.admin.admin_date = c.text;
-    ASSERT_TRUE(convert().ok());
+    ASSERT_TRUE(convert().complete());
     EXPECT_EQ(std::string(&data.image[4265], &data.image[4273]), c.stored);
     EXPECT_EQ(decoded().admin.admin_date, c.text);
   }
@@ -228,7 +229,7 @@ TEST_F(ImageBuild, WholeParameterSetsRoundTrip) {
   for (auto set : {std::function<void(WorkingData&)>(set_a), std::function<void(WorkingData&)>(set_b)}) {
     reset_parameters(data, kToday);
     set(data);
-    ASSERT_TRUE(convert().ok());
+    ASSERT_TRUE(convert().complete());
     auto out = decoded();
     EXPECT_EQ(out.options, data.options);
     EXPECT_EQ(out.group_call_tone, data.group_call_tone);
@@ -241,7 +242,7 @@ TEST_F(ImageBuild, WholeParameterSetsRoundTrip) {
 
 TEST_F(ImageBuild, OptionPrintFallsBackToTheTailByte) {
   data.admin.option_print = 4;
-  ASSERT_TRUE(convert().ok());
+  ASSERT_TRUE(convert().complete());
   data.image[3292] = 0xFF;
   EXPECT_EQ(decoded().admin.option_print, 4);
   data.image[3292] = 6;

@@ -12,14 +12,12 @@
 #include "model/working_data.h"
 #include "support/feedback_log.h"
 #include "support/fs_faults.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
 
-std::filesystem::path source_data() {
-  const char* dir = std::getenv("VASKOR_SOURCE_DATA");
-  return dir ? dir : "";
-}
+using test::source_data;
 
 template <typename Bytes>
 std::string as_string(const Bytes& b) {
@@ -27,7 +25,6 @@ std::string as_string(const Bytes& b) {
 }
 
 TEST(StandInData, ShippedFilesAreWhatTheGeneratorMakes) {
-  ASSERT_FALSE(source_data().empty()) << "VASKOR_SOURCE_DATA not set";
   for (const auto& folder : {source_data(), source_data() / "demo"}) {
     for (int ts = 0; ts < 4; ++ts) {
       const auto name = std::string(template_file_name(ts));
@@ -59,11 +56,11 @@ TEST(StandInData, BandDataFilesLoadInBothProgramsOnTheirOwnBand) {
     const auto file = dir / "band.dat";
     test::write_bytes(file, as_string(band_data_file(band)));
     DataRecord record;
-    EXPECT_TRUE(load_data_file(file, record)) << band;
+    EXPECT_TRUE(load_data_file(file, record).ok()) << band;
 
     WorkingData data;
     test::FeedbackLog feedback;
-    ASSERT_EQ(read_data_file(file, data, feedback), 0);
+    ASSERT_TRUE(read_data_file(file, data).ok());
     decode_image(data, feedback);
     EXPECT_EQ(data.options.band, band);
     EXPECT_EQ(data.bands.current, band + 1);
@@ -73,8 +70,8 @@ TEST(StandInData, BandDataFilesLoadInBothProgramsOnTheirOwnBand) {
     EXPECT_EQ(data.identification.prom_date, kStandInDate);
 
     // Saved again after loading, it is still accepted by the converter.
-    ASSERT_EQ(write_data_file(dir / "again.dat", data, feedback), 0);
-    EXPECT_TRUE(load_data_file(dir / "again.dat", record)) << band;
+    ASSERT_TRUE(write_data_file(dir / "again.dat", data).ok());
+    EXPECT_TRUE(load_data_file(dir / "again.dat", record).ok()) << band;
   }
 }
 

@@ -157,7 +157,7 @@ TEST(FatalStopDeathTest, CursorOnRow24ThenRestoreThenText) {
               testing::ExitedWithCode(70), "restore at 24,0\n(.|\n)*Internal Error: x");
 }
 
-TEST(KitFeedback, MessageBoxSignalKeyAndBandHook) {
+TEST(KitFeedback, MessageBoxAndBandHook) {
   MemoryTerminal t;
   Screen s(t);
   KitFeedback fb(s, 0x5F);
@@ -169,11 +169,7 @@ TEST(KitFeedback, MessageBoxSignalKeyAndBandHook) {
   EXPECT_EQ(t.text_at(11, 65, 1), "┐");
   fb.message("");
   EXPECT_EQ(t.text_at(12, 15, 11), std::string(11, ' '));
-  fb.error_signal();
-  EXPECT_EQ(t.tones().size(), 4u);
-  t.push_key('x');
-  fb.wait_key();
-  EXPECT_EQ(t.keys_left(), 0u);
+  EXPECT_TRUE(t.tones().empty());
   fb.band_limits_changed(1, 2);  // no hook: nothing
   std::pair<int, int> got;
   fb.on_band_limits = [&](std::int32_t a, std::int32_t b) { got = {a, b}; };

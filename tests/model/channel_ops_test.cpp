@@ -36,7 +36,7 @@ TEST_F(ChannelOps, MakeChannelUsesTheFirstEmptyEntryAndTheBandDefault) {
     select(c.band);
     data.channels[0].number = 4;
     data.channels[2].number = 9;
-    EXPECT_EQ(make_channel(data, table(), 17), 1);
+    EXPECT_EQ(make_channel(data, table(), 17), MakeChannel::created);
     EXPECT_EQ(data.channels[1], (ChannelEntry{17, c.frequency, c.frequency, 0, 0, 1}));
   }
 }
@@ -46,14 +46,14 @@ TEST_F(ChannelOps, MakeChannelRefusesADuplicateAndAFullTable) {
   for (std::size_t i = 0; i < 20; ++i) data.channels[i].number = static_cast<std::int16_t>(i == 19 ? 1000 : 50 + i);
   data.channels[5] = {};  // a gap, with a known number behind it
   auto before = data.channels;
-  EXPECT_EQ(make_channel(data, table(), 68), 0);
+  EXPECT_EQ(make_channel(data, table(), 68), MakeChannel::exists);
   EXPECT_EQ(data.channels, before);
-  EXPECT_EQ(make_channel(data, table(), 3), 1);  // the gap
+  EXPECT_EQ(make_channel(data, table(), 3), MakeChannel::created);  // the gap
   EXPECT_EQ(data.channels[5].number, 3);
-  EXPECT_EQ(make_channel(data, table(), 4), 1);  // then the last entry
+  EXPECT_EQ(make_channel(data, table(), 4), MakeChannel::created);  // then the last entry
   EXPECT_EQ(data.channels[19].number, 4);
   before = data.channels;
-  EXPECT_EQ(make_channel(data, table(), 5), -1);
+  EXPECT_EQ(make_channel(data, table(), 5), MakeChannel::table_full);
   EXPECT_EQ(data.channels, before);
 }
 
@@ -69,8 +69,8 @@ TEST_F(ChannelOps, WrongTableHandleIsAnInternalError) {
       EXPECT_EQ(e.routine, routine);
     }
   };
-  expect_fault([&] { make_channel(data, other.data(), 1); }, "make_channel");
-  expect_fault([&] { make_channel(data, table() + 1, 1); }, "make_channel");
+  expect_fault([&] { (void)make_channel(data, other.data(), 1); }, "make_channel");
+  expect_fault([&] { (void)make_channel(data, table() + 1, 1); }, "make_channel");
   expect_fault([&] { sort_and_pack(data, other.data(), feedback); }, "sort_and_pack");
   EXPECT_EQ(data.channels, ChannelTable{});
 }

@@ -38,8 +38,8 @@ TEST_F(AtomicWrite, NewFileTakesTheUmaskAndAnExistingOneKeepsItsMode) {
     fs::remove(fresh);
     std::ofstream(kept) << "old";
     ::chmod(kept.c_str(), 0600);
-    ASSERT_FALSE(write_file_atomically(fresh, bytes, durability));
-    ASSERT_FALSE(write_file_atomically(kept, bytes, durability));
+    ASSERT_TRUE(write_file_atomically(fresh, bytes, durability).ok());
+    ASSERT_TRUE(write_file_atomically(kept, bytes, durability).ok());
     EXPECT_EQ(mode_of(fresh), 0644u);
     EXPECT_EQ(mode_of(kept), 0600u);
     EXPECT_EQ(slurp(kept), "abc");
@@ -58,7 +58,7 @@ TEST_F(AtomicWrite, ThreadsWritingBesideEachOtherGetWholeFilesAndTheirModes) {
     threads.emplace_back([this, t] {
       const std::string bytes(1000 + t, static_cast<char>('a' + t));
       for (int i = 0; i < 50; ++i)
-        ASSERT_FALSE(write_file_atomically(dir / ("f" + std::to_string(t)), bytes, Durability::unsynced));
+        ASSERT_TRUE(write_file_atomically(dir / ("f" + std::to_string(t)), bytes, Durability::unsynced).ok());
     });
   }
   for (auto& th : threads) th.join();
@@ -73,9 +73,9 @@ TEST_F(AtomicWrite, ThreadsWritingBesideEachOtherGetWholeFilesAndTheirModes) {
 TEST_F(AtomicWrite, FailureLeavesTheTargetAndNoTemporaryFile) {
   // A target whose folder is missing cannot be written; one that is a folder
   // cannot be replaced.
-  EXPECT_TRUE(write_file_atomically(dir / "missing" / "x", std::string("abc")));
+  EXPECT_EQ(write_file_atomically(dir / "missing" / "x", std::string("abc")).reason, Reason::cannot_create);
   fs::create_directories(dir / "sub");
-  EXPECT_TRUE(write_file_atomically(dir / "sub", std::string("abc")));
+  EXPECT_EQ(write_file_atomically(dir / "sub", std::string("abc")).reason, Reason::cannot_create);
   EXPECT_TRUE(fs::is_directory(dir / "sub"));
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;

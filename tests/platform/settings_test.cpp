@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "model/cp437.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
@@ -91,8 +93,29 @@ TEST_F(SettingsFile, PrinterForms) {
   }
 }
 
+// Sets an environment variable while alive, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 TEST_F(SettingsFile, StationsExpandHome) {
-  ::setenv("HOME", "/home/tech", 1);
+  const ScopedEnv home("HOME", "/home/tech");
   std::vector<std::string> errors;
   const Settings s = load_settings(write("station_a = ~/a\nstation_b = ~\nstation_c = rel/~x\n"), errors);
   EXPECT_TRUE(errors.empty());
@@ -160,10 +183,8 @@ TEST_F(SettingsFile, LocalFileBeforeDataDir) {
 
 // The shipped example documents the defaults: it must parse cleanly and agree.
 TEST(ShippedSettings, ExampleFileMatchesDefaults) {
-  const char* data = std::getenv("VASKOR_SOURCE_DATA");
-  ASSERT_NE(data, nullptr);
   std::vector<std::string> errors;
-  const Settings s = load_settings(fs::path(data) / "vaskor.conf", errors);
+  const Settings s = load_settings(test::source_data() / "vaskor.conf", errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   const Settings d = default_settings();
   EXPECT_EQ(s.serial_device, d.serial_device);

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "image/image_build.h"
 #include "kit/memory_terminal.h"
 #include "model/feedback.h"
 #include "screens/screen_fixture.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
@@ -22,9 +21,7 @@ struct BandDataScreen : ::testing::Test {
 };
 
 TEST_F(BandDataScreen, LoadsTheBandDataFileOfTheChosenBand) {
-  const char* source = std::getenv("VASKOR_SOURCE_DATA");
-  ASSERT_NE(source, nullptr);
-  shell.folders.installed = {std::filesystem::path(source) / "demo"};
+  shell.folders.installed = {test::source_data() / "demo"};
   // Every band's file names its own band; a screen that loaded another
   // band's file (or always the same one) leaves another band set.
   for (int band = 0; band < kBandCount; ++band) {

@@ -5,6 +5,7 @@
 #include "image/image_build.h"
 #include "screens/base/bars.h"
 #include "shell/shell_fixture.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
@@ -138,12 +139,36 @@ TEST_F(MenuTest, LoadClearsTheImageFlagUnderTheFileScreenBar) {
 }
 
 TEST_F(MenuTest, SaveConvertsToTheEpromFormatFirst) {
-  shell.folders.installed = {};
+  shell.folders.installed = {test::source_data()};
   reset_parameters(data, "21.11.26");
   term.push_keys({'4', '1', keys::esc});
   run();
   // The save screen opens on an image that matches the working variables.
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"save", 1}}));
+  EXPECT_FALSE(term.ever_showed("File kan niet geopend worden"));
+}
+
+// The conversion's failures are shown in their boxes, each until a key: a
+// missing template lets the save go on over the image as it was, a frequency
+// that cannot be stored leaves nothing to save.
+TEST_F(MenuTest, SaveShowsWhatTheConversionMet) {
+  shell.folders.installed = {};
+  reset_parameters(data, "21.11.26");
+  term.push_keys({'4', '1', keys::space, keys::esc});
+  run();
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"save", 1}}));
+  EXPECT_EQ(term.times_showing("File kan niet geopend worden"), 1);
+  EXPECT_EQ(term.tones().size(), 4u);
+
+  log.clear();
+  shell.folders.installed = {test::source_data()};
+  data.options.band = 0;
+  data.channels[0] = {2, 6868750, 6868750, 0, 0, 1};  // no reference divider within 900 Hz
+  term.push_keys({'4', '1', keys::space, keys::esc});
+  run();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(term.times_showing("Kann Frequenz nicht ablegen"), 1);
+  EXPECT_EQ(data.image_current, 0);
 }
 
 TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {

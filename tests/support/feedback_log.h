@@ -14,19 +14,9 @@ struct FeedbackLog : Feedback {
   void message(std::string_view text) override {
     calls.push_back(text.empty() ? "remove" : "message:" + cp437_to_utf8(text));
   }
-  void error_signal() override { calls.push_back("signal"); }
-  void wait_key() override { calls.push_back("key"); }
   void band_limits_changed(std::int32_t lower, std::int32_t upper) override {
     calls.push_back("limits:" + std::to_string(lower) + "-" + std::to_string(upper));
   }
 };
-
-// The call sequence of an error report: remove (when asked), signal, text, key, remove.
-inline std::vector<std::string> error_report(const std::string& utf8_text, bool remove_first) {
-  std::vector<std::string> v;
-  if (remove_first) v.push_back("remove");
-  v.insert(v.end(), {"signal", "message:" + utf8_text, "key", "remove"});
-  return v;
-}
 
 }  // namespace vsk::test

@@ -1,15 +1,16 @@
 #pragma once
-// Runs the built `vsk` program with arguments and collects its output.
+// Runs the built programs with arguments and collects their output.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/test_paths.h"
 
 extern char** environ;
 
@@ -21,15 +22,7 @@ struct RunResult {
   std::string err;
 };
 
-inline std::filesystem::path vsk_binary() {
-  const char* dir = std::getenv("VASKOR_BUILD_DIR");
-  return std::filesystem::path(dir ? dir : ".") / "apps" / "vsk";
-}
-
-inline std::filesystem::path source_data() {
-  const char* dir = std::getenv("VASKOR_SOURCE_DATA");
-  return std::filesystem::path(dir ? dir : "data");
-}
+inline std::filesystem::path vsk_binary() { return program("vsk"); }
 
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -38,8 +31,9 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-// Runs vsk in `cwd` (the current directory when empty).
-inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
+// Runs a program in `cwd` (the current directory when empty).
+inline RunResult run_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                             const std::filesystem::path& cwd = {}) {
   namespace fs = std::filesystem;
   static int serial = 0;
   fs::path base = fs::temp_directory_path() /
@@ -52,7 +46,7 @@ inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesy
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
-  std::string program = fs::absolute(vsk_binary()).string();
+  std::string program = fs::absolute(binary).string();
   std::vector<std::string> storage{program};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -72,6 +66,11 @@ inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesy
   fs::remove(out);
   fs::remove(err);
   return r;
+}
+
+// Runs vsk in `cwd` (the current directory when empty).
+inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
+  return run_program(vsk_binary(), args, cwd);
 }
 
 }  // namespace vsk::test

@@ -1,10 +1,9 @@
-#include "shell/setup_file.h"
+#include "formats/setup_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shell/machine.h"
 
 namespace vsk {
 namespace {
@@ -19,12 +18,12 @@ class SetupFileTest : public ::testing::Test {
 TEST_F(SetupFileTest, ReadsTheRecordWithLittleEndianWords) {
   write(std::string("A\0VASKOR\0\0\0\0\0\0\x01\x00", 16));
   SetupRecord s;
-  ASSERT_EQ(read_setup_file(file, s), 0);
+  ASSERT_TRUE(read_setup_file(file, s).ok());
   EXPECT_EQ(s.drive_code, 'A');
   EXPECT_STREQ(s.folder.data(), "VASKOR");
   EXPECT_EQ(s.programmer_kind, 1);
   write(std::string("C\0X\0\0\0\0\0\0\0\0\0\0\0\x01\x02", 16));
-  ASSERT_EQ(read_setup_file(file, s), 0);
+  ASSERT_TRUE(read_setup_file(file, s).ok());
   EXPECT_EQ(s.programmer_kind, 0x0201);  // not 1: the serial programmer
 }
 
@@ -32,7 +31,7 @@ TEST_F(SetupFileTest, ShortFileLeavesTheRestZero) {
   write(std::string("B\0DIR", 5));
   SetupRecord s;
   s.programmer_kind = 7;
-  ASSERT_EQ(read_setup_file(file, s), 0);
+  ASSERT_TRUE(read_setup_file(file, s).ok());
   EXPECT_EQ(s.drive_code, 'B');
   EXPECT_STREQ(s.folder.data(), "DIR");
   EXPECT_EQ(s.programmer_kind, 0);
@@ -41,7 +40,7 @@ TEST_F(SetupFileTest, ShortFileLeavesTheRestZero) {
 TEST_F(SetupFileTest, FolderNameWithoutNulIsCutAtElevenCharacters) {
   write(std::string("C\0ABCDEFGHIJKL\0\0", 16));
   SetupRecord s;
-  ASSERT_EQ(read_setup_file(file, s), 0);
+  ASSERT_TRUE(read_setup_file(file, s).ok());
   EXPECT_STREQ(s.folder.data(), "ABCDEFGHIJK");
   EXPECT_EQ(s.programmer_kind, 0);
 }
@@ -60,14 +59,7 @@ TEST(SetupRecordDrive, OtherCodesActAsC) {
 
 TEST_F(SetupFileTest, MissingFileFails) {
   SetupRecord s;
-  EXPECT_EQ(read_setup_file(file, s), -1);
-}
-
-TEST(Machine, ReadsMemAvailable) {
-  EXPECT_EQ(parse_mem_available("MemTotal: 100 kB\nMemFree:  5 kB\nMemAvailable:   12 kB\n"), 12u * 1024);
-  EXPECT_EQ(parse_mem_available("MemTotal: 100 kB\n"), std::nullopt);
-  EXPECT_EQ(parse_mem_available("MemAvailable: x kB\n"), std::nullopt);
-  EXPECT_GT(measure_loop_speed_factor(), 0.0);
+  EXPECT_EQ(read_setup_file(file, s).reason, Reason::cannot_open);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Reading the 16-byte setup record "setup.vsk".
 #include <filesystem>
 
+#include "model/outcome.h"
 #include "model/working_data.h"
 
 namespace vsk {
@@ -9,9 +10,9 @@ namespace vsk {
 inline constexpr const char* setup_file_name = "setup.vsk";
 
 // Fills the record from the file, unchanged except that the folder name always
-// ends in a NUL; a shorter file leaves the rest zero. 0 on success, -1 when the
-// file cannot be opened.
-int read_setup_file(const std::filesystem::path& file, SetupRecord& setup);
+// ends in a NUL; a shorter file leaves the rest zero. cannot_open leaves the
+// record as it was.
+Outcome read_setup_file(const std::filesystem::path& file, SetupRecord& setup);
 
 // The data drive of the file screens: 'A' or 'B' as set, anything else 'C'.
 char data_drive_letter(const SetupRecord& setup);
