@@ -1,8 +1,8 @@
 #include "screens/band_limits_menu.h"
 
+#include "kit/error_signal.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
-#include "kit/error_signal.h"
 #include "screens/base/bars.h"
 
 namespace vsk {

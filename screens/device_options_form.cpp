@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "model/cp437.h"
 #include "kit/editor.h"
+#include "model/cp437.h"
 #include "screens/field_kinds.h"
 #include "screens/tone_codes.h"
 #include "screens/user_hint.h"

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "model/cp437.h"
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/boxes.h"
 #include "kit/menu.h"
+#include "model/cp437.h"
 #include "platform/settings.h"
 #include "screens/base/bar_text.h"
+#include "screens/base/failure_box.h"
 
 namespace vsk::eprom_ui {
 namespace {
@@ -162,7 +163,9 @@ std::optional<int> choose_type(ShellContext& shell, int chapter) {
 
 bool image_ready_for_burn(ShellContext& shell) {
   if (shell.data.image_current != 0) return true;
-  return convert_to_eprom_format(shell.data, shell.folders, shell.feedback).ok();
+  const ConversionResult converted = convert_to_eprom_format(shell.data, shell.folders, shell.feedback);
+  show_conversion_failures(shell, converted);
+  return converted.converted();
 }
 
 EpromImage eprom_bytes(const WorkingData& data) {

@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "model/cp437.h"
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/boxes.h"
+#include "model/cp437.h"
+#include "screens/base/failure_box.h"
 #include "screens/printed_pages.h"
 
 namespace vsk {
@@ -58,7 +59,9 @@ void print_parameters(ShellContext& shell, Printer& printer) {
   }
   // The pages show the values as the EPROM will hold them; a conversion that
   // cannot complete has told why, and nothing is sent.
-  if (!convert_to_eprom_format(shell.data, shell.folders, shell.feedback).ok()) {
+  const ConversionResult converted = convert_to_eprom_format(shell.data, shell.folders, shell.feedback);
+  show_conversion_failures(shell, converted);
+  if (!converted.converted()) {
     menu_bars(shell);
     return;
   }

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "eprom/eprom_operations.h"
-#include "model/cp437.h"
 #include "kit/boxes.h"
+#include "model/cp437.h"
 #include "platform/port_error.h"
 #include "screens/eprom_menu.h"
 #include "screens/eprom_menu_parts.h"

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "model/cp437.h"
 #include "formats/data_folders.h"
 #include "kit/boxes.h"
+#include "model/cp437.h"
 
 namespace vsk {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/editor.h"
+#include "kit/error_signal.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
 #include "model/feedback.h"
 #include "model/internal_error.h"
-#include "kit/editor.h"
-#include "kit/error_signal.h"
 #include "screens/base/bar_text.h"
 
 namespace vsk {
@@ -71,22 +71,22 @@ void do_user_hint(ShellContext& shell, int form_number) {
   }
   bool created = false;
   switch (make_channel(data, table.data(), cold)) {
-    case 1:
+    case MakeChannel::created:
       created = true;
       rows.push_back(with_number("Kaltstartkanal %d wurde generiert! ", cold));
       rows.emplace_back();
       break;
-    case -1:
+    case MakeChannel::table_full:
       rows.push_back(cp437("Kein Platz in der Kanaltabelle für Kaltstartkanal! "));
       rows.push_back(with_number("Achtung! Kanalnummer %d wurde gelöscht! ", table.back().number));
       clear_channel(table.back());
-      if (make_channel(data, table.data(), cold) != 1)
+      if (make_channel(data, table.data(), cold) != MakeChannel::created)
         throw InternalError("Unnown reason: Couldn't create new channel", "do_user_hint");
       created = true;
       rows.push_back(with_number("Kaltstartkanal %d wurde generiert ", cold));
       rows.emplace_back();
       break;
-    default: break;
+    case MakeChannel::exists: break;
   }
   if (!rows.empty()) show_hints(shell, rows);
   if (created) sort_and_pack(data, table.data(), shell.feedback);

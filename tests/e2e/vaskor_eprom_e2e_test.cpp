@@ -129,9 +129,9 @@ TEST(VaskorPrint, PrintsBothPagesToTheFileOfTheSettings) {
   SilentFeedback quiet;
   DataFolders folders;
   folders.first = {folder};
-  ASSERT_EQ(read_data_file(folder / "hdata4.nvr", data, quiet), 0);
+  ASSERT_TRUE(read_data_file(folder / "hdata4.nvr", data).ok());
   decode_image(data, quiet);
-  ASSERT_TRUE(convert_to_eprom_format(data, folders, quiet).ok());
+  ASSERT_TRUE(convert_to_eprom_format(data, folders, quiet).complete());
   decode_image(data, quiet);
   if (data.options.ack_mode == 0 || data.options.ack_mode == 2) data.options.ack_code = "-----";
   EXPECT_TRUE(test::slurp(folder / "printed-pages.prn") == test::expected_pages(data));

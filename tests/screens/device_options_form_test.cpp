@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "model/cp437.h"
-#include "model/feedback.h"
 #include "image/image_build.h"
 #include "kit/fatal.h"
+#include "model/cp437.h"
+#include "model/feedback.h"
 #include "screens/dispatchers.h"
 #include "screens/screen_fixture.h"
 #include "screens/tone_codes.h"

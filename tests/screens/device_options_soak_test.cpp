@@ -15,6 +15,7 @@
 #include "screens/device_options_form.h"
 #include "screens/range_test.h"
 #include "screens/tone_codes.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
@@ -119,14 +120,13 @@ void expect_rules_hold(const WorkingData& data) {
 }
 
 TEST(DeviceOptionsSoak, RandomKeysKeepEveryRule) {
-  const char* source = std::getenv("VASKOR_SOURCE_DATA");
-  ASSERT_NE(source, nullptr);
+  const std::filesystem::path source = test::source_data();
   SoakTerminal term(20261221u, 40000);
   Screen screen{term};
   WorkingData data;
   SilentFeedback feedback;
   ShellContext shell{screen, data, feedback};
-  shell.folders.installed = {std::filesystem::path(source)};
+  shell.folders.installed = {source};
   reset_parameters(data, "21.11.26");
   int runs = 0;
   while (term.budget() > 0) {
@@ -138,7 +138,7 @@ TEST(DeviceOptionsSoak, RandomKeysKeepEveryRule) {
   EXPECT_GT(runs, 1);
   // What the form left survives the EPROM image.
   const DeviceOptions before = data.options;
-  ASSERT_TRUE(convert_to_eprom_format(data, shell.folders, feedback).ok());
+  ASSERT_TRUE(convert_to_eprom_format(data, shell.folders, feedback).complete());
   decode_image(data, feedback);
   DeviceOptions a = data.options;
   // Under "+/-500" the image holds the acknowledgement derived from the

@@ -8,13 +8,14 @@
 
 #include "eprom/sim/ps852_programmer.h"
 #include "eprom/sim/serial_programmer.h"
-#include "model/cp437.h"
 #include "formats/data_file.h"
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
+#include "model/cp437.h"
 #include "platform/port_error.h"
 #include "screens/screen_fixture.h"
+#include "support/test_paths.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -123,12 +124,11 @@ class EpromMenu : public ::testing::Test {
   std::function<void()> fail_open;   // throws, when set
 
   void SetUp() override {
-    const char* source = std::getenv("VASKOR_SOURCE_DATA");
-    ASSERT_NE(source, nullptr);
+    const std::filesystem::path source = test::source_data();
     shell.folders.installed = {source};
     shell.today = [] { return std::string("17.01.24"); };
     reset_parameters(data, shell.today());
-    ASSERT_EQ(read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback), 0);
+    ASSERT_TRUE(read_data_file(source / "hdata2u.nvr", data).ok());
     decode_image(data, feedback);
     data.image_current = 0;
   }
@@ -176,7 +176,7 @@ class EpromMenu : public ::testing::Test {
   EpromImage converted() {
     WorkingData copy = data;
     SilentFeedback quiet;
-    EXPECT_TRUE(convert_to_eprom_format(copy, shell.folders, quiet).ok());
+    EXPECT_TRUE(convert_to_eprom_format(copy, shell.folders, quiet).complete());
     EpromImage image{};
     std::copy(copy.image.begin(), copy.image.begin() + kEpromSize, image.begin());
     return image;
@@ -291,7 +291,7 @@ TEST_F(EpromMenu, BurnsTheImageWithTheAddressDisplay) {
 }
 
 TEST_F(EpromMenu, CurrentImageIsBurntWithoutConversion) {
-  ASSERT_TRUE(convert_to_eprom_format(data, shell.folders, feedback).ok());
+  ASSERT_TRUE(convert_to_eprom_format(data, shell.folders, feedback).complete());
   // A byte changed after the conversion shows that the image itself was burnt.
   data.image[0x200] = 0x12;
   EpromImage image{};

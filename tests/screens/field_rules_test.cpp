@@ -2,8 +2,8 @@
 // the range test, the code checks, the special tone storage.
 #include <gtest/gtest.h>
 
-#include "model/cp437.h"
 #include "image/tone_digit.h"
+#include "model/cp437.h"
 #include "screens/base/field_prompts.h"
 #include "screens/range_test.h"
 #include "screens/special_tones_form.h"

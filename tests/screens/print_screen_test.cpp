@@ -8,14 +8,15 @@
 #include <deque>
 #include <fstream>
 
-#include "model/cp437.h"
 #include "formats/data_file.h"
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
+#include "model/cp437.h"
 #include "platform/sim/sim_printer.h"
 #include "screens/printed_pages.h"
 #include "screens/screen_fixture.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
@@ -57,12 +58,11 @@ class PrintScreen : public ::testing::Test {
   TwinPrinter printer;
 
   void SetUp() override {
-    const char* source = std::getenv("VASKOR_SOURCE_DATA");
-    ASSERT_NE(source, nullptr);
+    const std::filesystem::path source = test::source_data();
     shell.folders.installed = {source};
     shell.today = [] { return std::string("05.09.95"); };
     reset_parameters(data, shell.today());
-    ASSERT_EQ(read_data_file(std::filesystem::path(source) / "hdata2u.nvr", data, feedback), 0);
+    ASSERT_TRUE(read_data_file(source / "hdata2u.nvr", data).ok());
     decode_image(data, feedback);
     data.image_current = 0;
   }
@@ -77,7 +77,7 @@ class PrintScreen : public ::testing::Test {
   std::string pages_of_converted() {
     WorkingData copy = data;
     SilentFeedback quiet;
-    EXPECT_TRUE(convert_to_eprom_format(copy, shell.folders, quiet).ok());
+    EXPECT_TRUE(convert_to_eprom_format(copy, shell.folders, quiet).complete());
     decode_image(copy, quiet);
     mark_unused_ack_code(copy);
     return printed_pages(copy);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "image/image_build.h"
 #include "model/channel_ops.h"
 #include "model/feedback.h"
-#include "image/image_build.h"
 #include "screens/screen_fixture.h"
 
 namespace vsk {
