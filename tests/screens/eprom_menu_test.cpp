@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "eprom/sim/ps852_programmer.h"
 #include "eprom/sim/serial_programmer.h"
@@ -14,6 +15,7 @@
 #include "kit/kit_feedback.h"
 #include "model/cp437.h"
 #include "platform/port_error.h"
+#include "screens/base/help_popup.h"
 #include "screens/screen_fixture.h"
 #include "support/test_paths.h"
 
@@ -464,6 +466,24 @@ TEST_F(EpromMenu, Ps852NotBlankAndDeadCell) {
   const auto* rows = term.seen_with("Fout : Fout bij het programmeren opgetreden !");
   ASSERT_NE(rows, nullptr);
   EXPECT_NE((*rows)[18].find(" Adres  :  300"), std::string::npos) << (*rows)[18];
+}
+
+TEST_F(EpromMenu, HelpForThePromptAndEachItemFromTheShippedHelpFile) {
+  auto file = std::make_unique<std::ifstream>(std::filesystem::path(std::getenv("VASKOR_SOURCE_DATA")) / "help.txt",
+                                              std::ios::binary);
+  ASSERT_EQ(load_help_index(shell.help, std::move(file)), 0);
+  screen.set_help([this](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
+  for (std::uint16_t kind : {0, 1}) {
+    data.setup.programmer_kind = kind;
+    // F1 at the first prompt (its chapter, the line as paragraph), then on
+    // item 2 of the menu, each closed by ESC.
+    run({keys::f1, keys::esc, keys::down, keys::enter, keys::down, keys::f1, keys::esc, keys::esc});
+    EXPECT_TRUE(term.ever_showed("Eprom programmeren")) << kind;
+    EXPECT_TRUE(term.ever_showed("wordt gecontroleerd of de EPROM leeg is")) << kind;
+    EXPECT_TRUE(term.ever_showed(kind == 1 ? "Kies 2732, 2732A of 2764. Een 2732" : "de programmer het niet bevestigt"))
+        << kind;
+  }
+  screen.set_help({});
 }
 
 }  // namespace
