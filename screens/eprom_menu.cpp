@@ -1,11 +1,9 @@
 #include "screens/eprom_menu.h"
 
 #include "model/cp437.h"
+#include "screens/eprom_menu_parts.h"
 
 namespace vsk {
-
-void serial_eprom_menu(ShellContext& shell, const ProgrammerAccess& access);
-void ps852_eprom_menu(ShellContext& shell, const ProgrammerAccess& access);
 
 void eprom_menu(ShellContext& shell, const ProgrammerAccess& access) {
   if (shell.data.setup.programmer_kind == 1) {

@@ -2,6 +2,7 @@
 // What the two EPROM menus share: their small windows, the type menu, the
 // conversion before a burn, taking a read image, and the boxes of a run.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,15 @@
 #include "kit/screen.h"
 #include "platform/clock.h"
 #include "screens/base/shell_context.h"
+#include "screens/eprom_menu.h"
+
+namespace vsk {
+
+// The two menus behind eprom_menu.
+void serial_eprom_menu(ShellContext& shell, const ProgrammerAccess& access);
+void ps852_eprom_menu(ShellContext& shell, const ProgrammerAccess& access);
+
+}  // namespace vsk
 
 namespace vsk::eprom_ui {
 
