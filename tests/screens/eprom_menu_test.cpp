@@ -469,8 +469,7 @@ TEST_F(EpromMenu, Ps852NotBlankAndDeadCell) {
 }
 
 TEST_F(EpromMenu, HelpForThePromptAndEachItemFromTheShippedHelpFile) {
-  auto file = std::make_unique<std::ifstream>(test::source_data() / "help.txt",
-                                              std::ios::binary);
+  auto file = std::make_unique<std::ifstream>(test::source_data() / "help.txt", std::ios::binary);
   ASSERT_EQ(load_help_index(shell.help, std::move(file)), 0);
   screen.set_help([this](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
   for (std::uint16_t kind : {0, 1}) {
