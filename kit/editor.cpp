@@ -103,6 +103,7 @@ void Editor::paint() {
   }
   draw_fields();
   if (prompt_line_) draw_prompt();
+  if (paint_hook) paint_hook(*this);
   place_cursor();
   t.flush();
 }

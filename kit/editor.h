@@ -68,6 +68,9 @@ class Editor {
   int run();
   // Sees each key before the field; true when it consumed the key.
   std::function<bool(Editor&, Key)> key_hook;
+  // Runs at the end of every paint: draws what follows a state of the form
+  // rather than the layout (marks that come and go).
+  std::function<void(Editor&)> paint_hook;
   // Runs a key as the form loop does: key hook, the current field's key
   // routine, then default_key unless the field kind turned that off.
   void handle_key(Key k);

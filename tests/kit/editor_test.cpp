@@ -396,6 +396,24 @@ TEST_F(EditorTest, PromptLineInsideTheWindowInItsOwnAttribute) {
   EXPECT_EQ(term.text_at(8, 12, 6), "      ");
 }
 
+TEST_F(EditorTest, PaintHookDrawsOverTheLayoutOnEveryPaint) {
+  std::string a;
+  Layout l;
+  l.print("@f[###]@p[2,0]....", {FieldBind{&a, text_routines()}});
+  l.close();
+  Editor e(screen, std::move(l));
+  e.set_position(1, 0);
+  char mark = 'A';
+  e.paint_hook = [&](Editor& ed) { ed.terminal().put(3, 1, {static_cast<std::uint8_t>(mark), 0x4E}); };
+  e.paint();
+  EXPECT_EQ(term.text_at(3, 0, 4), ".A..");
+  EXPECT_EQ(term.attr_at(3, 1), 0x4E);
+  // The layout under the mark is drawn first each time, then the hook.
+  mark = 'B';
+  e.paint();
+  EXPECT_EQ(term.text_at(3, 0, 4), ".B..");
+}
+
 TEST_F(EditorTest, AFieldKindCanTurnTheDefaultKeysOff) {
   std::string a = "ab", b = "cd";
   FieldRoutines own = text_routines();
