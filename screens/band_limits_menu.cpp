@@ -7,18 +7,19 @@
 
 namespace vsk {
 
-void band_limits_menu(ShellContext& shell, Editor& form) {
+void band_limits_menu(FormContext& form, Editor& e) {
+  ShellContext& shell = form.shell;
   shell_bars(shell, bar_texts::question_first, " F1 = Helpfunctie   ", 0);
+  // 43 wide rather than 40: the 41-character title would lose its last character.
   const int chosen = shell_choice(shell, cp437("Bandgrenzen ändern. Bitte Wählen Sie aus."),
-                                  cp437("       Zurück        \nBandgrenzen erweitern\nBandgrenzen Standard "), 8,
-                                  16, 3, 40, 13);
+                                  cp437("       Zurück        ") + "\nBandgrenzen erweitern\nBandgrenzen Standard ", 8,
+                                  16, 3, 43, 13);
   const int band = shell.data.options.band;
   const bool known = band >= 0 && band < kBandCount;
   if (chosen == 2 && known) {
     switch_to_band(shell.data.bands, static_cast<std::int16_t>(band + 1),
                    kBandExtensions[static_cast<std::size_t>(band)], shell.feedback);
-    shell_message(shell, cp437("Achtung! Für die Einhaltung der HF-Parameter bei Frequenzen außerhalb der "
-                               "Standard-Bandgrenzen wird nicht garantiert! Bitte beliebige Taste betätigen."));
+    shell_message(shell, cp437(band_limits_warning_utf8));
     error_signal(shell.terminal());
     shell.terminal().read_key();
     shell_message(shell, "");
@@ -27,7 +28,8 @@ void band_limits_menu(ShellContext& shell, Editor& form) {
   }
   shell_bars(shell, " ESC = Stoppen invoer    F1 = Helpfunctie     F2 = Sortieren / Packen ",
              " F7 = Frequenz Inkrement   F8 = Frequenz Dekrement  F9 = Bandgrenzen ", 0);
-  if (form.current() >= 0) form.set_prompt(form.current_field().prompt);
+  if (form.window && form.window->band_limits_done) form.window->band_limits_done(e);
+  if (e.current() >= 0) e.set_prompt(e.current_field().prompt);
 }
 
 }  // namespace vsk

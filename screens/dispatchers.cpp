@@ -131,7 +131,7 @@ bool function_keys(FormContext& form, Editor& e, Key k) {
       return true;
     case keys::f9:
       if (form.number != form_number::channel_entry) return false;
-      band_limits_menu(form.shell, e);
+      band_limits_menu(form, e);
       return true;
     default: return false;
   }

@@ -32,6 +32,9 @@ struct ChannelWindow {
   std::function<void(Editor&, int records, bool guarded)> scroll;
   // F2: the pack with the form's rules (exit check first, back to record 0).
   std::function<void(Editor&)> pack;
+  // The F9 menu has closed: the frequency fields take the prompts and
+  // ranges of the limits now in force, and the form is drawn again.
+  std::function<void(Editor&)> band_limits_done;
 };
 
 struct FormContext {
