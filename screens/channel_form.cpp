@@ -1,0 +1,216 @@
+#include "screens/channel_form.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kit/editor.h"
+#include "model/channel_ops.h"
+#include "model/cp437.h"
+#include "screens/channel_fields.h"
+#include "screens/user_hint.h"
+
+namespace vsk {
+namespace {
+
+// Frame rows (screen row = frame row + 3) of a screen of R rows: the header
+// down to row 5, the entries from row 6, then the closing line (R - 9), the
+// prompt line (R - 8) and the line on the help bar's top edge (R - 7).
+constexpr int frame_top = 3;
+constexpr int first_entry_row = 6;
+constexpr int number_col = 5, tx_col = 14, rx_col = 28, tx_tone_col = 41, rx_tone_col = 57;
+constexpr int mark_col = 2, scroll_line_col = 3;
+
+std::string repeat(std::string_view utf8, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += utf8;
+  return s;
+}
+
+// "├──┬──...╢" with another crossing glyph.
+std::string column_line(const char* left, const char* cross, const char* right) {
+  return cp437(std::string(left) + repeat("─", 10) + cross + repeat("─", 13) + cross + repeat("─", 13) + cross +
+               repeat("─", 15) + cross + repeat("─", 15) + cross + repeat("─", 7) + right);
+}
+
+class ChannelForm {
+ public:
+  explicit ChannelForm(ShellContext& shell)
+      : shell_(shell), rows_(channel_form_rows(shell.terminal().rows())), ctx_{shell, form_number::channel_entry, &window_} {
+    window_.offset = 0;
+    window_.rows = rows_;
+    window_.last = rows_ - 1;
+    window_.scroll = [this](Editor& e, int records, bool guarded) { scroll(e, records, guarded); };
+    window_.pack = [this](Editor& e) { pack(e); };
+    window_.band_limits_done = [this](Editor& e) { take_band_prompts(e); };
+  }
+  ChannelForm(const ChannelForm&) = delete;
+  ChannelForm& operator=(const ChannelForm&) = delete;
+
+  Layout build();
+  void draw_marks(Editor& e) const;
+
+ private:
+  void frame(Layout& l) const;
+  void bind(Editor& e);
+  void show_window(Editor& e);
+  void scroll(Editor& e, int records, bool guarded);
+  void pack(Editor& e);
+  void take_band_prompts(Editor& e);
+
+  ShellContext& shell_;
+  int rows_;
+  ChannelWindow window_;
+  FormContext ctx_;
+};
+
+void ChannelForm::frame(Layout& l) const {
+  const int screen_rows = shell_.terminal().rows();
+  l.print("@c[%d]", {static_cast<long long>(shell_.attr(pal::border))});
+  auto at = [&l](int row, int col, const std::string& cp) {
+    l.print("@p[%d,%d]", {static_cast<long long>(row), static_cast<long long>(col)});
+    l.raw(cp);
+  };
+  const std::string bar = cp437("│");
+  const std::string right_edge = cp437("│       ║");
+  at(0, 0, cp437("┌" + repeat("─", 78) + "╖"));
+  at(1, 0, bar);
+  at(1, 31, "Invoer van kanalen");
+  at(1, 79, cp437("║"));
+  at(2, 0, column_line("├", "┬", "╢"));
+  at(3, 0, cp437("│   Kanaal │"));
+  at(3, 18, "TX");
+  at(3, 25, bar);
+  at(3, 32, "RX");
+  at(3, 39, bar);
+  at(3, 46, "TSQ");
+  at(3, 55, bar);
+  at(3, 62, "TSQ");
+  at(3, 71, right_edge);
+  at(4, 0, cp437("│    nr.   │   Frequenz  │   Frequenz  │     Geber     │   Auswerter   │       ║"));
+  at(5, 0, column_line("├", "┼", "╢"));
+  const int body_end = screen_rows - 10;
+  for (int row = first_entry_row; row <= body_end; ++row) {
+    for (int col : {0, 11, 25, 39, 55}) at(row, col, bar);
+    if (row < first_entry_row + rows_) at(row, scroll_line_col, bar);
+    at(row, 71, right_edge);
+  }
+  at(screen_rows - 9, 0, column_line("├", "┴", "╢"));
+  at(screen_rows - 8, 0, bar);
+  at(screen_rows - 8, 79, cp437("║"));
+  at(screen_rows - 7, 0, cp437("├" + repeat("─", 78) + "╢"));
+}
+
+Layout ChannelForm::build() {
+  Layout l;
+  frame(l);
+  const auto& p = shell_.prompts.channel;
+  auto& table = shell_.data.channels;
+  const FieldRoutines number = channel_number_field(ctx_);
+  const FieldRoutines tx = frequency_field(ctx_, true);
+  const FieldRoutines rx = frequency_field(ctx_, false);
+  const FieldRoutines tone = choice_field(ctx_);
+  const Datum tones{&ctcss_choices()};
+  for (int r = 0; r < rows_; ++r) {
+    ChannelEntry& c = table[static_cast<std::size_t>(r)];
+    const long long row = first_entry_row + r;
+    l.print("@p[%d,%d]@fd2[##]", {row, number_col, FieldBind{&c.number, number}, p[0].prompt, p[0].range});
+    l.print("@p[%d,%d]@fd2[###.#####]", {row, tx_col, FieldBind{&c.tx_frequency, tx}, p[1].prompt, p[1].range});
+    l.print("@p[%d,%d]@fd2[###.#####]", {row, rx_col, FieldBind{&c.rx_frequency, rx}, p[2].prompt, p[2].range});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, tx_tone_col, FieldBind{&c.tx_tone, tone}, p[3].prompt, tones});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, rx_tone_col, FieldBind{&c.rx_tone, tone}, p[4].prompt, tones});
+  }
+  l.close();
+  return l;
+}
+
+// Column 2 beside the entries: up while entries lie above the window, down
+// while entries lie below it.
+void ChannelForm::draw_marks(Editor& e) const {
+  Terminal& t = e.terminal();
+  const std::uint8_t attr = shell_.attr(pal::border);
+  const int top = e.row() + first_entry_row;
+  for (int r = 0; r < rows_; ++r) t.put(top + r, e.col() + mark_col, {' ', attr});
+  if (window_.offset > 0) t.put(top, e.col() + mark_col, {30, attr});
+  if (window_.last < kChannelCount - 1) t.put(top + rows_ - 1, e.col() + mark_col, {31, attr});
+}
+
+// Every field to the entry its row shows now.
+void ChannelForm::bind(Editor& e) {
+  auto& table = shell_.data.channels;
+  for (int r = 0; r < rows_; ++r) {
+    ChannelEntry& c = table[static_cast<std::size_t>(window_.offset + r)];
+    e.field(r * channel_columns + channel_column::number).var = &c.number;
+    e.field(r * channel_columns + channel_column::tx).var = &c.tx_frequency;
+    e.field(r * channel_columns + channel_column::rx).var = &c.rx_frequency;
+    e.field(r * channel_columns + channel_column::tx_tone).var = &c.tx_tone;
+    e.field(r * channel_columns + channel_column::rx_tone).var = &c.rx_tone;
+  }
+}
+
+void ChannelForm::show_window(Editor& e) {
+  bind(e);
+  e.load_fields();
+  e.paint();
+  e.enter_current();
+}
+
+void ChannelForm::scroll(Editor& e, int records, bool guarded) {
+  if (guarded) {
+    if (!e.exit_current()) return;
+    e.enter_current();
+  }
+  records = std::min(records, kChannelCount - 1 - window_.last);
+  records = std::max(records, -window_.offset);
+  if (records == 0) return;
+  window_.offset += records;
+  window_.last += records;
+  show_window(e);
+}
+
+void ChannelForm::pack(Editor& e) {
+  if (!e.exit_current()) return;
+  sort_and_pack(shell_.data, shell_.data.channels.data(), shell_.feedback);
+  window_.last -= window_.offset;
+  window_.offset = 0;
+  show_window(e);
+}
+
+void ChannelForm::take_band_prompts(Editor& e) {
+  const auto& p = shell_.prompts.channel;
+  for (int r = 0; r < rows_; ++r) {
+    for (int col : {channel_column::tx, channel_column::rx}) {
+      Field& f = e.field(r * channel_columns + col);
+      f.prompt = p[static_cast<std::size_t>(col)].prompt;
+      f.range = p[static_cast<std::size_t>(col)].range;
+    }
+  }
+  e.paint();
+}
+
+}  // namespace
+
+int channel_form_rows(int screen_rows) { return std::clamp(screen_rows - 15, 1, kChannelCount); }
+
+void run_channel_form(ShellContext& shell) {
+  ChannelForm form(shell);
+  Editor e(shell.screen, form.build());
+  const int rows = shell.terminal().rows();
+  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
+  e.set_position(frame_top, 0);
+  e.set_size(rows - 6, 80);
+  e.set_prompt_line(rows - 8, 1, 78, shell.attr(pal::border));
+  e.set_help_chapter(form_number::channel_entry);
+  e.paint_hook = [&form](Editor& ed) { form.draw_marks(ed); };
+  shell_bars(shell, channel_form_help_first, channel_form_help_second, 0);
+  e.save_area();
+  e.run();
+  sort_and_pack(shell.data, shell.data.channels.data(), shell.feedback);
+  e.restore_area();
+}
+
+void channel_entry_screen(ShellContext& shell) {
+  run_channel_form(shell);
+  do_user_hint(shell, form_number::channel_entry);
+}
+
+}  // namespace vsk
