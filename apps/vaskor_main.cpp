@@ -8,7 +8,8 @@
 
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
-#include "screens/band_data_screen.h"
+#include "screens/band_screen.h"
+#include "screens/channel_form.h"
 #include "screens/device_options_form.h"
 #include "screens/eprom_menu.h"
 #include "screens/print_screen.h"
@@ -28,10 +29,11 @@ constexpr std::string_view usage =
 // The screens there are; the rest show their notice (see ShellScreens).
 vsk::ShellScreens screen_table() {
   vsk::ShellScreens s;
-  s.band_screen = vsk::load_band_data;
+  s.band_screen = vsk::band_screen;
   s.device_options = vsk::device_options_screen;
   s.printing = vsk::print_screen;
   s.eprom_menu = vsk::eprom_menu_screen;
+  s.channel_entry = vsk::channel_entry_screen;
   return s;
 }
 

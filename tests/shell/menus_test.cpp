@@ -118,8 +118,8 @@ TEST_F(MenuTest, BandQuestionGoesOnOnlyWithVerder) {
                   keys::esc});
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"band", 0}}));
-  // The title is longer than the box; the kit shows what fits.
-  EXPECT_TRUE(term.ever_showed("Het kiezen van een andere band wist alle ingevoerde"));
+  // The box is wide enough for the whole warning.
+  EXPECT_TRUE(term.ever_showed("Het kiezen van een andere band wist alle ingevoerde data......"));
   EXPECT_TRUE(term.ever_showed("Kiezen met cursor     Starten met RETURN"));
 }
 

@@ -1,0 +1,66 @@
+#include "screens/band_screen.h"
+
+#include "formats/data_file.h"
+#include "image/image_build.h"
+#include "kit/editor.h"
+#include "model/channel_ops.h"
+#include "screens/base/failure_box.h"
+#include "screens/field_kinds.h"
+
+namespace vsk {
+namespace {
+
+const ChoiceList& band_choices() {
+  static const ChoiceList list = [] {
+    ChoiceList l;
+    for (auto t : kBandTexts) l.texts.emplace_back(t);
+    return l;
+  }();
+  return list;
+}
+
+void run_band_form(ShellContext& shell) {
+  FormContext form{shell, form_number::band};
+  Layout l;
+  const PromptRow& prompt = shell.prompts.device_options[3];
+  l.print("@p[6,10]Frequentie  :@p[6,27]@fd2[@[17,#]]",
+          {FieldBind{&shell.data.options.band, choice_field(form)}, prompt.prompt, Datum{&band_choices()}});
+  l.close();
+  Editor e(shell.screen, std::move(l));
+  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
+  e.set_position(4, 1);
+  e.set_size(shell.terminal().rows() - 13, 76);
+  e.set_border(single_border(), shell.attr(pal::border));
+  e.set_title("Frequentie  ");
+  e.set_help_chapter(form_number::band);
+  e.save_area();
+  e.run();
+  e.restore_area();
+}
+
+void load_band_data_file(ShellContext& shell) {
+  WorkingData& data = shell.data;
+  const auto name = kBandDataFiles[static_cast<std::size_t>(data.options.band)];
+  // Not found anywhere: the bare name, so that the reader says it cannot open it.
+  const auto file = find_data_file(name, shell.folders).value_or(std::filesystem::path(name));
+  const Outcome read = read_data_file(file, data);
+  show_failure(shell, read);
+  decode_image(data, shell.feedback);
+  // An image that never held a parameter set decodes into entries without
+  // frequencies, all numbered 0; the pack clears them, so the table can be
+  // edited.
+  if (!read.ok()) sort_and_pack(data, data.channels.data(), shell.feedback);
+}
+
+}  // namespace
+
+void band_screen(ShellContext& shell) {
+  shell_bars(shell, band_screen_help_first, "", 0);
+  run_band_form(shell);
+  WorkingData& data = shell.data;
+  data.image_current = 0;
+  switch_to_band(data.bands, static_cast<std::int16_t>(data.options.band + 1), 0, shell.feedback);
+  load_band_data_file(shell);
+}
+
+}  // namespace vsk
