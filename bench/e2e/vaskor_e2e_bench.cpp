@@ -28,6 +28,15 @@ void copy_demo(const std::filesystem::path& to) {
 
 vsk::e2e::LaunchOptions launch(const std::string& dir) { return {VASKOR_BINARY, {}, dir, 25, 80, {}}; }
 
+// Start screen, band screen (RETURN on the band shown), main menu.
+bool to_main_menu(PtyScreen& s) {
+  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return false;
+  s.send(" ");
+  if (!s.wait_for_text("Bereiks keuze met de toets SPACE  of  TAB")) return false;
+  s.send("\r");
+  return s.wait_for_text("Bewerken van parameters");
+}
+
 void report(benchmark::State& state, std::vector<double> ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
@@ -51,7 +60,7 @@ void BM_StartToStartScreen(benchmark::State& state) {
     }
     ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
     state.PauseTiming();
-    s.send(" 5\x1b[B\r");
+    s.send(" \r5\x1b[B\r");
     s.wait_exit();
     state.ResumeTiming();
   }
@@ -63,9 +72,7 @@ void BM_MenuKeystroke(benchmark::State& state) {
   vsk::e2e::TempDir dir;
   copy_demo(dir.path());
   PtyScreen s(launch(dir.path()));
-  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return state.SkipWithError("no start screen");
-  s.send(" ");
-  if (!s.wait_for_text("Bewerken van parameters")) return state.SkipWithError("no main menu");
+  if (!to_main_menu(s)) return state.SkipWithError("no main menu");
   // Down and Up in turn; the screen has answered when the item's help line shows.
   const char* help_lines[] = {"Aktuele gegevens afdrukken", "Bewerken van parameters"};
   const std::string_view moves[] = {vsk::e2e::keys::down, vsk::e2e::keys::up};
@@ -91,9 +98,7 @@ void BM_DeviceOptionsFormOpens(benchmark::State& state) {
   vsk::e2e::TempDir dir;
   copy_demo(dir.path());
   PtyScreen s(launch(dir.path()));
-  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return state.SkipWithError("no start screen");
-  s.send(" ");
-  if (!s.wait_for_text("Bewerken van parameters")) return state.SkipWithError("no main menu");
+  if (!to_main_menu(s)) return state.SkipWithError("no main menu");
   s.send("1");
   if (!s.wait_for_text(" 5.Freq.band")) return state.SkipWithError("no edit menu");
   std::vector<double> ms;
@@ -122,9 +127,7 @@ void BM_DeviceOptionsKeystroke(benchmark::State& state) {
   vsk::e2e::TempDir dir;
   copy_demo(dir.path());
   PtyScreen s(launch(dir.path()));
-  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return state.SkipWithError("no start screen");
-  s.send(" ");
-  if (!s.wait_for_text("Bewerken van parameters")) return state.SkipWithError("no main menu");
+  if (!to_main_menu(s)) return state.SkipWithError("no main menu");
   s.send("13");
   if (!s.wait_for_text("Modus der Anzeige mittels")) return state.SkipWithError("no form");
   const char* shown[] = {"Anzeige: Kanal", "Anzeige: Status"};

@@ -10,9 +10,7 @@ constexpr const char* form_title = "Gerätespezifische Optionen";
 
 PtyScreen& to_device_options(VaskorRun& run) {
   auto& s = run.start();
-  EXPECT_TRUE(s.wait_for_text("Willekeurige toets drukken voor start")) << s.screen_text();
-  s.send(" ");
-  EXPECT_TRUE(s.wait_for_text(" 5.Programma stoppen")) << s.screen_text();
+  EXPECT_TRUE(to_main_menu(s)) << s.screen_text();
   s.send("1");
   EXPECT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
   s.send("3");

@@ -17,9 +17,8 @@ constexpr const char* programmer_line = " für EPROM-Programmer PGS 49 und PROM 
 // Start screen up, one key, main menu up.
 PtyScreen& to_main_menu(VaskorRun& run, std::vector<std::string> args = {}, int rows = 25) {
   auto& s = run.start(std::move(args), rows);
-  EXPECT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
-  s.send(" ");
-  EXPECT_TRUE(s.wait_for_texts({main_title, " 5.Programma stoppen", "Bewerken van parameters"})) << s.screen_text();
+  EXPECT_TRUE(e2e::to_main_menu(s)) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_text("Bewerken van parameters")) << s.screen_text();
   return s;
 }
 
@@ -153,7 +152,10 @@ TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {
   // Start screen from (43 - 23) / 2 + 3 = 13.
   EXPECT_EQ(s.row_text(13).find("█"), 25u) << s.screen_text();
   s.send(" ");
-  ASSERT_TRUE(s.wait_for_texts({main_title, " 5.Programma stoppen"})) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(band_screen_prompt)) << s.screen_text();
+  // The band screen's window is rows - 13 high: its bottom edge on row 3 + 31.
+  EXPECT_NE(s.row_text(34).find(band_screen_prompt), std::string::npos) << s.screen_text();
+  ASSERT_TRUE(pass_band_screen(s)) << s.screen_text();
   // The first item at row 43 / 2 - 5, the title in the edge above it.
   EXPECT_NE(s.row_text(43 / 2 - 5).find(" 1.Bewerken van de data"), std::string::npos) << s.screen_text();
   EXPECT_NE(s.row_text(43 / 2 - 6).find(main_title), std::string::npos) << s.screen_text();

@@ -27,6 +27,23 @@ inline void copy_demo(const std::filesystem::path& to) {
   }
 }
 
+inline constexpr const char* band_screen_prompt = "Bereiks keuze met de toets SPACE  of  TAB";
+
+// Past the start screen and the band screen (RETURN on the band shown, whose
+// band data file is then loaded) to the main menu; false when a screen did
+// not show.
+inline bool pass_band_screen(PtyScreen& s) {
+  if (!s.wait_for_text(band_screen_prompt)) return false;
+  s.send("\r");
+  return s.wait_for_texts({"Hoofdmenu", " 5.Programma stoppen"});
+}
+
+inline bool to_main_menu(PtyScreen& s) {
+  if (!s.wait_for_text("Willekeurige toets drukken voor start")) return false;
+  s.send(" ");
+  return pass_band_screen(s);
+}
+
 struct VaskorRun {
   TempDir dir;
   std::unique_ptr<PtyScreen> screen;
