@@ -75,6 +75,9 @@ struct Editor {
     PtyScreen& s = *screen;
     if (!s.wait_for_text("Willekeurige toets drukken voor start")) return false;
     s.send(" ");
+    // The band screen: RETURN on the band shown.
+    if (!s.wait_for_text("Bereiks keuze met de toets SPACE  of  TAB")) return false;
+    s.send("\r");
     if (!s.wait_for_text("Bewerken van parameters")) return false;
     s.send("3");
     return s.wait_for_text("inschakelen en kiezen !");

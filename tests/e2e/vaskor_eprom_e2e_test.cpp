@@ -20,12 +20,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMainMenu = "Bewerken van parameters";
 
-// Start screen, one key, main menu; then main menu item 3 and "Verder".
+// Start screen, band screen, main menu; then main menu item 3 and "Verder".
 PtyScreen& to_eprom_menu(VaskorRun& run, const std::string& folder, const char* title) {
   auto& s = *(run.screen = std::make_unique<PtyScreen>(
                   LaunchOptions{vaskor_binary().string(), {}, folder, 25, 80, {}}));
-  EXPECT_TRUE(s.wait_for_text("Willekeurige toets drukken voor start")) << s.screen_text();
-  s.send(" ");
+  EXPECT_TRUE(to_main_menu(s)) << s.screen_text();
   EXPECT_TRUE(s.wait_for_text(kMainMenu)) << s.screen_text();
   s.send("3");
   EXPECT_TRUE(s.wait_for_text("inschakelen en kiezen !")) << s.screen_text();
@@ -112,8 +111,7 @@ TEST(VaskorPrint, PrintsBothPagesToTheFileOfTheSettings) {
   VaskorRun run;
   const fs::path folder = run.dir.path();
   auto& s = run.start();
-  ASSERT_TRUE(s.wait_for_text("Willekeurige toets drukken voor start")) << s.screen_text();
-  s.send(" ");
+  ASSERT_TRUE(to_main_menu(s)) << s.screen_text();
   ASSERT_TRUE(s.wait_for_text(kMainMenu)) << s.screen_text();
   s.send("2");
   ASSERT_TRUE(s.wait_until([&] { return fs::exists(folder / "printed-pages.prn"); }));
