@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "formats/file_messages.h"
 #include "model/cp437.h"
 #include "screens/channel_form_fixture.h"
 #include "support/test_paths.h"
