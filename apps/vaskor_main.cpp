@@ -1,11 +1,13 @@
 // vaskor: the full-screen editor and EPROM burner.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/data_folders.h"
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
 #include "screens/band_screen.h"
@@ -13,18 +15,48 @@
 #include "screens/device_options_form.h"
 #include "screens/eprom_menu.h"
 #include "screens/print_screen.h"
+#include "shell/start_options.h"
 #include "shell/startup.h"
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: vaskor [/n] [/43]\n"
-    "Edits NOVRA parameter sets, burns and reads EPROMs.\n"
-    "  /n      monochrome colours\n"
-    "  /43     43-line screen while running\n"
-    "  --help     this text\n"
-    "  --version  the version\n"
-    "Reads setup.vsk, vaskor.conf and help.txt from the current folder, else from " VASKOR_DATA_DIR ".\n";
+constexpr int exit_failure = 1;
+constexpr int exit_usage = 2;
+
+// "the current folder (/home/tech), /usr/bin, /usr/share/vaskor"
+std::string searched_text(const vsk::DataFolders& folders) {
+  std::error_code ec;
+  std::string text = "the current folder (" + std::filesystem::current_path(ec).string() + ")";
+  for (const auto& dir : folders.installed) text += ", " + dir.string();
+  return text;
+}
+
+void print_usage(const vsk::DataFolders& folders) {
+  std::printf(
+      "Usage: vaskor [/n] [/43]\n"
+      "Edits NOVRA parameter sets, burns and reads EPROMs.\n"
+      "  /n         monochrome colours\n"
+      "  /43        43-line screen while running\n"
+      "  --help     this text\n"
+      "  --version  the version\n"
+      "Reads setup.vsk, vaskor.conf, help.txt, the templates and band data files from the first of\n"
+      "%s that holds them.\n"
+      "Exit status: 0 after leaving through the main menu, 1 when the data files are missing,\n"
+      "2 for a refused command line, 70 after an internal error.\n",
+      searched_text(folders).c_str());
+}
+
+// The screen's data must be there before the terminal is taken over: the help
+// file is the one the program cannot start without.
+bool data_files_found(const vsk::DataFolders& folders) {
+  if (vsk::find_data_file(vsk::help_file_name, folders)) return true;
+  std::fprintf(stderr,
+               "vaskor: the data files are missing: %s is not in %s.\n"
+               "Start vaskor in a folder that holds help.txt, setup.vsk and vaskor.conf, or install them\n"
+               "(see vaskor --help).\n",
+               vsk::help_file_name, searched_text(folders).c_str());
+  return false;
+}
 
 // The screens there are; the rest show their notice (see ShellScreens).
 vsk::ShellScreens screen_table() {
@@ -41,9 +73,10 @@ vsk::ShellScreens screen_table() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  const vsk::DataFolders folders;
   for (const auto& a : args) {
-    if (a == "--help") {
-      std::fputs(usage.data(), stdout);
+    if (a == "--help" || a == "-h") {
+      print_usage(folders);
       return 0;
     }
     if (a == "--version") {
@@ -51,6 +84,11 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  if (const auto unknown = vsk::unknown_start_argument(args)) {
+    std::fprintf(stderr, "vaskor: unknown argument '%s' (see vaskor --help)\n", unknown->c_str());
+    return exit_usage;
+  }
+  if (!data_files_found(folders)) return exit_failure;
   std::unique_ptr<vsk::WorkingData> data;
   try {
     data = std::make_unique<vsk::WorkingData>();

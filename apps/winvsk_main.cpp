@@ -21,7 +21,7 @@ bool wants_window(int argc, char** argv) {
 }
 
 vsk::ConverterSetup load_setup() {
-  vsk::ConverterSetup setup = vsk::load_converter_setup(vsk::running_program_dir());
+  vsk::ConverterSetup setup = vsk::load_converter_setup();
   for (const auto& e : setup.errors) std::cerr << "winvsk: " << vsk::cp437_to_utf8(e) << '\n';
   return setup;
 }

@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_location.h"
+
 namespace vsk {
 
 struct DataFolders {
   // Folders named by the user (a templates folder), looked at before the
   // current directory.
   std::vector<std::filesystem::path> first;
-  // Folders looked at after the current directory: the installed data.
-  std::vector<std::filesystem::path> installed = {VASKOR_DATA_DIR};
+  // Folders looked at after the current directory: the installed data,
+  // found from the running program's folder.
+  std::vector<std::filesystem::path> installed = installed_data_dirs();
 };
 
 // Where a data file of this bare name is found: each folder of `first`, then

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/cp437.h"
+#include "platform/program_location.h"
 
 namespace vsk {
 namespace {
@@ -129,18 +130,22 @@ Settings load_settings(const std::filesystem::path& file, std::vector<std::strin
 }
 
 std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
-                                         const std::filesystem::path& data_dir) {
+                                         const std::vector<std::filesystem::path>& data_dirs) {
   std::error_code ec;
   const auto local = cwd / kSettingsFileName;
   if (std::filesystem::exists(local, ec)) return local;
-  return data_dir / kSettingsFileName;
+  for (const auto& dir : data_dirs) {
+    auto candidate = dir / kSettingsFileName;
+    if (std::filesystem::exists(candidate, ec)) return candidate;
+  }
+  return {};
 }
 
 std::filesystem::path find_settings_file() {
   std::error_code ec;
   auto cwd = std::filesystem::current_path(ec);
   if (ec) cwd = ".";
-  return find_settings_file(cwd, VASKOR_DATA_DIR);
+  return find_settings_file(cwd, installed_data_dirs());
 }
 
 }  // namespace vsk

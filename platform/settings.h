@@ -49,11 +49,12 @@ Settings default_settings();
 // name and line number) and leaves that key at its default.
 Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors);
 
-// "vaskor.conf" in `cwd` when it exists there, otherwise in `data_dir` (which
-// need not exist: the caller then gets the defaults).
+// "vaskor.conf" in `cwd` when it exists there, otherwise in the first of
+// `data_dirs` that holds one. Without any, an empty path: the caller then gets
+// the defaults.
 std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
-                                         const std::filesystem::path& data_dir);
-// The same for the current directory and the installed data directory.
+                                         const std::vector<std::filesystem::path>& data_dirs);
+// The same for the current directory and the installed data folders.
 std::filesystem::path find_settings_file();
 
 // A leading "~" or "~/" replaced by `home`; other texts unchanged.

@@ -12,6 +12,8 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
          });
 }
 
+bool is_switch(const std::string& a) { return same_ignoring_case(a, "/n") || same_ignoring_case(a, "/43"); }
+
 }  // namespace
 
 StartOptions parse_start_options(const std::vector<std::string>& args) {
@@ -21,6 +23,12 @@ StartOptions parse_start_options(const std::vector<std::string>& args) {
     if (same_ignoring_case(a, "/43")) o.rows43 = true;
   }
   return o;
+}
+
+std::optional<std::string> unknown_start_argument(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (!is_switch(a)) return a;
+  return std::nullopt;
 }
 
 }  // namespace vsk

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line switches of vaskor.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,10 @@ struct StartOptions {
 
 // Each switch must match a whole argument, case ignored; other arguments are ignored.
 StartOptions parse_start_options(const std::vector<std::string>& args);
+
+// The first argument that is not one of the switches ("/430", "--bogus",
+// "job.dat"); nothing when all are known. Such a command line is refused
+// rather than run without what the user asked for.
+std::optional<std::string> unknown_start_argument(const std::vector<std::string>& args);
 
 }  // namespace vsk

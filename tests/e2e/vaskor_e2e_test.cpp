@@ -171,6 +171,17 @@ TEST(VaskorStart, FortyThreeRowsOnASmallTerminalSaysSo) {
       << s.screen_text();
 }
 
+TEST(VaskorArgs, UnknownArgumentsAreRefusedBeforeTheScreenStarts) {
+  for (const char* arg : {"--bogus", "/430", "job.dat"}) {
+    VaskorRun run;
+    auto& s = run.start({"/n", arg});
+    EXPECT_EQ(s.wait_exit(), 2) << arg;
+    EXPECT_TRUE(s.screen_contains("vaskor: unknown argument '" + std::string(arg) + "' (see vaskor --help)"))
+        << s.screen_text();
+    EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos) << arg;
+  }
+}
+
 TEST(VaskorArgs, HelpAndVersionLeaveTheTerminalAlone) {
   struct Case {
     const char* arg;
@@ -186,17 +197,17 @@ TEST(VaskorArgs, HelpAndVersionLeaveTheTerminalAlone) {
   }
 }
 
-TEST(VaskorStart, MissingHelpFileIsAFatalStop) {
+TEST(VaskorStart, MissingDataFilesAreNamedWithTheFoldersSearched) {
   VaskorRun run;
   run.remove("help.txt");
-  if (std::filesystem::exists(std::filesystem::path(VASKOR_DATA_DIR) / "help.txt"))
-    GTEST_SKIP() << "an installed help file would be found";
   auto& s = run.start();
-  auto status = s.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_NE(*status, 0);
-  EXPECT_TRUE(s.screen_contains("Internal Error: Helpfile HELP.TXT nicht gefunden!")) << s.screen_text();
-  EXPECT_FALSE(s.alt_screen());
+  EXPECT_EQ(s.wait_exit(), 1);
+  // The build's program folder holds no data, so the search ends empty.
+  const std::string text = s.screen_text();
+  EXPECT_NE(text.find("vaskor: the data files are missing: help.txt is not in the current folder"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("share/vaskor."), std::string::npos) << text;
+  EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos);  // the terminal was never taken over
 }
 
 TEST(VaskorStart, BrokenHelpIndexIsAFatalStop) {

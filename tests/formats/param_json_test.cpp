@@ -24,7 +24,9 @@ WorkingData fresh() {
 const char* kChannel146 = R"({"number": 0, "tx_frequency": "146.01250", "rx_frequency": "146.01250"})";
 
 std::string with_channels(const std::string& channels, int band = 1) {
-  return R"({"band": )" + std::to_string(band) + R"(, "channels": [)" + channels + "]}";
+  std::string json = R"({"band": )";
+  json += std::to_string(band) + R"(, "channels": [)" + channels + "]}";
+  return json;
 }
 
 struct Refusal {
@@ -50,6 +52,14 @@ TEST_P(Refusals, NameTheKeyAndLeaveTheSetAlone) {
 }
 
 std::string long_text(std::size_t n) { return std::string(n, 'x'); }
+
+// Pieces joined by appending (a literal in front of a temporary string makes
+// gcc 12 warn falsely about overlapping copies at -O3).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (auto p : pieces) text += p;
+  return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, Refusals,
@@ -100,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"nul_character", R"({"admin": {"client": "a\u0000b"}})", "admin.client", "code page 437"},
         Refusal{"remark_cjk", R"({"admin": {"remarks": ["", "", "", "日本"]}})", "admin.remarks[3]",
                 "code page 437"},
-        Refusal{"made_by_long", R"({"admin": {"made_by": ")" + long_text(30) + R"("}})", "admin.made_by",
+        Refusal{"made_by_long", joined({R"({"admin": {"made_by": ")", long_text(30), R"("}})"}), "admin.made_by",
                 "longer than 29"},
         Refusal{"material_long", R"({"admin": {"material": "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ"}})", "admin.material",
                 "longer than 15"},
@@ -132,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"twenty_one", with_channels([] {
                   std::string list;
                   for (int n = 0; n < 21; ++n)
-                    list += (n ? "," : "") + std::string(R"({"number": )") + std::to_string(n) +
-                            R"(, "tx_frequency": "146.01250", "rx_frequency": "146.01250"})";
+                    list += joined({n ? "," : "", R"({"number": )", std::to_string(n),
+                                    R"(, "tx_frequency": "146.01250", "rx_frequency": "146.01250"})"});
                   return list;
                 }()), "channels", "more than 20"},
         // Dates.

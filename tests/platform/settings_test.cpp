@@ -174,11 +174,17 @@ TEST_F(SettingsFile, ErrorsDoNotStopTheRestOfTheFile) {
   EXPECT_EQ(s.serial_device, "sim");
 }
 
-TEST_F(SettingsFile, LocalFileBeforeDataDir) {
-  const auto data = dir_ / "share";
-  EXPECT_EQ(find_settings_file(dir_, data), data / "vaskor.conf");
+TEST_F(SettingsFile, LocalFileBeforeTheFirstDataFolderThatHasOne) {
+  const auto bin = dir_ / "bin", share = dir_ / "share";
+  fs::create_directories(bin);
+  fs::create_directories(share);
+  EXPECT_EQ(find_settings_file(dir_, {bin, share}), fs::path());  // nowhere: the defaults
+  std::ofstream(share / "vaskor.conf") << "";
+  EXPECT_EQ(find_settings_file(dir_, {bin, share}), share / "vaskor.conf");
+  std::ofstream(bin / "vaskor.conf") << "";
+  EXPECT_EQ(find_settings_file(dir_, {bin, share}), bin / "vaskor.conf");
   write("");
-  EXPECT_EQ(find_settings_file(dir_, data), dir_ / "vaskor.conf");
+  EXPECT_EQ(find_settings_file(dir_, {bin, share}), dir_ / "vaskor.conf");
 }
 
 // The shipped example documents the defaults: it must parse cleanly and agree.

@@ -25,5 +25,20 @@ TEST(StartOptions, MatchesWholeArgumentsIgnoringCase) {
   }
 }
 
+TEST(StartOptions, AnythingButTheSwitchesIsNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> unknown;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"/N", "/43", "/n"}, std::nullopt},
+      {{"/n", "--bogus"}, "--bogus"},
+      {{"/430"}, "/430"},
+      {{"job.dat", "/x"}, "job.dat"},
+      {{""}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unknown_start_argument(c.args), c.unknown);
+}
+
 }  // namespace
 }  // namespace vsk

@@ -211,7 +211,6 @@ TEST_F(VskCli, RefusedSetsWriteNothingAndKeepOldFiles) {
 }
 
 TEST_F(VskCli, RefusesToBuildWithoutTheTemplate) {
-  if (fs::exists(fs::path(VASKOR_DATA_DIR) / "mobz1.nvr")) GTEST_SKIP() << "templates installed in " VASKOR_DATA_DIR;
   fs::create_directories(dir_ / "templates");
   write_text(dir_ / "params.json", R"({"tone_system": 3})");
   auto r = vsk({"build", "params.json", "--templates", "templates", "--bin", "out.bin"});
