@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -20,6 +22,33 @@ bool wants_window(int argc, char** argv) {
   return true;
 }
 
+constexpr int exit_usage = 2;
+constexpr const char* batch_hint = "winvsk --batch FILE... converts without a window (see winvsk --help)";
+
+bool env_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Qt stops a program that finds no display with abort() and a core dump; the
+// window is not started then, and the user hears what works instead.
+bool display_available() {
+  if (env_set("DISPLAY") || env_set("WAYLAND_DISPLAY") || env_set("QT_QPA_PLATFORM")) return true;
+  std::cerr << "winvsk: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n" << batch_hint << '\n';
+  return false;
+}
+
+// While the application starts: a display that is named but cannot be
+// opened is Qt's fatal error; it ends the program with the same advice.
+void on_start_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::cerr << qFormatLogMessage(type, context, message).toStdString() << '\n';
+    return;
+  }
+  std::cerr << "winvsk: the display cannot be opened\n" << batch_hint << '\n';
+  std::_Exit(exit_usage);
+}
+
 vsk::ConverterSetup load_setup() {
   vsk::ConverterSetup setup = vsk::load_converter_setup();
   for (const auto& e : setup.errors) std::cerr << "winvsk: " << vsk::cp437_to_utf8(e) << '\n';
@@ -27,15 +56,18 @@ vsk::ConverterSetup load_setup() {
 }
 
 int run_window(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(vsk::kApplicationTitle);
-  QStringList files = QApplication::arguments().mid(1);
-  for (const QString& f : files) {
-    if (f.startsWith("--")) {
-      std::cerr << "winvsk: " << f.toStdString() << " needs --batch (see winvsk --help)\n";
-      return 2;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      std::cerr << "winvsk: " << argv[i] << " needs --batch (see winvsk --help)\n";
+      return exit_usage;
     }
   }
+  if (!display_available()) return exit_usage;
+  qInstallMessageHandler(on_start_message);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(nullptr);
+  QApplication::setApplicationName(vsk::kApplicationTitle);
+  QStringList files = QApplication::arguments().mid(1);
   const vsk::ConverterSetup setup = load_setup();
   vsk::MainForm form(vsk::make_context(setup.texts), QString::fromStdString(setup.dialog_folder.string()));
   form.FormCreate(files);
@@ -62,7 +94,11 @@ int run_batch(int argc, char** argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "winvsk: " << e.what() << " (see winvsk --help)\n";
-    return 2;
+    return exit_usage;
+  }
+  if (files.empty()) {
+    std::cerr << "winvsk: --batch needs at least one FILE (see winvsk --help)\n";
+    return exit_usage;
   }
   vsk::OutputSet outputs = vsk::kAllOutputs;
   if (no_bin) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::binary));
