@@ -1,6 +1,8 @@
 #pragma once
 // One temporary file per fuzzing process that each input is written to, since
-// the readers under test take a file name.
+// the readers under test take a file name. The file is removed at once and
+// reached through its open descriptor, so nothing stays behind however the
+// fuzzer ends (it leaves without running exit handlers).
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,10 +16,10 @@ namespace vsk::fuzz {
 inline const std::filesystem::path& scratch_file() {
   static const std::filesystem::path path = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "vsk-fuzz-XXXXXX").string();
-    int fd = mkstemp(pattern.data());
-    if (fd >= 0) close(fd);
-    std::atexit([] { std::filesystem::remove(scratch_file()); });
-    return std::filesystem::path(pattern);
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) std::abort();
+    unlink(pattern.c_str());
+    return std::filesystem::path("/proc/self/fd") / std::to_string(fd);
   }();
   return path;
 }

@@ -210,7 +210,20 @@ TEST_F(MainFormTest, PlatformErrorIsShownAndTheNextFileStillRuns) {
 // The application must outlive every widget and end before the statics of Qt.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt keeps the file dialog's history in its settings and wants a runtime
+  // folder: both go into a folder of this run, so the user's stay untouched.
+  const vsk::test::TempFolder qt_home;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    const auto folder = qt_home.path() / name;
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    qputenv(name, QByteArray::fromStdString(folder.string()));
+  }
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  int status = 0;
+  {
+    QApplication app(argc, argv);
+    status = RUN_ALL_TESTS();
+  }
+  return status;
 }

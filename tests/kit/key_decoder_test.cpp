@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
+
 namespace vsk {
 namespace {
 
@@ -10,6 +14,23 @@ struct SeqCase {
   SequenceMatch match;
   Key key;
 };
+
+// "\x1b[1;5H" as "Esc_Br1Semi5H": a test name of letters, digits and '_'.
+std::string sequence_name(std::string_view seq) {
+  if (seq.empty()) return "Empty";
+  std::string name;
+  for (const char c : seq) {
+    if (c == '\x1b') name += "Esc_";
+    else if (c == '[') name += "Br";
+    else if (c == '~') name += "Tilde";
+    else if (c == ';') name += "Semi";
+    else if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    else name += 'x' + std::to_string(static_cast<unsigned char>(c));
+  }
+  return name;
+}
+
+void PrintTo(const SeqCase& c, std::ostream* os) { *os << sequence_name(c.seq); }
 
 class Sequences : public testing::TestWithParam<SeqCase> {};
 
@@ -52,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeqCase{"\x1b[99~", N, 0}, SeqCase{"\x1b[1;5X", N, 0}, SeqCase{"\x1bx", N, 0},
         SeqCase{"\x1b[A~", N, 0}, SeqCase{"\x1bOPQ", N, 0}, SeqCase{"A", N, 0},
         SeqCase{"", N, 0}, SeqCase{"\x1b[[F", N, 0},
-        SeqCase{"\x1b[99999999999999999999~", N, 0}));
+        SeqCase{"\x1b[99999999999999999999~", N, 0}),
+    [](const auto& info) { return sequence_name(info.param.seq); });
 
 TEST(KeyFromChar, ControlAndPrintable) {
   struct Case {

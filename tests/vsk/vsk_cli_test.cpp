@@ -28,10 +28,11 @@ void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, s
 class VskCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vsk-cli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // mkdtemp: a parameterised test's name holds a '/', which would make a
+    // nested folder whose parent stays behind.
+    std::string pattern = (fs::temp_directory_path() / "vsk-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
