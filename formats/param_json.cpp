@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cctype>
 #include <set>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -157,6 +159,78 @@ std::string read_date(const Json& v, const std::string& path) {
   return *date;
 }
 
+// ---- enumerations: names, or their codes ----
+
+using Names = std::span<const std::string_view>;
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A code of an enumeration: one of `names` (case ignored) or its number.
+std::int64_t read_choice(const Json& v, const std::string& path, Names names) {
+  const auto hi = static_cast<std::int64_t>(names.size()) - 1;
+  if (!v.is_string()) return read_int(v, path, 0, hi);
+  const std::string& text = v.get_ref<const std::string&>();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (same_name(text, names[i])) return static_cast<std::int64_t>(i);
+  std::string list;
+  for (auto n : names) {
+    if (!list.empty()) list += ", ";
+    list += n;
+  }
+  refuse(path, "must be one of " + list + " (or 0.." + std::to_string(hi) + ")");
+}
+
+// The name of a code; a code without one (from an unusual image) as its number.
+Json choice_json(int code, Names names) {
+  if (code >= 0 && static_cast<std::size_t>(code) < names.size()) return std::string(names[code]);
+  return code;
+}
+
+constexpr std::string_view kOffOn[] = {"off", "on"};
+constexpr std::string_view kNoYes[] = {"no", "yes"};
+constexpr std::string_view kDisplayModes[] = {"status", "channel"};
+constexpr std::string_view kBands[] = {"4m-68-88", "2m-146-162", "2m-158-174", "70cm-400-440", "70cm-440-470"};
+constexpr std::string_view kSpacings[] = {"12.5kHz", "20kHz", "25kHz"};
+constexpr std::string_view kToneSystems[] = {"zvei1", "zvei2", "ccir", "zvei2-extended"};
+constexpr std::string_view kEmergencyModes[] = {"off", "without-tone", "with-tone"};
+constexpr std::string_view kAckModes[] = {"off", "on", "plus-minus-500"};
+constexpr std::string_view kCallSignals[] = {"without-tone", "with-tone"};
+constexpr std::string_view kReceiverOptions[] = {"zvei", "ccir", "none"};
+constexpr std::string_view kOptionPrints[] = {"none",
+                                              "subaudio-enc-dec",
+                                              "subaudio-enc-dec-emergency",
+                                              "emergency-without-subaudio-enc-dec",
+                                              "emergency-without-subaudio-enc",
+                                              "subaudio-enc-emergency",
+                                              "subaudio-enc"};
+
+constexpr ParamJsonEnum kEnums[] = {
+    {"atris_mode", kOffOn},
+    {"encoder_a_plus_b", kNoYes},
+    {"display_mode", kDisplayModes},
+    {"band", kBands},
+    {"channel_spacing", kSpacings},
+    {"tone_system", kToneSystems},
+    {"emergency_mode", kEmergencyModes},
+    {"ack_mode", kAckModes},
+    {"external_signal", kOffOn},
+    {"authorisation", kOffOn},
+    {"call_signal", kCallSignals},
+    {"admin.receiver_option", kReceiverOptions},
+    {"admin.option_print", kOptionPrints},
+};
+
+// The names of an enumerated key; empty for any other.
+Names names_of(std::string_view key) {
+  for (const auto& e : kEnums)
+    if (e.key == key) return e.names;
+  return {};
+}
+
 // ---- the device options ----
 
 struct IntOption {
@@ -218,7 +292,9 @@ constexpr const char* kOptionOrder[] = {
 void read_option(const std::string& key, const Json& v, DeviceOptions& options) {
   for (const auto& o : kIntOptions)
     if (key == o.key) {
-      options.*o.field = static_cast<std::int16_t>(read_int(v, key, o.lo, o.hi));
+      const Names names = names_of(key);
+      options.*o.field = static_cast<std::int16_t>(names.empty() ? read_int(v, key, o.lo, o.hi)
+                                                                 : read_choice(v, key, names));
       return;
     }
   for (const auto& o : kDigitOptions)
@@ -234,7 +310,10 @@ bool is_option_key(std::string_view key) {
 
 void write_option(std::string_view key, const DeviceOptions& options, Json& out) {
   for (const auto& o : kIntOptions)
-    if (key == o.key) out[o.key] = options.*o.field;
+    if (key == o.key) {
+      const Names names = names_of(key);
+      out[o.key] = names.empty() ? Json(options.*o.field) : choice_json(options.*o.field, names);
+    }
   for (const auto& o : kDigitOptions)
     if (key == o.key) out[o.key] = options.*o.field;
 }
@@ -283,8 +362,8 @@ void read_admin(const Json& v, const std::string& path, AdminData& admin) {
   for (const auto& [key, value] : v.items()) {
     std::string p = member_path(path, key);
     if (key == "device_count") admin.device_count = static_cast<std::uint16_t>(read_int(value, p, 0, 65535));
-    else if (key == "receiver_option") admin.receiver_option = static_cast<std::int16_t>(read_int(value, p, 0, 2));
-    else if (key == "option_print") admin.option_print = static_cast<std::int16_t>(read_int(value, p, 0, 6));
+    else if (key == "receiver_option") admin.receiver_option = static_cast<std::int16_t>(read_choice(value, p, names_of(p)));
+    else if (key == "option_print") admin.option_print = static_cast<std::int16_t>(read_choice(value, p, names_of(p)));
     else if (key == "admin_date") admin.admin_date = read_date(value, p);
     else if (key == "remarks") read_remarks(value, p, admin);
     else
@@ -383,8 +462,8 @@ Json admin_json(const AdminData& a) {
   out["client"] = text_out(a.client);
   out["device_count"] = a.device_count;
   out["material"] = text_out(a.material);
-  out["receiver_option"] = a.receiver_option;
-  out["option_print"] = a.option_print;
+  out["receiver_option"] = choice_json(a.receiver_option, names_of("admin.receiver_option"));
+  out["option_print"] = choice_json(a.option_print, names_of("admin.option_print"));
   out["according_to"] = text_out(a.according_to);
   out["admin_date"] = date_for_display(a.admin_date);
   out["made_by"] = text_out(a.made_by);
@@ -427,6 +506,8 @@ void read_into(std::string_view json_text, WorkingData& data) {
 }
 
 }  // namespace
+
+std::span<const ParamJsonEnum> param_json_enums() { return kEnums; }
 
 Outcome read_param_json(std::string_view json_text, WorkingData& data) {
   try {

@@ -8,11 +8,16 @@
 // ("channels[2].rx_frequency"), says why in `detail` and leaves the
 // WorkingData unchanged.
 //
+// Enumerations are written by name ("band": "2m-146-162") and read by name
+// (case ignored) or by their code; a code without a name is written as its
+// number.
+//
 // `identification.checksum` and `checksum_complement` are written for the
 // reader's information only; on reading they must be integers 0..65535 and
 // are otherwise ignored, since every conversion computes them afresh.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +26,14 @@
 namespace vsk {
 
 struct WorkingData;
+
+// An enumerated key ("band", "admin.option_print") and the names of its
+// codes 0, 1, ...
+struct ParamJsonEnum {
+  std::string_view key;
+  std::span<const std::string_view> names;
+};
+std::span<const ParamJsonEnum> param_json_enums();
 
 // Reads a JSON text into `data`.
 Outcome read_param_json(std::string_view json_text, WorkingData& data);

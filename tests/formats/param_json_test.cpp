@@ -2,7 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "formats/param_json.h"
 #include "model/cp437.h"
@@ -188,6 +192,76 @@ TEST(Reader, TakesEveryKindOfValue) {
   EXPECT_EQ(data.admin.client, std::string(50, ' '));  // not named, kept
   ASSERT_EQ(data.channels[0], (ChannelEntry{7, 14601250, 16500000, 37, 1, 0}));
   EXPECT_EQ(data.channels[1], ChannelEntry{});
+}
+
+// Enumerations by name (in any case) and by code; the writer gives the name.
+TEST(Enumerations, NamesAndCodesBothRead) {
+  struct Case {
+    const char* key;  // a device option, or admin.KEY
+    const char* name;
+    int code;
+  } cases[] = {
+      {"atris_mode", "on", 1},
+      {"encoder_a_plus_b", "yes", 1},
+      {"display_mode", "channel", 1},
+      {"band", "4m-68-88", 0},
+      {"band", "70cm-440-470", 4},
+      {"channel_spacing", "25kHz", 2},
+      {"tone_system", "zvei1", 0},
+      {"tone_system", "zvei2-extended", 3},
+      {"emergency_mode", "with-tone", 2},
+      {"ack_mode", "plus-minus-500", 2},
+      {"external_signal", "off", 0},
+      {"authorisation", "on", 1},
+      {"call_signal", "without-tone", 0},
+      {"admin.receiver_option", "none", 2},
+      {"admin.option_print", "emergency-without-subaudio-enc", 4},
+      {"admin.option_print", "subaudio-enc", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.name);
+    const std::string_view key(c.key);
+    const bool admin = key.starts_with("admin.");
+    auto json_of = [&](const std::string& value) {
+      return admin ? joined({R"({"admin": {")", key.substr(6), R"(": )", value, "}}"})
+                   : joined({R"({")", key, R"(": )", value, "}"});
+    };
+    std::string upper(c.name);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    WorkingData by_name = fresh(), by_upper_name = fresh(), by_code = fresh();
+    read_param_json(json_of(joined({"\"", c.name, "\""})), by_name);
+    read_param_json(json_of(joined({"\"", upper, "\""})), by_upper_name);
+    read_param_json(json_of(std::to_string(c.code)), by_code);
+    // The same state either way, so the name stands for the code.
+    EXPECT_EQ(by_name.options, by_code.options);
+    EXPECT_EQ(by_name.admin, by_code.admin);
+    EXPECT_EQ(by_upper_name.options, by_code.options);
+    EXPECT_EQ(by_upper_name.admin, by_code.admin);
+    const auto written = nlohmann::json::parse(write_param_json(by_name));
+    const auto& value = admin ? written["admin"][std::string(key.substr(6))] : written[std::string(key)];
+    EXPECT_EQ(value, c.name);
+  }
+}
+
+TEST(Enumerations, UnknownNameListsTheNames) {
+  WorkingData data = fresh();
+  try {
+    read_param_json(R"({"tone_system": "zvei 1"})", data);
+    FAIL() << "accepted";
+  } catch (const ParamJsonError& e) {
+    EXPECT_EQ(e.path, "tone_system");
+    EXPECT_STREQ(e.what(), "tone_system: must be one of zvei1, zvei2, ccir, zvei2-extended (or 0..3)");
+  }
+}
+
+// An image may hold a code without a name; it is written as its number.
+TEST(Enumerations, CodeWithoutANameIsWrittenAsItsNumber) {
+  WorkingData data = fresh();
+  data.options.atris_mode = 7;
+  data.admin.option_print = 9;
+  const auto j = nlohmann::json::parse(write_param_json(data));
+  EXPECT_EQ(j["atris_mode"], 7);
+  EXPECT_EQ(j["admin"]["option_print"], 9);
 }
 
 TEST(Reader, KeepsWhatTheJsonDoesNotName) {

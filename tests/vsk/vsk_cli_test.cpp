@@ -75,7 +75,7 @@ TEST_F(VskCli, BuildsTheChannelBlockAndShowsItBack) {
   for (const char* file : {"out.dat", "out.bin"}) {
     SCOPED_TRACE(file);
     auto j = show_json(file);
-    EXPECT_EQ(j["band"], 1);
+    EXPECT_EQ(j["band"], "2m-146-162");
     ASSERT_EQ(j["channels"].size(), 1u);
     EXPECT_EQ(j["channels"][0], nlohmann::json::parse(R"({"number": 0, "tx_frequency": "146.01250",
               "rx_frequency": "146.01250", "tx_tone": 0, "rx_tone": 0, "tx_power": 1})"));
@@ -131,7 +131,7 @@ TEST_F(VskCli, ShowsTheOlderDataFileVersion) {
   ASSERT_EQ(older.size(), kOldDataFileSize);
   write_text(dir_ / "old.dat", older);
   auto j = show_json("old.dat");
-  EXPECT_EQ(j["admin"]["option_print"], 5);
+  EXPECT_EQ(j["admin"]["option_print"], "subaudio-enc-emergency");
   EXPECT_EQ(j, show_json("new.dat"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(VskCli, ShowsAnIntelHexImageLikeTheBinary) {
 
 struct BandFile {
   const char* file;
-  int band;
+  const char* band;
   const char* band_text;
   const char* frequency;
 };
@@ -175,11 +175,11 @@ TEST_P(ShippedBandData, ShowsItsBandAndChannelAndRebuilds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bands, ShippedBandData,
-    ::testing::Values(BandFile{"hdata4.nvr", 0, "4m (68-88MHz)", " 78.00000"},
-                      BandFile{"hdata2u.nvr", 1, "2m (146-162MHz)", "155.00000"},
-                      BandFile{"hdata2o.nvr", 2, "2m (158-174MHz)", "165.00000"},
-                      BandFile{"hdata70u.nvr", 3, "70cm (400-440MHz)", "420.00000"},
-                      BandFile{"hdata70o.nvr", 4, "70cm (440-470MHz)", "455.00000"}),
+    ::testing::Values(BandFile{"hdata4.nvr", "4m-68-88", "4m (68-88MHz)", " 78.00000"},
+                      BandFile{"hdata2u.nvr", "2m-146-162", "2m (146-162MHz)", "155.00000"},
+                      BandFile{"hdata2o.nvr", "2m-158-174", "2m (158-174MHz)", "165.00000"},
+                      BandFile{"hdata70u.nvr", "70cm-400-440", "70cm (400-440MHz)", "420.00000"},
+                      BandFile{"hdata70o.nvr", "70cm-440-470", "70cm (440-470MHz)", "455.00000"}),
     [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
 
 TEST_F(VskCli, RefusedSetsWriteNothingAndKeepOldFiles) {
