@@ -49,8 +49,7 @@ std::string hex2(unsigned value) {
 // A value without a text: "?" and its raw value, padded to the table's width
 // so that the frames stay aligned.
 std::string unknown_text(unsigned value, std::size_t width) {
-  std::string text(1, '?');
-  text += hex2(value);
+  std::string text = "?" + hex2(value);
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
 }
@@ -150,7 +149,7 @@ void fill_identification(const DataRecord& r, std::vector<std::string>& lines) {
 FormatArg group_call_mode(std::uint8_t b) {
   const unsigned code = b & 0x0F;
   if (code < std::size(kGroupCallMode)) return number(kGroupCallMode[code]);
-  return unknown_text(code, 0);
+  return "?" + hex2(code);
 }
 
 FormatArg special_tone(const DataRecord& r, std::size_t i) {
@@ -193,15 +192,9 @@ std::string ctcss_text(std::uint8_t code) {
 std::string mhz_text(std::int32_t f) {
   const long long v = f;
   const unsigned long long a = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  const std::string fraction = std::to_string(a % 100000 * 10000);
-  // Appended piece by piece: a literal in front of a std::string makes gcc 12
-  // warn falsely about overlapping copies at -O3.
-  std::string text = v < 0 ? "-" : "";
-  text += std::to_string(a / 100000);
-  text += '.';
-  text.append(9 - fraction.size(), '0');
-  text += fraction;
-  return text;
+  std::string fraction = std::to_string(a % 100000 * 10000);
+  fraction.insert(0, 9 - fraction.size(), '0');
+  return (v < 0 ? "-" : "") + std::to_string(a / 100000) + "." + fraction;
 }
 
 void fill_channels(const DataRecord& r, std::vector<std::string>& lines) {

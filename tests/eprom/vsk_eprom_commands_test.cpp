@@ -177,13 +177,15 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
 // Without its firmware template a data file or a JSON set has no image to burn
 // or to compare: the command refuses and names the folders it searched.
 TEST(VskEprom, MissingTemplateRefusesBurnAndVerify) {
-  if (fs::exists(fs::path(VASKOR_DATA_DIR) / "hmobz2.nvr")) GTEST_SKIP() << "templates installed in " VASKOR_DATA_DIR;
   Workshop w;
   const auto json = w.run({"show", "--json", "hdata2u.nvr"});
   ASSERT_EQ(json.status, 0) << json.err;
   std::ofstream(w.dir.path / "set.json") << json.out;
   fs::create_directories(w.dir.path / "empty");
   for (const char* name : {"hmobz1.nvr", "hmobz2.nvr", "hmobc.nvr", "mobz1.nvr"}) fs::remove(w.dir.path / name);
+  // After the current directory: the program's folder and share/vaskor beside it.
+  const std::string installed = test::program("vsk").parent_path().string() + ", " +
+                                (test::build_dir() / "share" / "vaskor").string();
   for (const char* file : {"hdata2u.nvr", "set.json"}) {
     for (const char* command : {"burn", "verify"}) {
       for (bool named : {false, true}) {
@@ -193,7 +195,7 @@ TEST(VskEprom, MissingTemplateRefusesBurnAndVerify) {
         const auto r = w.run(args);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.err, std::string("vsk: firmware template hmobz1.nvr not found (looked in ") +
-                             (named ? "empty, " : "") + "the current directory, " + VASKOR_DATA_DIR + ")\n");
+                             (named ? "empty, " : "") + "the current directory, " + installed + ")\n");
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(w.chip()));
       }

@@ -28,9 +28,7 @@ WorkingData fresh() {
 const char* kChannel146 = R"({"number": 0, "tx_frequency": "146.01250", "rx_frequency": "146.01250"})";
 
 std::string with_channels(const std::string& channels, int band = 1) {
-  std::string json = R"({"band": )";
-  json += std::to_string(band) + R"(, "channels": [)" + channels + "]}";
-  return json;
+  return R"({"band": )" + std::to_string(band) + R"(, "channels": [)" + channels + "]}";
 }
 
 struct Refusal {
@@ -57,8 +55,6 @@ TEST_P(Refusals, NameTheKeyAndLeaveTheSetAlone) {
 
 std::string long_text(std::size_t n) { return std::string(n, 'x'); }
 
-// Pieces joined by appending (a literal in front of a temporary string makes
-// gcc 12 warn falsely about overlapping copies at -O3).
 std::string joined(std::initializer_list<std::string_view> pieces) {
   std::string text;
   for (auto p : pieces) text += p;
@@ -114,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"nul_character", R"({"admin": {"client": "a\u0000b"}})", "admin.client", "code page 437"},
         Refusal{"remark_cjk", R"({"admin": {"remarks": ["", "", "", "日本"]}})", "admin.remarks[3]",
                 "code page 437"},
-        Refusal{"made_by_long", joined({R"({"admin": {"made_by": ")", long_text(30), R"("}})"}), "admin.made_by",
+        Refusal{"made_by_long", R"({"admin": {"made_by": ")" + long_text(30) + R"("}})", "admin.made_by",
                 "longer than 29"},
         Refusal{"material_long", R"({"admin": {"material": "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ"}})", "admin.material",
                 "longer than 15"},
@@ -146,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"twenty_one", with_channels([] {
                   std::string list;
                   for (int n = 0; n < 21; ++n)
-                    list += joined({n ? "," : "", R"({"number": )", std::to_string(n),
-                                    R"(, "tx_frequency": "146.01250", "rx_frequency": "146.01250"})"});
+                    list += (n ? "," : "") + std::string(R"({"number": )") + std::to_string(n) +
+                            R"(, "tx_frequency": "146.01250", "rx_frequency": "146.01250"})";
                   return list;
                 }()), "channels", "more than 20"},
         // Dates.
@@ -229,9 +225,9 @@ TEST(Enumerations, NamesAndCodesBothRead) {
     std::string upper(c.name);
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
     WorkingData by_name = fresh(), by_upper_name = fresh(), by_code = fresh();
-    read_param_json(json_of(joined({"\"", c.name, "\""})), by_name);
-    read_param_json(json_of(joined({"\"", upper, "\""})), by_upper_name);
-    read_param_json(json_of(std::to_string(c.code)), by_code);
+    ASSERT_TRUE(read_param_json(json_of(joined({"\"", c.name, "\""})), by_name).ok());
+    ASSERT_TRUE(read_param_json(json_of(joined({"\"", upper, "\""})), by_upper_name).ok());
+    ASSERT_TRUE(read_param_json(json_of(std::to_string(c.code)), by_code).ok());
     // The same state either way, so the name stands for the code.
     EXPECT_EQ(by_name.options, by_code.options);
     EXPECT_EQ(by_name.admin, by_code.admin);
@@ -245,13 +241,10 @@ TEST(Enumerations, NamesAndCodesBothRead) {
 
 TEST(Enumerations, UnknownNameListsTheNames) {
   WorkingData data = fresh();
-  try {
-    read_param_json(R"({"tone_system": "zvei 1"})", data);
-    FAIL() << "accepted";
-  } catch (const ParamJsonError& e) {
-    EXPECT_EQ(e.path, "tone_system");
-    EXPECT_STREQ(e.what(), "tone_system: must be one of zvei1, zvei2, ccir, zvei2-extended (or 0..3)");
-  }
+  const Outcome o = read_param_json(R"({"tone_system": "zvei 1"})", data);
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.where, "tone_system");
+  EXPECT_EQ(o.detail, "must be one of zvei1, zvei2, ccir, zvei2-extended (or 0..3)");
 }
 
 // An image may hold a code without a name; it is written as its number.

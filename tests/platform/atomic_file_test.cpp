@@ -53,18 +53,18 @@ TEST_F(AtomicWrite, NewFileTakesTheUmaskAndAnExistingOneKeepsItsMode) {
 
 TEST_F(AtomicWrite, ThreadsWritingBesideEachOtherGetWholeFilesAndTheirModes) {
   const mode_t old_mask = ::umask(022);
-  const auto file = [this](int t) { return dir / "f" += std::to_string(t); };
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
-    threads.emplace_back([&file, t] {
+    threads.emplace_back([this, t] {
       const std::string bytes(1000 + t, static_cast<char>('a' + t));
-      for (int i = 0; i < 50; ++i) ASSERT_TRUE(write_file_atomically(file(t), bytes, Durability::unsynced).ok());
+      for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(write_file_atomically(dir / ("f" + std::to_string(t)), bytes, Durability::unsynced).ok());
     });
   }
   for (auto& th : threads) th.join();
   ::umask(old_mask);
   for (int t = 0; t < 8; ++t) {
-    const fs::path p = file(t);
+    const fs::path p = dir / ("f" + std::to_string(t));
     EXPECT_EQ(slurp(p), std::string(1000 + t, static_cast<char>('a' + t)));
     EXPECT_EQ(mode_of(p), 0644u) << p;
   }
