@@ -29,6 +29,10 @@ inline constexpr std::string_view end = "\x1b[F";
 inline constexpr std::string_view page_up = "\x1b[5~";
 inline constexpr std::string_view page_down = "\x1b[6~";
 inline constexpr std::string_view f1 = "\x1bOP";
+inline constexpr std::string_view f2 = "\x1bOQ";
+inline constexpr std::string_view f7 = "\x1b[18~";
+inline constexpr std::string_view f8 = "\x1b[19~";
+inline constexpr std::string_view f9 = "\x1b[20~";
 inline constexpr std::string_view backspace = "\x7f";
 }  // namespace keys
 
