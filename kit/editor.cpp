@@ -48,16 +48,17 @@ void Editor::set_prompt_line(int row, int col, int width, std::uint8_t attr) {
   if (painted_) draw_prompt();
 }
 
+// Not flushed: what waits for a key flushes first, and a prompt cleared by
+// one field's exit and set by the next field's enter then costs no output.
 void Editor::draw_prompt() {
   if (!prompt_line_) {
-    if (border_) repaint_border();
+    if (border_) draw_border();
     return;
   }
   const PromptLine& p = *prompt_line_;
   std::string text = prompt_.substr(0, static_cast<std::size_t>(std::max(0, p.width)));
   text.resize(static_cast<std::size_t>(std::max(0, p.width)), ' ');
   terminal().put_text(row_ + p.row, col_ + p.col, text, p.attr);
-  terminal().flush();
 }
 
 void Editor::save_area() {
@@ -72,10 +73,14 @@ void Editor::restore_area() {
   terminal().flush();
 }
 
-void Editor::repaint_border() {
+void Editor::draw_border() {
   if (!border_) return;
   draw_frame(terminal(), row_ - 1, col_ - 1, height() + 2, width() + 2, *border_, border_attr_,
              title_, prompt_line_ ? std::string_view{} : std::string_view{prompt_});
+}
+
+void Editor::repaint_border() {
+  draw_border();
   terminal().flush();
 }
 

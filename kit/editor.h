@@ -130,6 +130,7 @@ class Editor {
  private:
   void place_cursor();
   void draw_prompt();
+  void draw_border();
   Screen& screen_;
   Layout layout_;
   std::uint8_t field_attr_ = 0x07;
