@@ -147,4 +147,76 @@ void BM_DeviceOptionsKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_DeviceOptionsKeystroke)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The channel entry form on the 4 m band with all 20 entries used: the band
+// file's channel 1 and channels 2..20 typed, stepped with F7 from the row
+// above. The cursor ends on the TSQ Geber field of the bottom row.
+bool to_full_channel_form(PtyScreen& s) {
+  if (!to_main_menu(s)) return false;
+  s.send("14");
+  if (!s.wait_for_text("Invoer van kanalen")) return false;
+  std::string keys;
+  for (int n = 2; n <= 20; ++n)
+    keys += std::string(vsk::e2e::keys::down) + std::string(vsk::e2e::keys::home) + std::to_string(n) + "\r" +
+            std::string(vsk::e2e::keys::f7) + "\r";
+  s.send(keys);
+  // Entries 10..19 in the window, channel 20 on the bottom row.
+  if (!s.wait_until([&] { return s.row_text(18).find("│ 20    │   78.23750  │   78.23750  │") != std::string::npos; }))
+    return false;
+  s.send("\r");
+  return s.wait_for_text("TSQ Geber anw");
+}
+
+// SPACE and TAB in turn on a TSQ field: the tone text comes and goes.
+void BM_ChannelFormKeystroke(benchmark::State& state) {
+  vsk::e2e::TempDir dir;
+  copy_demo(dir.path());
+  PtyScreen s(launch(dir.path()));
+  if (!to_full_channel_form(s)) return state.SkipWithError("no full channel form");
+  std::vector<double> ms;
+  int i = 0;
+  for (auto _ : state) {
+    const bool on = i % 2 == 0;
+    auto t0 = std::chrono::steady_clock::now();
+    s.send(on ? " " : "\t");
+    if (!s.wait_until([&] { return (s.row_text(18).find("1 ( 67.0 Hz)") != std::string::npos) == on; })) {
+      state.SkipWithError("no answer to a key");
+      break;
+    }
+    ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    ++i;
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_ChannelFormKeystroke)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// PgUp and PgDn in turn over 20 entries: the window moves by 9 and every row
+// is drawn again; timed until the top and the bottom row both show their
+// new entries.
+void BM_ChannelFormPageDown(benchmark::State& state) {
+  vsk::e2e::TempDir dir;
+  copy_demo(dir.path());
+  PtyScreen s(launch(dir.path()));
+  if (!to_full_channel_form(s)) return state.SkipWithError("no full channel form");
+  // From entries 10..19 PgUp gives 1..10 and PgDn 10..19 again.
+  const char* tops[] = {"│ ▲│  2    │", "│ ▲│ 11    │"};
+  const char* bottoms[] = {"│ ▼│ 11    │", "│  │ 20    │"};
+  std::vector<double> ms;
+  int i = 0;
+  for (auto _ : state) {
+    const int k = i % 2;
+    auto t0 = std::chrono::steady_clock::now();
+    s.send(k == 0 ? vsk::e2e::keys::page_up : vsk::e2e::keys::page_down);
+    if (!s.wait_until([&] {
+          return s.row_text(9).find(tops[k]) != std::string::npos && s.row_text(18).find(bottoms[k]) != std::string::npos;
+        })) {
+      state.SkipWithError("no answer to a key");
+      break;
+    }
+    ms.push_back(Ms(std::chrono::steady_clock::now() - t0).count());
+    ++i;
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_ChannelFormPageDown)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
