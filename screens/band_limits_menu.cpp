@@ -10,10 +10,10 @@ namespace vsk {
 void band_limits_menu(FormContext& form, Editor& e) {
   ShellContext& shell = form.shell;
   shell_bars(shell, bar_texts::question_first, " F1 = Helpfunctie   ", 0);
-  // 43 wide rather than 40: the 41-character title would lose its last character.
+  // The 41-character title widens the box (40) by one.
   const int chosen = shell_choice(shell, cp437("Bandgrenzen ändern. Bitte Wählen Sie aus."),
                                   cp437("       Zurück        ") + "\nBandgrenzen erweitern\nBandgrenzen Standard ", 8,
-                                  16, 3, 43, 13);
+                                  16, 3, 40, 13);
   const int band = shell.data.options.band;
   const bool known = band >= 0 && band < kBandCount;
   if (chosen == 2 && known) {

@@ -101,9 +101,9 @@ std::shared_ptr<Menu> build_menu_tree(ShellContext& shell, const ShellScreens& s
 
 void band_question(ShellContext& shell, const ShellScreens& screens) {
   shell_bars(shell, bar_texts::question_first, bar_texts::question_second, 0);
-  // 64 wide rather than 55, so that the whole warning shows.
+  // The 62-character title widens the box (55) so that the whole warning shows.
   int chosen =
-      shell_choice(shell, "Het kiezen van een andere band wist alle ingevoerde data......", "Terug \nVerder", 8, 6, 2, 64);
+      shell_choice(shell, "Het kiezen van een andere band wist alle ingevoerde data......", "Terug \nVerder", 8, 6, 2, 55);
   if (chosen == 2) {
     shell.data.image_current = 0;
     screens.band_screen(shell);
