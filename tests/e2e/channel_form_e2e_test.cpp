@@ -136,7 +136,7 @@ TEST(VaskorChannels, TypedAndSteppedChannelsReachTheEprom) {
   const auto show = test::run_vsk({"show", "read.bin", "--json"}, folder);
   ASSERT_EQ(show.status, 0) << show.err;
   const auto set = nlohmann::json::parse(show.out);
-  EXPECT_EQ(set["band"], 1);
+  EXPECT_EQ(set["band"], "2m-146-162");
   EXPECT_EQ(set["cold_start_channel"], 1);
   const auto& channels = set["channels"];
   ASSERT_EQ(channels.size(), 12u) << show.out;

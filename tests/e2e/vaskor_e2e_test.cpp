@@ -202,8 +202,10 @@ TEST(VaskorStart, MissingDataFilesAreNamedWithTheFoldersSearched) {
   run.remove("help.txt");
   auto& s = run.start();
   EXPECT_EQ(s.wait_exit(), 1);
-  // The build's program folder holds no data, so the search ends empty.
-  const std::string text = s.screen_text();
+  // The build's program folder holds no data, so the search ends empty. The
+  // message wraps at the terminal's edge wherever the paths put it.
+  std::string text = s.screen_text();
+  std::erase(text, '\n');
   EXPECT_NE(text.find("vaskor: the data files are missing: help.txt is not in the current folder"),
             std::string::npos) << text;
   EXPECT_NE(text.find("share/vaskor."), std::string::npos) << text;
