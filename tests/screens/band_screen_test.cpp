@@ -77,6 +77,13 @@ TEST_F(BandScreenTest, TabStepsBackAndF1AsksForChapterTwo) {
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{2, 1}}));
 }
 
+TEST_F(BandScreenTest, F1ShowsTheShippedText) {
+  use_shipped_help();
+  keys({keys::f1, keys::esc, keys::esc});
+  run_screen();
+  EXPECT_TRUE(term.ever_showed("De spatiebalk kiest de volgende band, TAB de vorige."));
+}
+
 TEST_F(BandScreenTest, TheStandardLimitsComeBack) {
   data.options.band = 3;
   switch_to_band(data.bands, 4, kBandExtensions[3], feedback);

@@ -3,13 +3,17 @@
 // table following every band switch as in vaskor, the screens the user saw.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
 #include "model/channel_ops.h"
+#include "screens/base/help_popup.h"
 #include "screens/channel_form.h"
 #include "screens/screen_fixture.h"
+#include "support/test_paths.h"
 
 namespace vsk::testing {
 
@@ -38,6 +42,13 @@ struct ChannelFormTest : ::testing::Test {
       return true;
     });
   }
+  // F1 opens the shipped help file instead of noting the chapter.
+  void use_shipped_help() {
+    auto file = std::make_unique<std::ifstream>(test::source_data() / "help.txt", std::ios::binary);
+    ASSERT_EQ(load_help_index(shell.help, std::move(file)), 0);
+    screen.set_help([this](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
+  }
+  void TearDown() override { screen.set_help({}); }
   void use_band(int band) {
     data.options.band = static_cast<std::int16_t>(band);
     switch_to_band(data.bands, static_cast<std::int16_t>(band + 1), 0, feedback);

@@ -241,6 +241,18 @@ TEST_F(ChannelFormTest, F1HelpsOnTheColumn) {
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{1, 1}, {1, 5}, {1, 2}}));
 }
 
+TEST_F(ChannelFormTest, F1ShowsTheShippedTextOfTheColumnAndOfTheF9Menu) {
+  use_shipped_help();
+  fill(1, 1);
+  keys({keys::right, keys::f1, keys::esc});                       // TX
+  keys({keys::right, keys::right, keys::f1, keys::esc});          // TSQ Geber
+  keys({keys::f9, keys::down, keys::f1, keys::esc, keys::esc, keys::enter});  // on "erweitern", then Zurück
+  run();
+  EXPECT_TRUE(term.ever_showed("Na het invoeren krijgt een lege"));
+  EXPECT_TRUE(term.ever_showed("De subtoon die met de zender wordt uitgezonden"));
+  EXPECT_TRUE(term.ever_showed("De band wordt aan beide kanten uitgebreid"));
+}
+
 TEST_F(ChannelFormTest, F9WidensTheLimitsAndSaysSo) {
   fill(1, 1);
   keys({keys::right, keys::f9, keys::esc, keys::down, keys::enter, keys::space});
