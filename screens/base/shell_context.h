@@ -1,11 +1,13 @@
 #pragma once
 // What every screen of vaskor shares while it runs; created once at start-up.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "formats/data_folders.h"
 #include "kit/screen.h"
 #include "model/working_data.h"
+#include "platform/disk_stations.h"
 #include "platform/settings.h"
 #include "screens/base/bars.h"
 #include "screens/base/field_prompts.h"
@@ -15,6 +17,10 @@
 namespace vsk {
 
 struct Feedback;
+
+// The file name of the save and load screens: a buffer of this many
+// characters, of which the screen shows and edits the first 12.
+inline constexpr std::size_t file_name_buffer_size = 58;
 
 struct ShellContext {
   ShellContext(Screen& s, WorkingData& d, Feedback& f) : screen(s), data(d), feedback(f) {}
@@ -32,6 +38,10 @@ struct ShellContext {
   // rewrites the frequency rows on every band switch.
   FieldPromptTable prompts = build_field_prompts();
   double loop_speed_factor = 1.0;
+  // The disk stations a:, b: and c:; tests put in the simulated twin.
+  std::unique_ptr<DiskStations> stations = std::make_unique<FolderStations>(settings);
+  // The name last entered in the save or load screen, offered again; blank-padded.
+  std::string file_name = std::string(file_name_buffer_size, ' ');
 
   Terminal& terminal() { return screen.terminal(); }
   std::uint8_t attr(int entry) const { return palette[static_cast<std::size_t>(entry)]; }

@@ -1,0 +1,249 @@
+#include "screens/file_screens.h"
+
+#include <cstring>
+#include <optional>
+
+#include "formats/data_file.h"
+#include "image/image_build.h"
+#include "kit/boxes.h"
+#include "kit/display.h"
+#include "kit/editor.h"
+#include "kit/error_signal.h"
+#include "platform/station_files.h"
+#include "screens/base/bar_text.h"
+#include "screens/base/failure_box.h"
+#include "screens/dispatchers.h"
+#include "screens/field_kinds.h"
+
+namespace vsk {
+namespace {
+
+constexpr int name_width = 12;
+// Only this much of the full name is searched for the drive colon.
+constexpr std::size_t colon_search = 40;
+
+std::string trimmed_right(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+const ChoiceList& station_names() {
+  static const ChoiceList list{{"a:", "b:", "c:"}};
+  return list;
+}
+
+int station_of_drive(char letter) {
+  switch (letter) {
+    case 'a': return 0;
+    case 'b': return 1;
+    case 'c': return 2;
+    default: return -1;
+  }
+}
+
+void file_screen_bars(ShellContext& shell) { shell_bars(shell, bar_texts::file_screen_first, "", 0); }
+
+int ask(ShellContext& shell, std::string_view title, std::string_view choices) {
+  shell_bars(shell, bar_texts::question_first, bar_texts::question_second, 0);
+  // 40 wide; the box widens for a longer title.
+  return shell_choice(shell, title, choices, 13, 12, 2, 40);
+}
+
+enum class Step { open, edit_again, gave_up };
+
+// A failure of the checks: "Bewerken invoer  " shows the screen again,
+// "Terug " gives up.
+Step raise(ShellContext& shell, std::string_view message) {
+  if (ask(shell, message, file_texts::edit_choices) != 1) return Step::gave_up;
+  file_screen_bars(shell);
+  return Step::edit_again;
+}
+
+// A question: "Verder" goes on (true), "Terug " gives up.
+bool go_on(ShellContext& shell, std::string_view question) {
+  if (ask(shell, question, file_texts::go_on_choices) != 2) return false;
+  file_screen_bars(shell);
+  return true;
+}
+
+// What stands in for the floppy controller's tests, in their order.
+std::optional<std::string_view> station_fault(ShellContext& shell, FileMode mode, int station) {
+  DiskStations& st = *shell.stations;
+  if (!st.readable(station)) return file_texts::disk_error;
+  if (mode != FileMode::save) return std::nullopt;
+  if (st.write_protected(station)) return file_texts::write_protected;
+  if (auto space = st.free_space(station); space && space->block_size > 0) {
+    const std::uint64_t needed = 1002 / space->block_size + 1;
+    if (space->free_blocks < needed) return file_texts::disk_full;
+  }
+  return std::nullopt;
+}
+
+// Steps from the full name to the file that opens as the mode needs.
+Step check_name(ShellContext& shell, FileMode mode, const StationPath& sp, std::filesystem::path& file) {
+  const std::string name = trimmed_right(shell.file_name);
+  const std::string full = sp.prefix + name;
+  const auto colon = full.substr(0, colon_search).find(':');
+  const char drive = colon != std::string::npos && colon > 0 ? full[colon - 1] : '\0';
+  if (sp.station <= 1) {
+    const int tested = station_of_drive(drive) >= 0 ? station_of_drive(drive) : sp.station;
+    if (auto fault = station_fault(shell, mode, tested)) return raise(shell, *fault);
+  }
+  if (colon != std::string::npos && station_of_drive(drive) < 0) return raise(shell, file_texts::wrong_drive);
+  const int station = colon != std::string::npos ? station_of_drive(drive) : sp.station;
+  const auto target = station_file(shell.stations->folder(station), name);
+  if (mode == FileMode::save) {
+    if (target && can_read_file(*target) && !go_on(shell, file_texts::file_exists)) return Step::gave_up;
+  } else if (!go_on(shell, file_texts::load_question)) {
+    return Step::gave_up;
+  }
+  // The test never creates or empties the file: the writer replaces it as a whole.
+  const bool opens = target && (mode == FileMode::save ? can_replace_file(*target) : can_read_file(*target));
+  if (!opens) return raise(shell, mode == FileMode::save ? file_texts::no_folder : file_texts::no_file);
+  file = *target;
+  return Step::open;
+}
+
+bool move_in_name(Editor& e, Field& f, Key k) {
+  switch (k) {
+    case keys::left: e.set_field_cursor(f.cursor - 1); return true;
+    case keys::right: e.set_field_cursor(f.cursor + 1); return true;
+    case keys::home: e.set_field_cursor(0); return true;
+    case keys::end: {
+      const auto last = f.record.find_last_not_of(' ');
+      e.set_field_cursor(last == std::string::npos ? 0 : static_cast<int>(last) + 1);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void list_key(ShellContext& shell, Editor& e, int station) {
+  if (station <= 1 && !shell.stations->readable(station)) {
+    shell_message(shell, file_texts::list_disk_error);
+    error_signal(shell.terminal());
+    shell.terminal().wait(20);
+    message_box(shell.screen, "");
+    return;
+  }
+  e.set_field_text(e.current(), choose_station_file(shell, station));
+}
+
+void edit_name_key(Editor& e, Field& f, Key k) {
+  if (move_in_name(e, f, k)) return;
+  switch (k) {
+    case keys::backspace:
+      if (f.cursor > 0) {
+        e.set_field_cursor(f.cursor - 1);
+        e.delete_char();
+      }
+      return;
+    case keys::del: e.delete_char(); return;
+    // The terminal has toggled the insert flag already.
+    case keys::ins: e.terminal().set_cursor_shape(insert_cursor_shape(e.terminal())); return;
+    default: break;
+  }
+  if (!is_printable(k) || key_char(k) == ' ') return;
+  std::uint8_t c = key_char(k);
+  if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+  if (e.terminal().insert_state()) e.insert_char(c);
+  else e.put_char(c);
+}
+
+FieldRoutines name_field(FormContext& form, int station) {
+  FieldRoutines r = text_routines();
+  r.default_keys = false;
+  ShellContext& shell = form.shell;
+  r.screen_enter = [&shell](Editor&, Field& f) { set_record(f, shell.file_name); };
+  r.screen_exit = [&shell](Editor&, Field& f) {
+    shell.file_name = trimmed_right(f.record);
+    shell.file_name.resize(file_name_buffer_size, ' ');
+  };
+  r.key = [&form, &shell, station](Editor& e, Field& f, Key k) {
+    if (function_keys(form, e, k)) return true;
+    switch (k) {
+      case keys::esc: e.set_exit(0); return true;
+      // The name is the one field to enter: RETURN ends the screen.
+      case keys::enter: e.set_exit(e.current() + 1); return true;
+      case keys::up: case keys::down: return true;
+      default: break;
+    }
+    if (page_keys(form, e, k)) return true;
+    if (k == keys::f10) list_key(shell, e, station);
+    else edit_name_key(e, f, k);
+    return true;
+  };
+  return r;
+}
+
+}  // namespace
+
+StationPath station_path(const SetupRecord& setup) {
+  const std::string folder(setup.folder.data(), strnlen(setup.folder.data(), setup.folder.size()));
+  StationPath sp;
+  if (setup.drive_code == 'A' || setup.drive_code == 'B') {
+    sp.station = setup.drive_code == 'A' ? 0 : 1;
+    sp.path_text = "\\" + folder + "\\";
+    sp.prefix = setup.drive_code == 'A' ? "a:" : "b:";
+  } else {
+    sp.station = 2;
+    sp.path_text = "\\" + folder + "\\vskdat\\";
+    sp.prefix = "c:\\" + folder + "\\vskdat\\";
+  }
+  sp.path_text = trimmed_right(sp.path_text);
+  sp.prefix = trimmed_right(sp.prefix);
+  return sp;
+}
+
+int run_file_screen(ShellContext& shell, FileMode mode, std::filesystem::path& file) {
+  for (;;) {
+    const StationPath sp = station_path(shell.data.setup);
+    std::int16_t station = static_cast<std::int16_t>(sp.station);
+    std::string path_text = sp.path_text;
+    FormContext form{shell, form_number::files};
+    Layout l;
+    l.print("@p[1,0]Station :    @p[2,0]Pad.....:    @p[3,0]Filenaam:          ");
+    l.print("@p[1,10]@fpd2[##]", {FieldBind{&station, choice_field(form)}, std::string(file_texts::station_prompt),
+                                  Datum{&station_names()}});
+    l.print("@p[2,10]@fpd2[@[20,#]]", {FieldBind{&path_text, text_routines()}, std::string(file_texts::path_prompt),
+                                       std::string()});
+    l.print("@p[3,10]@fd[@[12,#]]", {FieldBind{std::monostate{}, name_field(form, sp.station)},
+                                     std::string(file_texts::name_prompt)});
+    l.close();
+    Editor e(shell.screen, std::move(l));
+    e.set_attributes(shell.attr(pal::choice_box), shell.attr(pal::choice_box), shell.attr(pal::current_field));
+    e.set_border(single_border(), shell.attr(pal::choice_box));
+    e.set_title(centre_text(mode == FileMode::save ? file_texts::save_title : file_texts::load_title, 18));
+    e.set_position(9, 21);
+    e.set_size(4, 35);
+    e.set_help_chapter(form_number::files);
+    e.save_area();
+    if (e.run() == 0) {
+      e.restore_area();
+      return 0;
+    }
+    const Step step = check_name(shell, mode, sp, file);
+    e.restore_area();
+    if (step == Step::open) return 1;
+    if (step == Step::gave_up) return 0;
+  }
+}
+
+void save_data_screen(ShellContext& shell) {
+  std::filesystem::path file;
+  const bool chosen = run_file_screen(shell, FileMode::save, file) == 1;
+  shell_message(shell, file_texts::wait_saving);
+  if (chosen) show_failure(shell, write_data_file(file, shell.data));
+  message_box(shell.screen, "");
+  shell.terminal().flush();
+}
+
+void load_data_screen(ShellContext& shell) {
+  std::filesystem::path file;
+  if (run_file_screen(shell, FileMode::load, file) != 1) return;
+  const Outcome read = read_data_file(file, shell.data);
+  if (read.ok()) decode_image(shell.data, shell.feedback);
+  else show_failure(shell, read);
+}
+
+}  // namespace vsk
