@@ -69,6 +69,20 @@ class WatchedTerminal : public MemoryTerminal {
   }
 };
 
+// `width` cells of a screen row (UTF-8 text) from column `col`.
+inline std::string cells(const std::string& row, int col, int width) {
+  std::string out;
+  int c = 0;
+  for (std::size_t i = 0; i < row.size();) {
+    std::size_t n = 1;
+    while (i + n < row.size() && (static_cast<unsigned char>(row[i + n]) & 0xC0) == 0x80) ++n;
+    if (c >= col && c < col + width) out += row.substr(i, n);
+    ++c;
+    i += n;
+  }
+  return out;
+}
+
 // Runs the test in a fresh current folder (data files are looked up there first).
 class InTempFolder {
  public:

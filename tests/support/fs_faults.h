@@ -1,7 +1,7 @@
 #pragma once
 // File system faults for tests: a file size limit that makes writes fail like
-// a full disk, a scratch folder, and running code without root's override of
-// folder permissions.
+// a full disk, a scratch folder, running code without root's override of
+// folder permissions, and small or read-only file systems of a child's own.
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -88,17 +88,39 @@ inline int run_unprivileged(const std::function<int()>& body) {
 // `folder` (a private mount, gone with the child). Returns what body returned,
 // or kNoTmpfs when the system does not let the test mount one.
 inline constexpr int kNoTmpfs = 99;
-inline int run_on_tiny_tmpfs(const std::filesystem::path& folder, const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (unshare(CLONE_NEWNS) != 0) _exit(kNoTmpfs);
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kNoTmpfs);
-    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k,mode=0755") != 0) _exit(kNoTmpfs);
-    _exit(body() & 0xFF);
-  }
+namespace detail {
+inline bool mount_private_tmpfs(const std::filesystem::path& folder) {
+  return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k,mode=0755") == 0;
+}
+inline int child_result(pid_t pid) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -100;
   return WEXITSTATUS(status);
+}
+}  // namespace detail
+
+inline int run_on_tiny_tmpfs(const std::filesystem::path& folder, const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!detail::mount_private_tmpfs(folder)) _exit(kNoTmpfs);
+    _exit(body() & 0xFF);
+  }
+  return detail::child_result(pid);
+}
+
+// The same with a file system that `fill` writes and that is then made
+// read-only, as a write-protected medium.
+inline int run_on_read_only_tmpfs(const std::filesystem::path& folder, const std::function<void()>& fill,
+                                  const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!detail::mount_private_tmpfs(folder)) _exit(kNoTmpfs);
+    fill();
+    if (mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=8k,mode=0755") != 0) _exit(kNoTmpfs);
+    _exit(body() & 0xFF);
+  }
+  return detail::child_result(pid);
 }
 
 inline std::string read_bytes(const std::filesystem::path& p) {
