@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "formats/data_file.h"
+#include "formats/setup_file.h"
 #include "image/image_build.h"
 #include "kit/boxes.h"
 #include "kit/display.h"
@@ -180,11 +181,12 @@ FieldRoutines name_field(FormContext& form, int station) {
 
 StationPath station_path(const SetupRecord& setup) {
   const std::string folder(setup.folder.data(), strnlen(setup.folder.data(), setup.folder.size()));
+  const char drive = data_drive_letter(setup);
   StationPath sp;
-  if (setup.drive_code == 'A' || setup.drive_code == 'B') {
-    sp.station = setup.drive_code == 'A' ? 0 : 1;
+  if (drive == 'A' || drive == 'B') {
+    sp.station = drive == 'A' ? 0 : 1;
     sp.path_text = "\\" + folder + "\\";
-    sp.prefix = setup.drive_code == 'A' ? "a:" : "b:";
+    sp.prefix = drive == 'A' ? "a:" : "b:";
   } else {
     sp.station = 2;
     sp.path_text = "\\" + folder + "\\vskdat\\";

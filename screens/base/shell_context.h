@@ -24,6 +24,9 @@ inline constexpr std::size_t file_name_buffer_size = 58;
 
 struct ShellContext {
   ShellContext(Screen& s, WorkingData& d, Feedback& f) : screen(s), data(d), feedback(f) {}
+  // The stations refer to the settings inside it.
+  ShellContext(const ShellContext&) = delete;
+  ShellContext& operator=(const ShellContext&) = delete;
 
   Screen& screen;
   WorkingData& data;
