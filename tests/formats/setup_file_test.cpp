@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
 
 
 namespace vsk {
@@ -10,7 +13,9 @@ namespace {
 
 class SetupFileTest : public ::testing::Test {
  protected:
-  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "setup_file_test.vsk";
+  // One name per process: CTest runs the cases side by side.
+  std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / ("setup_file_test-" + std::to_string(::getpid()) + ".vsk");
   void write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
   void TearDown() override { std::filesystem::remove(file); }
 };
