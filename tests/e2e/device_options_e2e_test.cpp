@@ -50,9 +50,9 @@ TEST(VaskorDeviceOptions, EditLeaveHintAndOpenAgain) {
   ASSERT_TRUE(s.wait_for_text("5 Töne eingeben oder Eingabe mit Leertaste loeschen!")) << s.screen_text();
   s.send("345");  // the first key ends the wait and is typed; the last position moves on
   ASSERT_TRUE(s.wait_for_text("Geber A: 12345")) << s.screen_text();
+  // The hint box is complete once its last line shows: the output may come in pieces.
   ASSERT_TRUE(s.press_escape([&] { return s.screen_contains("Hinweise"); })) << s.screen_text();
-  EXPECT_TRUE(s.screen_contains("Kaltstartkanal 42 wurde generiert!"));
-  EXPECT_TRUE(s.screen_contains("Beliebige Taste drücken"));
+  EXPECT_TRUE(s.wait_for_texts({"Kaltstartkanal 42 wurde generiert!", "Beliebige Taste drücken"})) << s.screen_text();
   s.send(" ");
   ASSERT_TRUE(s.wait_for_text_gone("Hinweise")) << s.screen_text();
   // Opened again, the form shows what was entered.
