@@ -7,6 +7,7 @@
 #include "converter/line_format.h"
 #include "image/bcd.h"
 #include "image/channel_block.h"
+#include "image/device_option_table.h"
 #include "image/image_layout.h"
 #include "model/calendar.h"
 #include "model/channel_table.h"
@@ -61,15 +62,8 @@ std::string table_text(Table table, unsigned value) {
 
 // EPROM image byte m as the record carries it.
 std::uint8_t image_byte(const DataRecord& r, std::size_t m) {
-  if (m >= off::kParameterBlock && m < off::kParameterBlock + off::kParameterBlockSize) return r[rec::of_image(m)];
-  if (m >= off::kSpecialTones && m < off::kSpecialTones + 10) return r[rec::kSpecialTones + (m - off::kSpecialTones)];
-  switch (m) {
-    case off::kPauseAB: return r[rec::kPauseAB];
-    case off::kEncoderAPlusB: return r[rec::kEncoderAPlusB];
-    case off::kFirstToneA: return r[rec::kFirstToneA];
-    case off::kFirstToneB: return r[rec::kFirstToneB];
-    default: return r[rec::kTypeByte];
-  }
+  const auto at = record_offset_of(m);
+  return at ? r[*at] : 0;
 }
 
 // A text field up to its first zero byte or its width.
@@ -80,12 +74,6 @@ std::string field_text(const DataRecord& r, std::size_t offset, std::size_t widt
 }
 
 std::string tone_digit(std::uint8_t b) { return std::string(1, b < kToneDigits.size() ? kToneDigits[b] : '-'); }
-
-std::string tone_code(const DataRecord& r, std::size_t first) {
-  std::string code;
-  for (std::size_t i = 0; i < 5; ++i) code += tone_digit(image_byte(r, first + i));
-  return code;
-}
 
 FormatArg number(long long n) { return n; }
 
@@ -116,12 +104,13 @@ std::string admin_date(const DataRecord& r) {
 }
 
 std::string ident_date(const DataRecord& r) {
-  const int day = from_bcd(image_byte(r, 771));
-  const int month = from_bcd(image_byte(r, 772) & 0x3F);
-  const int yy = from_bcd(image_byte(r, 773));
+  const std::uint8_t day_byte = image_byte(r, off::kDateDay);
+  const std::uint8_t month_byte = image_byte(r, off::kDateMonth) & 0x3F;
+  const std::uint8_t year_byte = image_byte(r, off::kDateYear);
+  const int day = from_bcd(day_byte), month = from_bcd(month_byte), yy = from_bcd(year_byte);
   if (yy > 99 || !is_calendar_date(day, month, full_year(yy)))
-    throw NoCalendarDate{"the identification date " + hex2(image_byte(r, 771)) + "." + hex2(image_byte(r, 772) & 0x3F) +
-                         "." + hex2(image_byte(r, 773)) + " is not a valid date"};
+    throw NoCalendarDate{"the identification date " + hex2(day_byte) + "." + hex2(month_byte) + "." + hex2(year_byte) +
+                         " is not a valid date"};
   return date_text(day, month, yy);
 }
 
@@ -139,10 +128,13 @@ void fill_admin(const DataRecord& r, std::vector<std::string>& lines) {
   for (std::size_t k = 0; k < 10; ++k) fill(lines, 12 + k, {field_text(r, rec::kRemarks + 50 * k, 50)});
 }
 
+// A big-endian word of the image.
+long long word_at(const DataRecord& r, std::size_t m) { return image_byte(r, m) * 256 + image_byte(r, m + 1); }
+
 void fill_identification(const DataRecord& r, std::vector<std::string>& lines) {
-  fill(lines, 26, {number(image_byte(r, 768) & 0x3F)});
-  fill(lines, 27, {number(image_byte(r, 819) * 256 + image_byte(r, 820))});
-  fill(lines, 28, {number(image_byte(r, 769) * 256 + image_byte(r, 770))});
+  fill(lines, 26, {number(image_byte(r, off::kIdentVersion) & 0x3F)});
+  fill(lines, 27, {number(word_at(r, off::kChecksum))});
+  fill(lines, 28, {number(word_at(r, off::kPromNumber))});
   fill(lines, 29, {ident_date(r)});
 }
 
@@ -153,30 +145,45 @@ FormatArg group_call_mode(std::uint8_t b) {
 }
 
 FormatArg special_tone(const DataRecord& r, std::size_t i) {
-  const long long w = image_byte(r, 1907 + 2 * i) * 256 + image_byte(r, 1908 + 2 * i);
+  const long long w = word_at(r, option_offset("special_tones") + 2 * i);
   if (w == 0) return std::string("?");
   return number(5000000 / (2 * w));
 }
 
+// Five tone digits from the first byte of an option.
+std::string tone_code(const DataRecord& r, std::size_t first) {
+  std::string code;
+  for (std::size_t i = 0; i < 5; ++i) code += tone_digit(image_byte(r, first + i));
+  return code;
+}
+
 void fill_options(const DataRecord& r, std::vector<std::string>& lines) {
   auto b = [&](std::size_t m) { return image_byte(r, m); };
-  fill(lines, 34, {table_text(kBand, b(774)), table_text(kDisplay, b(776))});
-  fill(lines, 35, {number(b(782)), number(b(781))});
-  fill(lines, 36, {number(b(783) * 10), table_text(kSpacing, b(772) >> 6)});
-  fill(lines, 37, {table_text(kToneSystem, b(768) >> 6), number(b(780))});
-  fill(lines, 39, {table_text(kEmergency, b(816)), tone_digit(b(817))});
-  fill(lines, 42, {number(b(2401) * 10), number(b(2402) * 10)});
-  fill(lines, 43, {tone_code(r, 790), tone_code(r, 795)});
-  fill(lines, 44, {table_text(kYesNo, b(2077)), number(b(2076) * 10)});
-  fill(lines, 47, {tone_code(r, 785), number(b(784))});
-  fill(lines, 50, {tone_code(r, 801), group_call_mode(b(806))});
-  fill(lines, 51, {table_text(kOffOn, b(807)), table_text(kOffOn, b(808))});
-  fill(lines, 52, {tone_digit(b(800)), tone_digit(b(809))});
-  fill(lines, 53, {tone_digit(b(818)), table_text(kOffOn, b(775))});
-  fill(lines, 54, {table_text(kCallSignal, b(806) >> 7)});
-  fill(lines, 57, {tone_code(r, 811), table_text(kAckMode, b(810))});
-  fill(lines, 60, {number(b(777)), number(b(778))});
-  fill(lines, 61, {number(b(779))});
+  fill(lines, 34,
+       {table_text(kBand, b(option_offset("band"))), table_text(kDisplay, b(option_offset("display_mode")))});
+  fill(lines, 35, {number(b(option_offset("squelch_open_time"))), number(b(option_offset("tx_time_limit")))});
+  fill(lines, 36,
+       {number(b(option_offset("tx_lead_time")) * 10), table_text(kSpacing, b(option_offset("channel_spacing")) >> 6)});
+  fill(lines, 37,
+       {table_text(kToneSystem, b(option_offset("tone_system")) >> 6), number(b(option_offset("cold_start_channel")))});
+  fill(lines, 39,
+       {table_text(kEmergency, b(option_offset("emergency_mode"))), tone_digit(b(option_offset("emergency_tone")))});
+  fill(lines, 42, {number(b(option_offset("first_tone_a")) * 10), number(b(option_offset("first_tone_b")) * 10)});
+  fill(lines, 43, {tone_code(r, option_offset("encoder_a")), tone_code(r, option_offset("encoder_b"))});
+  fill(lines, 44,
+       {table_text(kYesNo, b(option_offset("encoder_a_plus_b"))), number(b(option_offset("pause_a_b")) * 10)});
+  fill(lines, 47, {tone_code(r, option_offset("id_code")), number(b(option_offset("id_repeat")))});
+  fill(lines, 50, {tone_code(r, option_offset("decoder_code")), group_call_mode(b(option_offset("group_call_mode")))});
+  fill(
+      lines, 51,
+      {table_text(kOffOn, b(option_offset("external_signal"))), table_text(kOffOn, b(option_offset("authorisation")))});
+  fill(lines, 52, {tone_digit(b(option_offset("collective_tone"))), tone_digit(b(option_offset("clear_tone")))});
+  fill(lines, 53,
+       {tone_digit(b(option_offset("group_call_tone"))), table_text(kOffOn, b(option_offset("atris_mode")))});
+  fill(lines, 54, {table_text(kCallSignal, b(option_offset("call_signal")) >> 7)});
+  fill(lines, 57, {tone_code(r, option_offset("ack_code")), table_text(kAckMode, b(option_offset("ack_mode")))});
+  fill(lines, 60, {number(b(option_offset("status_lower"))), number(b(option_offset("status_upper")))});
+  fill(lines, 61, {number(b(option_offset("preselect_status")))});
   fill(lines, 64, {special_tone(r, 0), special_tone(r, 1), special_tone(r, 2), special_tone(r, 3), special_tone(r, 4)});
 }
 
@@ -200,7 +207,7 @@ std::string mhz_text(std::int32_t f) {
 void fill_channels(const DataRecord& r, std::vector<std::string>& lines) {
   const std::string format = lines.back();
   lines.pop_back();
-  const std::uint8_t band_code = image_byte(r, off::kBandCode);
+  const std::uint8_t band_code = image_byte(r, option_offset("band"));
   for (std::size_t s = 0; s < off::kChannelSlots; ++s) {
     const std::size_t at = rec::of_image(off::kChannelArea + off::kChannelBlockSize * s);
     const std::span<const std::uint8_t, 10> block(r.data() + at, 10);

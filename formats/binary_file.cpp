@@ -11,21 +11,6 @@
 namespace vsk {
 namespace {
 
-// One parameter area: where it lies in the record and in the EPROM image.
-struct Area {
-  std::size_t record;
-  std::size_t image;
-  std::size_t size;
-};
-
-constexpr std::array<Area, 5> kAreas{{
-    {rec::kParameterBlock, off::kParameterBlock, off::kParameterBlockSize},
-    {rec::kSpecialTones, off::kSpecialTones, 10},
-    {rec::kPauseAB, off::kPauseAB, 2},
-    {rec::kFirstToneA, off::kFirstToneA, 2},
-    {rec::kTypeByte, off::kTypeByte, 1},
-}};
-
 constexpr std::size_t kTextMax = 49;
 
 // Blanks over the field, then the text (at most width - 1 characters) and a zero.
@@ -69,8 +54,9 @@ Outcome build_eprom_image(const DataRecord& record, const FirmwareTemplates& tem
     return o;
   }
   std::copy(tmpl.begin(), tmpl.end(), image.begin());
-  for (const Area& a : kAreas)
-    std::copy_n(record.begin() + a.record, a.size, image.begin() + a.image);
+  for (const ParameterArea& a : kParameterAreas)
+    std::copy_n(record.begin() + static_cast<std::ptrdiff_t>(a.record), a.size,
+                image.begin() + static_cast<std::ptrdiff_t>(a.image));
   return {};
 }
 
@@ -111,8 +97,9 @@ Outcome record_from_image(std::span<const std::uint8_t> image, const Reproductio
                " are needed";
     return o;
   }
-  for (const Area& a : kAreas)
-    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(a.image), a.size, record.begin() + a.record);
+  for (const ParameterArea& a : kParameterAreas)
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(a.image), a.size,
+                record.begin() + static_cast<std::ptrdiff_t>(a.record));
   reproduce_admin_data(repro, record);
   return {};
 }

@@ -13,23 +13,11 @@
 namespace vsk {
 namespace {
 
-// The areas a data file carries, in file order (the type byte only in the
-// current version).
-struct Area {
-  std::size_t image_offset;
-  std::size_t size;
-};
-constexpr Area kAreasBeforeType[] = {
-    {off::kParameterBlock, off::kParameterBlockSize}, {off::kSpecialTones, 10}, {off::kPauseAB, 1},
-    {off::kEncoderAPlusB, 1}, {off::kFirstToneA, 1}, {off::kFirstToneB, 1}};
-constexpr Area kTypeArea = {off::kTypeByte, 1};
-constexpr Area kTailArea = {off::kTail, kTailSize};
-
 template <typename Fn>
 void for_each_area(bool current_version, Fn fn) {
-  for (const auto& a : kAreasBeforeType) fn(a);
-  if (current_version) fn(kTypeArea);
-  fn(kTailArea);
+  for (const ParameterArea& a : kParameterAreas)
+    if (current_version || a.image != off::kTypeByte) fn(a.image, a.size);
+  fn(off::kTail, kTailSize);
 }
 
 }  // namespace
@@ -53,9 +41,10 @@ Outcome read_data_file_bytes(const std::filesystem::path& file, std::string_view
     return o;
   }
   std::size_t at = 16;
-  for_each_area(current, [&](const Area& a) {
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, a.size, data.image.begin() + static_cast<std::ptrdiff_t>(a.image_offset));
-    at += a.size;
+  for_each_area(current, [&](std::size_t image_offset, std::size_t size) {
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, size,
+                data.image.begin() + static_cast<std::ptrdiff_t>(image_offset));
+    at += size;
   });
   return {};
 }
@@ -64,9 +53,10 @@ DataRecord data_file_bytes(const WorkingImage& image) {
   DataRecord record{};
   std::memcpy(record.data(), kDataMagic, 16);
   std::size_t at = 16;
-  for_each_area(true, [&](const Area& a) {
-    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(a.image_offset), a.size, record.begin() + static_cast<std::ptrdiff_t>(at));
-    at += a.size;
+  for_each_area(true, [&](std::size_t image_offset, std::size_t size) {
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(image_offset), size,
+                record.begin() + static_cast<std::ptrdiff_t>(at));
+    at += size;
   });
   return record;
 }

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "image/device_option_table.h"
+#include "image/image_layout.h"
 #include "model/outcome.h"
 
 namespace vsk {
@@ -39,6 +42,31 @@ inline constexpr std::size_t kReserved = 993;
 // Record offset of EPROM image byte m, 768 <= m <= 1023.
 constexpr std::size_t of_image(std::size_t m) { return m - 752; }
 }  // namespace rec
+
+// The image areas a current-version data file carries, in file order from
+// offset 16; the older version lacks the type byte, the last of them.
+struct ParameterArea {
+  std::size_t image;
+  std::size_t size;
+  std::size_t record;
+};
+inline constexpr ParameterArea kParameterAreas[] = {
+    {off::kParameterBlock, off::kParameterBlockSize, rec::kParameterBlock},
+    {option_offset("special_tones"), device_option("special_tones").width, rec::kSpecialTones},
+    {option_offset("pause_a_b"), 1, rec::kPauseAB},
+    {option_offset("encoder_a_plus_b"), 1, rec::kEncoderAPlusB},
+    {option_offset("first_tone_a"), 1, rec::kFirstToneA},
+    {option_offset("first_tone_b"), 1, rec::kFirstToneB},
+    {off::kTypeByte, 1, rec::kTypeByte},
+};
+static_assert(rec::kTypeByte + 1 == rec::kTail, "the areas fill the record up to the tail");
+
+// The record offset of EPROM image byte m; nothing for a byte no data file carries.
+constexpr std::optional<std::size_t> record_offset_of(std::size_t m) {
+  for (const auto& a : kParameterAreas)
+    if (m >= a.image && m < a.image + a.size) return a.record + (m - a.image);
+  return std::nullopt;
+}
 
 // What reserved byte 993 of a data file may hold. The converter window takes
 // only files of its own kind (0xFF); the editor writes zeros there.

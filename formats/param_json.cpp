@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "image/channel_block.h"
+#include "image/device_option_table.h"
 #include "model/band_table.h"
+#include "model/calendar.h"
 #include "model/cp437.h"
 #include "model/working_data.h"
 
@@ -32,12 +34,6 @@ std::optional<std::array<int, 3>> split_date(std::string_view s) {
   if (s.size() != 8 || s[2] != '.' || s[5] != '.') return std::nullopt;
   if (!all_digits(s.substr(0, 2)) || !all_digits(s.substr(3, 2)) || !all_digits(s.substr(6, 2))) return std::nullopt;
   return std::array<int, 3>{two_digits(s, 0), two_digits(s, 3), two_digits(s, 6)};
-}
-
-int days_in_month(int month1, int year) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month1 == 2 && leap ? 29 : kDays[month1 - 1];
 }
 
 }  // namespace
@@ -76,9 +72,7 @@ std::optional<std::string> date_from_display(std::string_view shown_date) {
   auto parts = split_date(shown_date);
   if (!parts) return std::nullopt;
   auto [day, month, yy] = *parts;
-  if (month < 1 || month > 12) return std::nullopt;
-  int year = yy <= 50 ? 2000 + yy : 1900 + yy;
-  if (day < 1 || day > days_in_month(month, year)) return std::nullopt;
+  if (!is_calendar_date(day, month, full_year(yy))) return std::nullopt;
   return date_text(day, month - 1, yy);
 }
 
@@ -233,89 +227,28 @@ Names names_of(std::string_view key) {
 
 // ---- the device options ----
 
-struct IntOption {
-  const char* key;
-  int lo;
-  int hi;
-  std::int16_t DeviceOptions::*field;
-};
-
-struct DigitOption {
-  const char* key;
-  std::size_t length;
-  std::string DeviceOptions::*field;
-};
-
-// In record order, with the ranges the forms enforce.
-constexpr IntOption kIntOptions[] = {
-    {"tx_time_limit", 0, 255, &DeviceOptions::tx_time_limit},
-    {"atris_mode", 0, 1, &DeviceOptions::atris_mode},
-    {"tx_lead_time", 0, 2550, &DeviceOptions::tx_lead_time},
-    {"first_tone_a", 10, 2550, &DeviceOptions::first_tone_a},
-    {"first_tone_b", 10, 2550, &DeviceOptions::first_tone_b},
-    {"encoder_a_plus_b", 0, 1, &DeviceOptions::encoder_a_plus_b},
-    {"pause_a_b", 10, 2550, &DeviceOptions::pause_a_b},
-    {"display_mode", 0, 1, &DeviceOptions::display_mode},
-    {"band", 0, 4, &DeviceOptions::band},
-    {"channel_spacing", 0, 2, &DeviceOptions::channel_spacing},
-    {"tone_system", 0, 3, &DeviceOptions::tone_system},
-    {"emergency_mode", 0, 2, &DeviceOptions::emergency_mode},
-    {"ack_mode", 0, 2, &DeviceOptions::ack_mode},
-    {"id_repeat", 0, 255, &DeviceOptions::id_repeat},
-    {"squelch_open_time", 0, 255, &DeviceOptions::squelch_open_time},
-    {"external_signal", 0, 1, &DeviceOptions::external_signal},
-    {"authorisation", 0, 1, &DeviceOptions::authorisation},
-    {"group_call_mode", 0, 3, &DeviceOptions::group_call_mode},
-    {"call_signal", 0, 1, &DeviceOptions::call_signal},
-    {"status_upper", 0, 99, &DeviceOptions::status_upper},
-    {"status_lower", 0, 99, &DeviceOptions::status_lower},
-    {"preselect_status", 0, 99, &DeviceOptions::preselect_status},
-    {"cold_start_channel", 0, 99, &DeviceOptions::cold_start_channel},
-};
-
-constexpr DigitOption kDigitOptions[] = {
-    {"emergency_tone", 1, &DeviceOptions::emergency_tone}, {"encoder_a", 5, &DeviceOptions::encoder_a},
-    {"encoder_b", 5, &DeviceOptions::encoder_b},           {"ack_code", 5, &DeviceOptions::ack_code},
-    {"id_code", 5, &DeviceOptions::id_code},               {"decoder_code", 5, &DeviceOptions::decoder_code},
-    {"clear_tone", 1, &DeviceOptions::clear_tone},         {"collective_tone", 1, &DeviceOptions::collective_tone},
-};
-
-// The record order of all option keys, for writing.
-constexpr const char* kOptionOrder[] = {
-    "tx_time_limit", "atris_mode", "tx_lead_time", "first_tone_a", "first_tone_b", "encoder_a_plus_b",
-    "pause_a_b", "display_mode", "band", "channel_spacing", "tone_system", "emergency_mode",
-    "emergency_tone", "encoder_a", "encoder_b", "ack_mode", "id_repeat", "ack_code", "id_code",
-    "squelch_open_time", "external_signal", "decoder_code", "authorisation", "clear_tone",
-    "collective_tone", "group_call_mode", "call_signal", "status_upper", "status_lower",
-    "preselect_status", "cold_start_channel"};
-
-void read_option(const std::string& key, const Json& v, DeviceOptions& options) {
-  for (const auto& o : kIntOptions)
-    if (key == o.key) {
-      const Names names = names_of(key);
-      options.*o.field = static_cast<std::int16_t>(names.empty() ? read_int(v, key, o.lo, o.hi)
-                                                                 : read_choice(v, key, names));
-      return;
-    }
-  for (const auto& o : kDigitOptions)
-    if (key == o.key) {
-      options.*o.field = read_tone_digits(v, key, o.length);
-      return;
-    }
+// Options are read and written by the rows of the device option table; the
+// group call tone and the special tones, beside the record, by their keys.
+const DeviceOptionField* option_field(std::string_view key) {
+  for (const auto& f : kDeviceOptionFields)
+    if (f.key == key && (f.number || f.digits)) return &f;
+  return nullptr;
 }
 
-bool is_option_key(std::string_view key) {
-  return std::any_of(std::begin(kOptionOrder), std::end(kOptionOrder), [&](const char* k) { return key == k; });
+void read_option(const DeviceOptionField& f, const Json& v, DeviceOptions& options) {
+  const std::string key(f.key);
+  if (f.digits) {
+    options.*f.digits = read_tone_digits(v, key, f.width);
+    return;
+  }
+  const Names names = names_of(key);
+  options.*f.number = static_cast<std::int16_t>(names.empty() ? read_int(v, key, f.lo, f.hi) : read_choice(v, key, names));
 }
 
-void write_option(std::string_view key, const DeviceOptions& options, Json& out) {
-  for (const auto& o : kIntOptions)
-    if (key == o.key) {
-      const Names names = names_of(key);
-      out[o.key] = names.empty() ? Json(options.*o.field) : choice_json(options.*o.field, names);
-    }
-  for (const auto& o : kDigitOptions)
-    if (key == o.key) out[o.key] = options.*o.field;
+Json option_json(const DeviceOptionField& f, const DeviceOptions& options) {
+  if (f.digits) return options.*f.digits;
+  const Names names = names_of(f.key);
+  return names.empty() ? Json(options.*f.number) : choice_json(options.*f.number, names);
 }
 
 // ---- identification, administrative data ----
@@ -446,7 +379,8 @@ void read_special_tones(const Json& v, const std::string& path, SpecialTones& to
   if (!v.is_array() || v.size() != tones.size())
     refuse(path, "must be an array of " + std::to_string(tones.size()) + " tones in Hz");
   for (std::size_t i = 0; i < tones.size(); ++i)
-    tones[i] = static_cast<std::int16_t>(read_int(v[i], element_path(path, i), 300, 3000));
+    tones[i] = static_cast<std::int16_t>(
+        read_int(v[i], element_path(path, i), device_option("special_tones").lo, device_option("special_tones").hi));
 }
 
 std::string trim_right(std::string_view s) {
@@ -488,9 +422,9 @@ void read_into(std::string_view json_text, WorkingData& data) {
   require_object(doc, "");
   WorkingData next = data;
   // The band first: the channel frequencies are checked against it.
-  if (doc.contains("band")) read_option("band", doc["band"], next.options);
+  if (doc.contains("band")) read_option(device_option("band"), doc["band"], next.options);
   for (const auto& [key, value] : doc.items()) {
-    if (is_option_key(key)) read_option(key, value, next.options);
+    if (const auto* field = option_field(key)) read_option(*field, value, next.options);
     else if (key == "group_call_tone") next.group_call_tone = read_tone_digits(value, key, 1, "G");
     else if (key == "special_tones") read_special_tones(value, key, next.special_tones);
     else if (key == "identification") read_identification(value, key, next.identification);
@@ -523,9 +457,12 @@ Outcome read_param_json(std::string_view json_text, WorkingData& data) {
 
 std::string write_param_json(const WorkingData& data) {
   Json out = Json::object();
-  for (const char* key : kOptionOrder) write_option(key, data.options, out);
-  out["group_call_tone"] = data.group_call_tone;
-  out["special_tones"] = data.special_tones;
+  for (const auto& f : kDeviceOptionFields) {
+    const std::string key(f.key);
+    if (f.number || f.digits) out[key] = option_json(f, data.options);
+    else if (f.codec == Codec::group_call_tone) out[key] = data.group_call_tone;
+    else if (f.codec == Codec::special_tones) out[key] = data.special_tones;
+  }
   const Identification& id = data.identification;
   out["identification"] = {{"prom_date", date_for_display(id.prom_date)},
                            {"prom_number", id.prom_number},

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "formats/param_json.h"
 #include "image/channel_block.h"
-#include "model/band_table.h"
+#include "image/device_option_table.h"
 #include "model/cp437.h"
 #include "model/working_data.h"
 
@@ -41,9 +42,13 @@ std::string trim(std::string_view s) {
 std::string trim_right(std::string_view s) { return std::string(s.substr(0, s.find_last_not_of(' ') + 1)); }
 
 // A choice shown by its text; a value without one as "? (raw)".
-std::string choice(int value, std::initializer_list<std::string_view> texts) {
-  if (value >= 0 && static_cast<std::size_t>(value) < texts.size()) return trim(texts.begin()[value]);
+std::string choice(int value, std::span<const std::string_view> texts) {
+  if (value >= 0 && static_cast<std::size_t>(value) < texts.size()) return trim(texts[static_cast<std::size_t>(value)]);
   return "? (" + std::to_string(value) + ")";
+}
+
+std::string choice(int value, std::initializer_list<std::string_view> texts) {
+  return choice(value, std::span<const std::string_view>(texts.begin(), texts.size()));
 }
 
 std::string with_unit(int value, std::string_view unit) { return std::to_string(value) + " " + std::string(unit); }
@@ -72,46 +77,25 @@ void identification_rows(const WorkingData& d, Sheet& s) {
   s.row("Datum", date_for_display(id.prom_date));
 }
 
-void option_rows(const WorkingData& d, Sheet& s) {
-  const DeviceOptions& o = d.options;
-  s.heading(cp437("Gerätespezifische Optionen"));
-  s.row("Sendezeitbegr", with_unit(o.tx_time_limit, "s"));
-  s.row("Atrismode", choice(o.atris_mode, {"aus", "ein"}));
-  s.row("Sendervorlauf", with_unit(o.tx_lead_time, "ms"));
-  s.row("1.Ton Geber A", with_unit(o.first_tone_a, "ms"));
-  s.row("1.Ton Geber B", with_unit(o.first_tone_b, "ms"));
-  s.row("Geber A+B", choice(o.encoder_a_plus_b, {"nee", "ja"}));
-  s.row("Pause A-B", with_unit(o.pause_a_b, "ms"));
-  s.row("Anzeige", choice(o.display_mode, {"Status", "Kanal"}));
-  s.row("Bereich", choice(o.band, {kBandTexts[0], kBandTexts[1], kBandTexts[2], kBandTexts[3], kBandTexts[4]}));
-  s.row("Kanalabstand", choice(o.channel_spacing, {"12.5 KHz", "20.0 KHz", "25.0 KHz"}));
-  s.row("Tonreihe", choice(o.tone_system, {"ZVEI I", "ZVEI II", "CCIR", "ZVEI II erw"}));
-  s.row("Notrufmodus", choice(o.emergency_mode, {"aus", "ohne Notton", "mit Notton"}));
-  s.row("Notton", o.emergency_tone);
-  s.row("Geber A", o.encoder_a);
-  s.row("Geber B", o.encoder_b);
-  s.row("Quittungsmodus", choice(o.ack_mode, {"aus", "ein", "+/-500"}));
-  s.row("KG wiederholen", with_unit(o.id_repeat, "s"));
-  s.row("Quittung", o.ack_code);
-  s.row("Kenngeber", o.id_code);
-  s.row(cp437("LS-Öffnungszeit"), with_unit(o.squelch_open_time, "s"));
-  s.row("Aussensignal", choice(o.external_signal, {"aus", "ein"}));
-  s.row("Auswerter", o.decoder_code);
-  s.row("Autorisation", choice(o.authorisation, {"aus", "ein"}));
-  s.row("Loeschtonnr.", o.clear_tone);
-  s.row("Sammelruftonnr.", o.collective_tone);
-  s.row("Gruppenruftonnr.", d.group_call_tone);
-  s.row("Gruppenrufmodus", choice(o.group_call_mode, {"0", "3", "2", "1"}));
-  s.row("Anrufsignal", choice(o.call_signal, {"ohne Anrufton", "mit Anrufton"}));
-  s.row("Obere Statusgrenze", std::to_string(o.status_upper));
-  s.row("Untere Statusgrenze", std::to_string(o.status_lower));
-  s.row("Vorwahlstatus", std::to_string(o.preselect_status));
-  s.row("Kaltstartkanal", std::to_string(o.cold_start_channel));
+// One device option as the sheet shows it.
+std::string option_value(const DeviceOptionField& f, const WorkingData& d) {
+  if (f.number) {
+    const int value = d.options.*f.number;
+    if (!f.choices.empty()) return choice(value, f.choices);
+    return f.unit.empty() ? std::to_string(value) : with_unit(value, f.unit);
+  }
+  if (f.digits) return d.options.*f.digits;
+  if (f.codec == Codec::group_call_tone) return d.group_call_tone;
   std::string tones;
   static constexpr char kNames[] = "HIJKL";
   for (std::size_t i = 0; i < d.special_tones.size(); ++i)
-    tones += (i ? "  " : "") + std::string(1, kNames[i]) + " " + with_unit(d.special_tones[i], "Hz");
-  s.row("Sondertontabelle", tones);
+    tones += (i ? "  " : "") + std::string(1, kNames[i]) + " " + with_unit(d.special_tones[i], f.unit);
+  return tones;
+}
+
+void option_rows(const WorkingData& d, Sheet& s) {
+  s.heading(cp437("Gerätespezifische Optionen"));
+  for (const auto& f : kDeviceOptionFields) s.row(cp437(f.label), option_value(f, d));
 }
 
 void channel_rows(const WorkingData& d, Sheet& s) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "image/bcd.h"
 #include "image/rx_divider.h"
 #include "image/synth.h"
 
@@ -94,8 +95,7 @@ StoreError encode_channel_block(const ChannelEntry& entry, int band, std::span<s
   if (tx.fine) b7 |= 0x01;
 
   const auto word = static_cast<std::uint16_t>(2 * rx.r + 1);
-  const int number = entry.number;
-  block[0] = static_cast<std::uint8_t>(((number / 10) % 16) * 16 + number % 10);
+  block[0] = to_bcd(entry.number);
   block[1] = static_cast<std::uint8_t>(rx_n >> 2);
   block[2] = static_cast<std::uint8_t>(((rx_n & 3) << 6) | (rx_a & 0x3F));
   block[3] = static_cast<std::uint8_t>(tx_n >> 2);
@@ -110,7 +110,7 @@ StoreError encode_channel_block(const ChannelEntry& entry, int band, std::span<s
 
 void decode_channel_block(std::span<const std::uint8_t, 10> block, int band, ChannelEntry& entry) {
   const int p = prescaler(band);
-  entry.number = static_cast<std::int16_t>((block[0] >> 4) * 10 + (block[0] & 0x0F));
+  entry.number = static_cast<std::int16_t>(from_bcd(block[0]));
   entry.tx_power = (block[5] & 0x01) ? 0 : 1;
 
   // Receive: the reference divider word is signed in the image.

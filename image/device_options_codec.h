@@ -1,5 +1,6 @@
 #pragma once
-// The device options into EPROM image bytes and back.
+// The device options into EPROM image bytes and back, row by row of the
+// device option table.
 namespace vsk {
 
 struct WorkingData;

@@ -1,10 +1,15 @@
 #include "image/identification_codec.h"
 
+#include "image/device_option_table.h"
 #include "image/image_layout.h"
 #include "model/device_options.h"
 
 namespace vsk {
 namespace {
+
+// Tone system and channel spacing share their bytes with the identification.
+static_assert(option_offset("tone_system") == off::kIdentVersion);
+static_assert(option_offset("channel_spacing") == off::kDateMonth);
 
 // Digit value of a date text character; a missing character counts as '0'.
 int digit(const std::string& text, std::size_t i) { return i < text.size() ? text[i] - '0' : 0; }

@@ -1,5 +1,6 @@
 #pragma once
 // Where each part of the working image lies: byte offsets from its start.
+// The device options' bytes are in image/device_option_table.h.
 #include <cstddef>
 
 #include "model/working_image.h"
@@ -10,24 +11,18 @@ namespace off {
 // Parameter block and channel area.
 inline constexpr std::size_t kParameterBlock = 768;  // 768..1023 travel in a .DAT
 inline constexpr std::size_t kParameterBlockSize = 256;
-inline constexpr std::size_t kIdentVersion = 768;
+inline constexpr std::size_t kIdentVersion = 768;  // bits 5-0; bits 7-6 are the tone system
 inline constexpr std::size_t kPromNumber = 769;
 inline constexpr std::size_t kDateDay = 771;
-inline constexpr std::size_t kDateMonth = 772;  // also channel spacing bits 7-6
+inline constexpr std::size_t kDateMonth = 772;  // bits 5-0; bits 7-6 are the channel spacing
 inline constexpr std::size_t kDateYear = 773;
-inline constexpr std::size_t kBandCode = 774;
 inline constexpr std::size_t kChecksum = 819;
 inline constexpr std::size_t kChecksumComplement = 821;
 inline constexpr std::size_t kChannelArea = 823;
 inline constexpr std::size_t kChannelSlots = 20;
 inline constexpr std::size_t kChannelBlockSize = 10;
 inline constexpr std::size_t kChannelAreaEnd = 1023;  // always 0xFF after a conversion
-// Areas outside the parameter block.
-inline constexpr std::size_t kSpecialTones = 1907;  // 10 bytes
-inline constexpr std::size_t kPauseAB = 2076;
-inline constexpr std::size_t kEncoderAPlusB = 2077;
-inline constexpr std::size_t kFirstToneA = 2401;
-inline constexpr std::size_t kFirstToneB = 2402;
+// The type byte and its companions.
 inline constexpr std::size_t kTypeByte = 3292;
 inline constexpr std::size_t kTypeCompanion1 = 3293;
 inline constexpr std::size_t kTypeCompanion2 = 3294;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/device_options_codec.h"
 #include "image/tone_digit.h"
 #include "model/working_data.h"
@@ -215,6 +217,57 @@ TEST_F(DeviceOptionsCodec, EveryFieldRoundTrips) {
   EXPECT_EQ(out.options, o);
   EXPECT_EQ(out.group_call_tone, "L");
   EXPECT_EQ(out.special_tones, (SpecialTones{300, 2997, 1750, 1000, 2500}));
+}
+
+// Each option in the byte the image layout gives it, in both directions: the
+// offsets and bytes here are the layout's own, not the table the code reads,
+// so an offset wrong in that table fails here even though it round-trips.
+TEST_F(DeviceOptionsCodec, EveryOptionLiesInItsOwnBytes) {
+  DeviceOptions& o = data.options;
+  o.tx_time_limit = 201, o.atris_mode = 1, o.tx_lead_time = 1230, o.first_tone_a = 450, o.first_tone_b = 560;
+  o.encoder_a_plus_b = 1, o.pause_a_b = 670, o.display_mode = 1, o.band = 3, o.emergency_mode = 2;
+  o.emergency_tone = "7", o.encoder_a = "12345", o.encoder_b = "6789A", o.ack_mode = 1, o.id_repeat = 44;
+  o.ack_code = "BCDE0", o.id_code = "HIJKL", o.squelch_open_time = 33, o.external_signal = 1;
+  o.decoder_code = "-V123", o.authorisation = 1, o.clear_tone = "E", o.collective_tone = "D";
+  o.group_call_mode = 3, o.call_signal = 0, o.status_upper = 42, o.status_lower = 17, o.preselect_status = 9;
+  o.cold_start_channel = 55;
+  data.group_call_tone = "4";
+  data.special_tones = {1750, 3000, 300, 1000, 2135};
+  struct Byte {
+    std::size_t at;
+    int value;
+  };
+  const Byte expected[] = {
+      {774, 4},     {775, 1},     {776, 1},     {777, 0x17},  {778, 0x42},  {779, 0x09},  {780, 0x55},  {781, 201},
+      {782, 33},    {783, 123},   {784, 44},    {785, 18},    {786, 19},    {787, 20},    {788, 21},    {789, 22},
+      {790, 1},     {791, 2},     {792, 3},     {793, 4},     {794, 5},     {795, 6},     {796, 7},     {797, 8},
+      {798, 9},     {799, 10},    {800, 13},    {801, 29},    {802, 31},    {803, 1},     {804, 2},     {805, 3},
+      {806, 0x85},  {807, 1},     {808, 1},     {809, 14},    {810, 2},     {811, 11},    {812, 12},    {813, 13},
+      {814, 14},    {815, 0},     {816, 2},     {817, 7},     {818, 4},     {1907, 0x05}, {1908, 0x94}, {1909, 0x03},
+      {1910, 0x42}, {1911, 0x20}, {1912, 0x8C}, {1913, 0x09}, {1914, 0xC4}, {1915, 0x04}, {1916, 0x92}, {2076, 67},
+      {2077, 1},    {2401, 45},   {2402, 56},
+  };
+  encode_device_options(data);
+  WorkingImage image;
+  image.fill(0x77);
+  for (const Byte& b : expected) {
+    EXPECT_EQ(byte(b.at), b.value) << b.at;
+    image[b.at] = static_cast<std::uint8_t>(b.value);
+  }
+  // Nothing else of the image is touched.
+  for (std::size_t i = 0; i < kWorkingImageSize; ++i) {
+    if (std::none_of(std::begin(expected), std::end(expected), [&](const Byte& b) { return b.at == i; })) {
+      EXPECT_EQ(byte(i), 0x77) << i;
+    }
+  }
+
+  // The same bytes, laid by hand, decode to the same options.
+  WorkingData out;
+  out.image = image;
+  decode_device_options(out, feedback);
+  EXPECT_EQ(out.options, o);
+  EXPECT_EQ(out.group_call_tone, "4");
+  EXPECT_EQ(out.special_tones, (SpecialTones{1750, 2997, 300, 1000, 2136}));
 }
 
 TEST(BandCode, BothNumberings) {
