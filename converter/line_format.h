@@ -14,7 +14,7 @@ using FormatArg = std::variant<std::string, long long>;
 
 // Fills the placeholders from `args` in order. %.Ns keeps at most N
 // characters, %.Nd and %.Nx write at least N digits (x in upper case). A
-// placeholder without an argument stays as written; a text given for d or x
+// placeholder without an argument stays as it stands; a text given for d or x
 // is written as it is, a number given for s in decimal.
 std::string format_line(std::string_view format, std::span<const FormatArg> args);
 

@@ -19,7 +19,4 @@ FirmwareTemplates builtin_templates();
 // The printout template (CP437, CRLF line ends).
 std::string_view builtin_printout();
 
-// The folder the open dialog starts in on the system the converter came from.
-inline constexpr std::string_view kDialogInitialFolder = "C:\\VASKOR\\VSKDAT";
-
 }  // namespace vsk

@@ -14,8 +14,8 @@ RxDividers plain_dividers(std::int64_t osc_hz, std::int64_t rx_raster, int p) {
 // exact arithmetic picks other N and A for some frequencies, so the order of
 // the operations is part of the format.
 //
-// The search as defined tries each tolerance T = 100..900 Hz over all R and
-// takes the first (T, R) whose error is below T. The error of an R does not
+// The plain search tries each tolerance T = 100..900 Hz over all R and takes
+// the first (T, R) whose error is below T. The error of an R does not
 // depend on T, so one pass over R finds the same pair: the first R below
 // 100 Hz ends the search at once, otherwise the pass notes the first R below
 // each larger tolerance.

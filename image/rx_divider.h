@@ -26,7 +26,7 @@ RxDividers plain_dividers(std::int64_t osc_hz, std::int64_t rx_raster, int p);
 
 // The search for an oscillator frequency in Hz with prescaler p: the first
 // tolerance of 100..900 Hz, then the first R of 400..1020 within it, all in
-// IEEE double in the order of the formulas.
+// IEEE double with each operation in a fixed order (see the .cpp).
 RxSearchResult search_rx_dividers(double osc_hz, int p);
 
 }  // namespace vsk

@@ -211,7 +211,7 @@ void NcursesTerminal::cursor_changed() {
 
 namespace {
 
-// Waits until the terminal holds the DOS screen; ESC gives up.
+// Waits until the terminal holds the 80 x 25 screen; ESC gives up.
 void wait_for_size(const Terminal& t) {
   while (!big_enough(t)) {
     erase();

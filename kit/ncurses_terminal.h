@@ -1,5 +1,5 @@
 #pragma once
-// The terminal for people: ncursesw, the DOS screen at the top left.
+// The terminal for people: ncursesw, the 80 x 25 screen at the top left.
 #include <memory>
 #include <optional>
 

@@ -12,7 +12,7 @@ struct PortError : std::runtime_error {
 
 // The message for a failed open of `device` with `err` (an errno value):
 // missing, busy, refused (with the group that owns the device), or the
-// system's own text. `kind` is "serial device" or "parallel port".
+// operating system's text for the error. `kind` is "serial device" or "parallel port".
 std::string open_error_message(const std::string& kind, const std::string& device, int err);
 
 }  // namespace vsk

@@ -95,9 +95,9 @@ void MainForm::build_top_panel() {
   fit_captions();
 }
 
-// The boxes sit at fixed places; with a wider face than the original one
-// the font of the panel gets smaller until every caption fits before the
-// next box.
+// The boxes sit at fixed places; with a face wider than the layout was made
+// for, the font of the panel gets smaller until every caption fits before
+// the next box.
 void MainForm::fit_captions() {
   const std::pair<QCheckBox*, int> places[] = {
       {create_bin_box_, 176 - 88}, {create_int_box_, 256 - 176}, {create_txt_box_, kClientWidth - 256}};

@@ -6,7 +6,7 @@
 namespace vsk {
 namespace {
 
-// One piece of a line as the original reader sees it: up to 99 bytes,
+// One piece of a line as the help file is read: up to 99 bytes,
 // ending after '\n' when the line is shorter. False at the end of the file.
 bool read_piece(std::istream& in, std::string& piece) {
   piece.clear();

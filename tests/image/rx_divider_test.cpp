@@ -1,5 +1,5 @@
-// The one-pass receive divider search against the search as defined: nine
-// tolerances, each over every R, in IEEE double in the order written.
+// The one-pass receive divider search against the plain search: nine
+// tolerances, each over every R, in IEEE double with the same operations.
 #include "image/rx_divider.h"
 
 #include <gtest/gtest.h>
