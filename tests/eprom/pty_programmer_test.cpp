@@ -28,19 +28,21 @@ SerialTimeouts short_timeouts() {
   return {t, t, t, Micros{1'000}};
 }
 
-// A port that notes how long each read waited.
-struct TimedPort : SerialPort {
-  explicit TimedPort(SerialPort& inner) : inner(inner) {}
+// A port that notes what each read was allowed to wait and which reads
+// ended without a byte.
+struct WatchedPort : SerialPort {
+  explicit WatchedPort(SerialPort& inner) : inner(inner) {}
   void write(std::span<const std::uint8_t> b) override { inner.write(b); }
   std::optional<SerialByte> read_byte(Clock& clock, Micros deadline) override {
-    const Micros start = clock.now();
+    longest_allowed = std::max(longest_allowed, deadline - clock.now());
     auto r = inner.read_byte(clock, deadline);
-    longest = std::max(longest, clock.now() - start);
+    if (!r) ++timed_out;
     return r;
   }
   void discard_input() override { inner.discard_input(); }
   SerialPort& inner;
-  Micros longest{0};
+  Micros longest_allowed{0};
+  int timed_out = 0;
 };
 
 TEST(PtyProgrammer, BurnThenReadBackAConvertedImage) {
@@ -71,14 +73,15 @@ TEST(PtyProgrammer, SilentAtRandomAddressNamesItAndWaitsOneTimeOut) {
   SimEprom chip;
   PtySerialSimulator sim(chip, SerialFaults{.silent_at = at});
   TermiosSerialPort port(sim.device(), {});
-  TimedPort timed(port);
+  WatchedPort watched(port);
   SystemClock clock;
-  SerialLink link{timed, clock, short_timeouts()};
+  SerialLink link{watched, clock, short_timeouts()};
   const auto r = serial_burn(link, kSerialType2732, test::converted_image(), {});
   EXPECT_EQ(r.status, JobStatus::timeout);
   EXPECT_EQ(r.address, at) << describe(r);
-  // Generous bound: the point is that nothing waits for a multiple.
-  EXPECT_LT(timed.longest, Micros{50'000} * 4);
+  // One read meets the silence, and no read may wait longer than one time-out.
+  EXPECT_EQ(watched.timed_out, 1);
+  EXPECT_LE(watched.longest_allowed, short_timeouts().program);
 }
 
 TEST(PtyProgrammer, UnpluggedAdapterIsAClearErrorNotAHang) {
