@@ -257,6 +257,36 @@ TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
   EXPECT_EQ(w.run({"burn", "good.bin"}).status, 0);
 }
 
+// The README's examples one after the other, as a technician types them.
+TEST(VskEprom, ReadmeExamplesChain) {
+  Workshop w;
+  const std::vector<std::vector<std::string>> steps = {
+      {"show", "hdata2u.nvr"},
+      {"build", "set.json", "--dat", "job.dat", "--bin", "radio.bin", "--templates", "."},
+      {"show", "--json", "radio.bin"},
+      {"convert", "job.dat"},
+      {"convert", "radio.bin"},
+      {"burn", "job.dat", "--programmer", "serial", "--port", "sim"},
+      {"read", "-o", "back.dat", "--port", "sim"},
+      {"verify", "job.dat", "--port", "sim"},
+      {"verify", "back.dat", "--port", "sim"},
+  };
+  const auto json = w.run({"show", "--json", "hdata2u.nvr"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::ofstream(w.dir.path / "set.json") << json.out;
+  for (const auto& args : steps) {
+    const auto r = w.run(args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args) << ": " << r.err;
+    EXPECT_EQ(r.err, "") << ::testing::PrintToString(args);
+  }
+  for (const char* made : {"job.bin", "job.int", "job.txt", "radio.dat", "radio.int", "radio.txt", "back.dat"})
+    EXPECT_TRUE(fs::is_regular_file(w.dir.path / made)) << made;
+  // An image made by vsk build is a whole radio image and burns as it is.
+  fs::remove(w.chip());
+  const auto r = w.run({"burn", "radio.bin"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(VskEprom, SetupRecordChoosesTheProgrammer) {
   struct Case {
     std::uint16_t kind;
