@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <map>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -28,22 +29,34 @@ Converted convert_one(const std::string& file, OutputSet outputs, bool printout_
 }
 
 // Inputs may run side by side only when no two of them share their outputs
-// (X.dat and X.bin both write X.int) and none is the output of another.
-bool independent(const std::vector<std::string>& files) {
+// (X.dat and X.bin both write X.int) and none is the output of another. The
+// folders are resolved once each, links and all; names within them compare
+// as they are, since the outputs are named after the input's name.
+bool independent(const std::vector<std::string>& files, std::size_t& folders) {
+  std::map<std::filesystem::path, std::filesystem::path> resolved;
   std::set<std::filesystem::path> stems;
   for (const auto& f : files) {
-    std::error_code ec;
-    auto stem = std::filesystem::weakly_canonical(std::filesystem::path(f), ec);
-    if (ec) return false;
-    if (!stems.insert(stem.replace_extension()).second) return false;
+    const std::filesystem::path file(f);
+    auto [at, fresh] = resolved.try_emplace(file.parent_path());
+    if (fresh) {
+      std::error_code ec;
+      at->second = std::filesystem::canonical(file.parent_path().empty() ? "." : file.parent_path(), ec);
+      if (ec) return false;
+    }
+    if (!stems.insert(at->second / file.stem()).second) return false;
   }
+  folders = resolved.size();
   return true;
 }
 
-unsigned worker_count(std::size_t files) {
+// Threads that write into one folder wait on that folder's lock for every
+// create and rename: a few per folder give the whole gain.
+unsigned worker_count(std::size_t files, std::size_t folders) {
   constexpr std::size_t kFilesPerWorker = 16;  // below this a thread costs more than it saves
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::min<std::size_t>({cores, 8, files / kFilesPerWorker}));
+  constexpr std::size_t kWorkersPerFolder = 3;
+  const std::size_t wanted = std::min<std::size_t>({8, files / kFilesPerWorker, kWorkersPerFolder * folders});
+  if (wanted < 2) return 1;
+  return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 }  // namespace
@@ -57,8 +70,10 @@ int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool pri
   for (auto& p : promises) results.push_back(p.get_future());
   std::vector<std::jthread> workers;
   std::atomic<std::size_t> next{0};
-  const unsigned count = worker_count(files.size());
-  if (count > 1 && independent(files)) {
+  std::size_t folders = 0;
+  const bool parallel = files.size() >= 32 && independent(files, folders);
+  const unsigned count = parallel ? worker_count(files.size(), folders) : 1;
+  if (count > 1) {
     for (unsigned w = 0; w < count; ++w) {
       workers.emplace_back([&] {
         for (std::size_t i = next++; i < files.size(); i = next++)

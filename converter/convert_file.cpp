@@ -1,5 +1,7 @@
 #include "converter/convert_file.h"
 
+#include <optional>
+
 #include "converter/printout.h"
 #include "converter/resources.h"
 #include "formats/data_record.h"
@@ -28,7 +30,7 @@ std::string log_text_of(std::string_view name) {
   return text;
 }
 
-std::string result_word(bool ok) { return ok ? "successfull" : "failed"; }
+std::string_view result_word(bool ok) { return ok ? "successfull" : "failed"; }
 
 // The reason of a refused step, as one log line (without the file, which the
 // opening line names).
@@ -55,21 +57,36 @@ bool keep_existing(const std::string& file, const DataRecord& record, const Conv
   return old != std::string_view(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
-Outcome save(FileKind kind, const std::string& file, const DataRecord& record, const ConverterContext& context) {
-  switch (kind) {
-    case FileKind::data: return write_output_file(file, record);
-    case FileKind::binary: return save_binary_file(file, record, context.templates);
-    case FileKind::intel: return save_intel_file(file, record, context.templates);
-    case FileKind::unknown: break;
+// The outputs of one input: the EPROM image is built once for the .BIN and
+// the .INT.
+class Outputs {
+ public:
+  Outputs(const DataRecord& record, const ConverterContext& context) : record_(record), context_(context) {}
+
+  Outcome save(FileKind kind, const std::string& file) {
+    if (kind == FileKind::data) return write_output_file(file, record_);
+    if (!image_) {
+      image_.emplace();
+      built_ = build_eprom_image(record_, context_.templates, *image_);
+    }
+    if (!built_.ok()) return built_;
+    if (kind == FileKind::binary) return write_output_file(file, *image_);
+    const std::string text = intel_hex_text(*image_);
+    return write_output_file(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   }
-  return failure(Reason::cannot_create, file);
-}
+
+ private:
+  const DataRecord& record_;
+  const ConverterContext& context_;
+  std::optional<EpromImage> image_;
+  Outcome built_;
+};
 
 // The printout: its own outcome never changes the result of the saves.
 Outcome write_printout(const std::string& file_name, const DataRecord& record, bool printout_wanted, Log* log,
                        const ConverterContext& context) {
-  std::vector<std::string> lines;
-  const Outcome built = build_printout(record, context.printout_template, context.header_contact, lines);
+  std::string text;
+  const Outcome built = print_record(record, context.printout_template, context.header_contact, text);
   if (stops_the_conversion(built)) return built;
   if (!built.ok()) {
     log_line(log, "Error decoding datafile");
@@ -77,7 +94,6 @@ Outcome write_printout(const std::string& file_name, const DataRecord& record, b
   }
   log_line(log, "");
   if (!printout_wanted) return {};
-  const std::string text = join_crlf(lines);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const Outcome saved = write_output_file(with_extension(file_name, ".txt"), {bytes, text.size()});
   if (stops_the_conversion(saved)) return saved;
@@ -129,14 +145,15 @@ bool stops_the_conversion(const Outcome& outcome) {
   }
 }
 
-ConverterContext make_context(const ConverterSettings& settings) {
+ConverterContext make_context(const ConverterSettings& settings) { return make_context(settings, local_date()); }
+
+ConverterContext make_context(const ConverterSettings& settings, const LocalDate& today) {
   ConverterContext context;
   context.templates = builtin_templates();
   context.printout_template = builtin_printout();
   context.reproduction.producer = settings.producer;
   context.reproduction.contact = settings.contact;
   context.header_contact = settings.contact;
-  const LocalDate today = local_date();
   context.reproduction.day = today.day;
   context.reproduction.month = today.month;
   context.reproduction.year = today.year;
@@ -157,7 +174,7 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
     if (!loaded.ok()) log_reason(log, loaded);
     result.ok = loaded.ok();
   }
-  log_line(log, "VASKOR " + std::string(kind_name(kind)) + " file load " + result_word(result.ok));
+  log_line(log, "VASKOR " + std::string(kind_name(kind)) + " file load " + std::string(result_word(result.ok)));
   if (!result.ok) return result;
 
   outputs = static_cast<OutputSet>(outputs & ~output_bit(kind));
@@ -169,6 +186,7 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
   constexpr Step kSteps[] = {{FileKind::data, ".dat", ".DAT"},
                              {FileKind::binary, ".bin", ".BIN"},
                              {FileKind::intel, ".int", ".INT"}};
+  Outputs saver(record, context);
   bool chain = true;  // a failed save stops the later steps; a kept data file does not
   bool kept = false;
   for (const Step& step : kSteps) {
@@ -181,16 +199,16 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
                        " holds other data than the one reproduced from " +
                        std::filesystem::path(file_name).filename().string() + "; kept (--force replaces it)";
       log_reason(log, differs);
-      log_line(log, std::string("Saving \"") + step.shown + "\" file... " + result_word(false));
+      log_line(log, std::string("Saving \"") + step.shown + "\" file... " + std::string(result_word(false)));
       kept = true;
       continue;
     }
-    const Outcome saved = save(step.kind, out, record, context);
+    const Outcome saved = saver.save(step.kind, out);
     if (stops_the_conversion(saved)) return {false, saved};
     if (!saved.ok()) log_reason(log, saved);
     result.ok = saved.ok();
     chain = saved.ok();
-    log_line(log, std::string("Saving \"") + step.shown + "\" file... " + result_word(saved.ok()));
+    log_line(log, std::string("Saving \"") + step.shown + "\" file... " + std::string(result_word(saved.ok())));
   }
   if (chain) {
     Outcome printout = write_printout(file_name, record, printout_wanted, log, context);

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/printout.h"
 #include "formats/binary_file.h"
+#include "platform/local_date.h"
 
 namespace vsk {
 
@@ -43,7 +45,7 @@ struct ConverterSettings {
 // Everything a conversion needs besides the file.
 struct ConverterContext {
   FirmwareTemplates templates;
-  std::string_view printout_template;
+  PrintoutTemplate printout_template;
   Reproduction reproduction;  // producer and contact texts, date of today
   std::string header_contact;
   // The window takes only data files of its own kind; vsk convert also those
@@ -54,7 +56,9 @@ struct ConverterContext {
   bool keep_differing_data_files = false;
 };
 
-// The built-in templates, the given texts and today's local date.
+// The built-in templates, the given texts and the date of the reproductions.
+ConverterContext make_context(const ConverterSettings& settings, const LocalDate& today);
+// The same with today's local date.
 ConverterContext make_context(const ConverterSettings& settings);
 
 struct [[nodiscard]] FileConversion {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace vsk {
 
@@ -17,5 +18,20 @@ using FormatArg = std::variant<std::string, long long>;
 // placeholder without an argument stays as it stands; a text given for d or x
 // is written as it is, a number given for s in decimal.
 std::string format_line(std::string_view format, std::span<const FormatArg> args);
+
+// A format read once, for many lines: literal text and placeholders in turn.
+struct LineFormat {
+  struct Piece {
+    std::string_view text;  // literal text, or the placeholder as it stands
+    char conversion = 0;    // 's', 'd' or 'x'; 0 for literal text
+    std::size_t precision = 0;
+    bool has_precision = false;
+  };
+  std::vector<Piece> pieces;
+};
+// Points into `format`, which must outlive the result.
+LineFormat parse_line_format(std::string_view format);
+// Appends the line to `out`.
+void format_line_into(std::string& out, const LineFormat& format, std::span<const FormatArg> args);
 
 }  // namespace vsk

@@ -1,5 +1,6 @@
 #include "converter/printout.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -68,9 +69,8 @@ std::uint8_t image_byte(const DataRecord& r, std::size_t m) {
 
 // A text field up to its first zero byte or its width.
 std::string field_text(const DataRecord& r, std::size_t offset, std::size_t width) {
-  std::string text;
-  for (std::size_t i = 0; i < width && r[offset + i] != 0; ++i) text.push_back(static_cast<char>(r[offset + i]));
-  return text;
+  const auto* first = r.data() + offset;
+  return std::string(first, std::find(first, first + width, std::uint8_t{0}));
 }
 
 std::string tone_digit(std::uint8_t b) { return std::string(1, b < kToneDigits.size() ? kToneDigits[b] : '-'); }
@@ -114,28 +114,50 @@ std::string ident_date(const DataRecord& r) {
   return date_text(day, month, yy);
 }
 
-void fill(std::vector<std::string>& lines, std::size_t line, Args args) {
-  lines[line] = format_line(lines[line], std::span(args.begin(), args.size()));
-}
+// The printout as it is written, in template order: a line with values is
+// formatted, the lines before it are copied as they stand.
+class Page {
+ public:
+  Page(const PrintoutTemplate& printout, std::string& out) : printout_(printout), out_(out) {}
 
-void fill_admin(const DataRecord& r, std::vector<std::string>& lines) {
-  fill(lines, 6, {field_text(r, rec::kCustomer, 50)});
-  fill(lines, 7, {field_text(r, rec::kClient, 50)});
-  fill(lines, 8, {number(r[rec::kDeviceCount] * 256 + r[rec::kDeviceCount + 1]), field_text(r, rec::kMaterial, 15)});
-  fill(lines, 9, {table_text(kToneReceiver, r[rec::kReceiverOption]), table_text(kOptionPrint, r[rec::kOptionPrint])});
-  fill(lines, 10, {field_text(r, rec::kAccordingTo, 50)});
-  fill(lines, 11, {admin_date(r), field_text(r, rec::kMadeBy, 29)});
-  for (std::size_t k = 0; k < 10; ++k) fill(lines, 12 + k, {field_text(r, rec::kRemarks + 50 * k, 50)});
+  void fill(std::size_t line, Args args) {
+    copy_up_to(line);
+    repeat(line, args);
+    next_ = line + 1;
+  }
+  void copy_up_to(std::size_t line) {
+    for (; next_ < line; ++next_) (out_ += printout_.lines[next_]) += "\r\n";
+  }
+  // One more line from the format of `line`, which itself is not printed.
+  void repeat(std::size_t line, Args args) {
+    format_line_into(out_, printout_.formats[line], std::span(args.begin(), args.size()));
+    out_ += "\r\n";
+  }
+
+ private:
+  const PrintoutTemplate& printout_;
+  std::string& out_;
+  std::size_t next_ = 0;
+};
+
+void fill_admin(const DataRecord& r, Page& page) {
+  page.fill(6, {field_text(r, rec::kCustomer, 50)});
+  page.fill(7, {field_text(r, rec::kClient, 50)});
+  page.fill(8, {number(r[rec::kDeviceCount] * 256 + r[rec::kDeviceCount + 1]), field_text(r, rec::kMaterial, 15)});
+  page.fill(9, {table_text(kToneReceiver, r[rec::kReceiverOption]), table_text(kOptionPrint, r[rec::kOptionPrint])});
+  page.fill(10, {field_text(r, rec::kAccordingTo, 50)});
+  page.fill(11, {admin_date(r), field_text(r, rec::kMadeBy, 29)});
+  for (std::size_t k = 0; k < 10; ++k) page.fill(12 + k, {field_text(r, rec::kRemarks + 50 * k, 50)});
 }
 
 // A big-endian word of the image.
 long long word_at(const DataRecord& r, std::size_t m) { return image_byte(r, m) * 256 + image_byte(r, m + 1); }
 
-void fill_identification(const DataRecord& r, std::vector<std::string>& lines) {
-  fill(lines, 26, {number(image_byte(r, off::kIdentVersion) & 0x3F)});
-  fill(lines, 27, {number(word_at(r, off::kChecksum))});
-  fill(lines, 28, {number(word_at(r, off::kPromNumber))});
-  fill(lines, 29, {ident_date(r)});
+void fill_identification(const DataRecord& r, Page& page) {
+  page.fill(26, {number(image_byte(r, off::kIdentVersion) & 0x3F)});
+  page.fill(27, {number(word_at(r, off::kChecksum))});
+  page.fill(28, {number(word_at(r, off::kPromNumber))});
+  page.fill(29, {ident_date(r)});
 }
 
 FormatArg group_call_mode(std::uint8_t b) {
@@ -157,56 +179,71 @@ std::string tone_code(const DataRecord& r, std::size_t first) {
   return code;
 }
 
-void fill_options(const DataRecord& r, std::vector<std::string>& lines) {
+void fill_options(const DataRecord& r, Page& page) {
   auto b = [&](std::size_t m) { return image_byte(r, m); };
-  fill(lines, 34,
-       {table_text(kBand, b(option_offset("band"))), table_text(kDisplay, b(option_offset("display_mode")))});
-  fill(lines, 35, {number(b(option_offset("squelch_open_time"))), number(b(option_offset("tx_time_limit")))});
-  fill(lines, 36,
-       {number(b(option_offset("tx_lead_time")) * 10), table_text(kSpacing, b(option_offset("channel_spacing")) >> 6)});
-  fill(lines, 37,
-       {table_text(kToneSystem, b(option_offset("tone_system")) >> 6), number(b(option_offset("cold_start_channel")))});
-  fill(lines, 39,
-       {table_text(kEmergency, b(option_offset("emergency_mode"))), tone_digit(b(option_offset("emergency_tone")))});
-  fill(lines, 42, {number(b(option_offset("first_tone_a")) * 10), number(b(option_offset("first_tone_b")) * 10)});
-  fill(lines, 43, {tone_code(r, option_offset("encoder_a")), tone_code(r, option_offset("encoder_b"))});
-  fill(lines, 44,
-       {table_text(kYesNo, b(option_offset("encoder_a_plus_b"))), number(b(option_offset("pause_a_b")) * 10)});
-  fill(lines, 47, {tone_code(r, option_offset("id_code")), number(b(option_offset("id_repeat")))});
-  fill(lines, 50, {tone_code(r, option_offset("decoder_code")), group_call_mode(b(option_offset("group_call_mode")))});
-  fill(
-      lines, 51,
-      {table_text(kOffOn, b(option_offset("external_signal"))), table_text(kOffOn, b(option_offset("authorisation")))});
-  fill(lines, 52, {tone_digit(b(option_offset("collective_tone"))), tone_digit(b(option_offset("clear_tone")))});
-  fill(lines, 53,
-       {tone_digit(b(option_offset("group_call_tone"))), table_text(kOffOn, b(option_offset("atris_mode")))});
-  fill(lines, 54, {table_text(kCallSignal, b(option_offset("call_signal")) >> 7)});
-  fill(lines, 57, {tone_code(r, option_offset("ack_code")), table_text(kAckMode, b(option_offset("ack_mode")))});
-  fill(lines, 60, {number(b(option_offset("status_lower"))), number(b(option_offset("status_upper")))});
-  fill(lines, 61, {number(b(option_offset("preselect_status")))});
-  fill(lines, 64, {special_tone(r, 0), special_tone(r, 1), special_tone(r, 2), special_tone(r, 3), special_tone(r, 4)});
+  page.fill(34, {table_text(kBand, b(option_offset("band"))), table_text(kDisplay, b(option_offset("display_mode")))});
+  page.fill(35, {number(b(option_offset("squelch_open_time"))), number(b(option_offset("tx_time_limit")))});
+  page.fill(36, {number(b(option_offset("tx_lead_time")) * 10),
+                 table_text(kSpacing, b(option_offset("channel_spacing")) >> 6)});
+  page.fill(37, {table_text(kToneSystem, b(option_offset("tone_system")) >> 6),
+                 number(b(option_offset("cold_start_channel")))});
+  page.fill(
+      39, {table_text(kEmergency, b(option_offset("emergency_mode"))), tone_digit(b(option_offset("emergency_tone")))});
+  page.fill(42, {number(b(option_offset("first_tone_a")) * 10), number(b(option_offset("first_tone_b")) * 10)});
+  page.fill(43, {tone_code(r, option_offset("encoder_a")), tone_code(r, option_offset("encoder_b"))});
+  page.fill(44, {table_text(kYesNo, b(option_offset("encoder_a_plus_b"))), number(b(option_offset("pause_a_b")) * 10)});
+  page.fill(47, {tone_code(r, option_offset("id_code")), number(b(option_offset("id_repeat")))});
+  page.fill(50, {tone_code(r, option_offset("decoder_code")), group_call_mode(b(option_offset("group_call_mode")))});
+  page.fill(51, {table_text(kOffOn, b(option_offset("external_signal"))),
+                 table_text(kOffOn, b(option_offset("authorisation")))});
+  page.fill(52, {tone_digit(b(option_offset("collective_tone"))), tone_digit(b(option_offset("clear_tone")))});
+  page.fill(53, {tone_digit(b(option_offset("group_call_tone"))), table_text(kOffOn, b(option_offset("atris_mode")))});
+  page.fill(54, {table_text(kCallSignal, b(option_offset("call_signal")) >> 7)});
+  page.fill(57, {tone_code(r, option_offset("ack_code")), table_text(kAckMode, b(option_offset("ack_mode")))});
+  page.fill(60, {number(b(option_offset("status_lower"))), number(b(option_offset("status_upper")))});
+  page.fill(61, {number(b(option_offset("preselect_status")))});
+  page.fill(64, {special_tone(r, 0), special_tone(r, 1), special_tone(r, 2), special_tone(r, 3), special_tone(r, 4)});
 }
 
 std::string ctcss_text(std::uint8_t code) {
+  // The texts of the tone indices, made once.
+  static const auto kTexts = [] {
+    std::array<std::string, kCtcssToneCount + 1> texts{"      -      "};
+    for (int i = 1; i <= kCtcssToneCount; ++i) {
+      const int tenths = ctcss_tenths_hz(i);
+      texts[static_cast<std::size_t>(i)] =
+          std::to_string(i) + " (" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " Hz)";
+    }
+    return texts;
+  }();
   auto index = ctcss_index_of_code(code);
   if (!index) return unknown_text(code, 13);
-  if (*index == 0) return "      -      ";
-  const int tenths = ctcss_tenths_hz(*index);
-  return std::to_string(*index) + " (" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " Hz)";
+  return kTexts[static_cast<std::size_t>(*index)];
 }
 
 // MHz with nine decimals, from a frequency in units of 10 Hz.
 std::string mhz_text(std::int32_t f) {
   const long long v = f;
   const unsigned long long a = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  std::string fraction = std::to_string(a % 100000 * 10000);
-  fraction.insert(0, 9 - fraction.size(), '0');
-  return (v < 0 ? "-" : "") + std::to_string(a / 100000) + "." + fraction;
+  char text[32];
+  char* end = text + sizeof text;
+  char* p = end;
+  unsigned long long fraction = a % 100000 * 10000;  // nine decimals
+  for (int i = 0; i < 9; ++i, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+  *--p = '.';
+  unsigned long long whole = a / 100000;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (v < 0) *--p = '-';
+  return std::string(p, end);
 }
 
-void fill_channels(const DataRecord& r, std::vector<std::string>& lines) {
-  const std::string format = lines.back();
-  lines.pop_back();
+// Channel lines from the last line of the template, one per used slot.
+void fill_channels(const DataRecord& r, Page& page) {
+  constexpr std::size_t kChannelLine = kPrintoutTemplateLines - 1;
+  page.copy_up_to(kChannelLine);
   const std::uint8_t band_code = image_byte(r, option_offset("band"));
   for (std::size_t s = 0; s < off::kChannelSlots; ++s) {
     const std::size_t at = rec::of_image(off::kChannelArea + off::kChannelBlockSize * s);
@@ -222,8 +259,7 @@ void fill_channels(const DataRecord& r, std::vector<std::string>& lines) {
       rx = mhz_text(entry.rx_frequency);
     }
     const auto rx_code = static_cast<std::uint8_t>(((block[7] >> 2) & 0x0F) + (block[6] >> 6) * 16);
-    const Args args{channel, tx, rx, ctcss_text(block[6] & 0x3F), ctcss_text(rx_code)};
-    lines.push_back(format_line(format, std::span(args.begin(), args.size())));
+    page.repeat(kChannelLine, {channel, tx, rx, ctcss_text(block[6] & 0x3F), ctcss_text(rx_code)});
   }
 }
 
@@ -250,24 +286,45 @@ std::string join_crlf(const std::vector<std::string>& lines) {
   return text;
 }
 
-Outcome build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
-                       std::vector<std::string>& lines) {
-  lines = split_lines(template_text);
-  if (lines.size() != kPrintoutTemplateLines) return failure(Reason::printout_template);
+PrintoutTemplate::PrintoutTemplate(std::string_view text) {
+  while (!text.empty()) {
+    auto nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    formats.push_back(parse_line_format(line));
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+  }
+}
+
+Outcome print_record(const DataRecord& record, const PrintoutTemplate& printout, std::string_view contact,
+                     std::string& text) {
+  if (printout.lines.size() != kPrintoutTemplateLines) return failure(Reason::printout_template);
   const std::string header_contact(contact.substr(0, 49));
+  text.clear();
+  text.reserve(8192);
+  Page page(printout, text);
   try {
-    fill(lines, 0, {header_contact});
-    fill(lines, 66, {header_contact});
-    fill_admin(record, lines);
-    fill_identification(record, lines);
-    fill_options(record, lines);
-    fill_channels(record, lines);
+    page.fill(0, {header_contact});
+    fill_admin(record, page);
+    fill_identification(record, page);
+    fill_options(record, page);
+    page.fill(66, {header_contact});
+    fill_channels(record, page);
   } catch (const NoCalendarDate& e) {
     Outcome o = failure(Reason::bad_date);
     o.detail = e.text;
     return o;
   }
   return {};
+}
+
+Outcome build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
+                       std::vector<std::string>& lines) {
+  std::string text;
+  const Outcome printed = print_record(record, PrintoutTemplate(template_text), contact, text);
+  lines = split_lines(printed.reason == Reason::printout_template ? template_text : std::string_view(text));
+  return printed;
 }
 
 }  // namespace vsk

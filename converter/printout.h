@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/line_format.h"
 #include "formats/data_record.h"
 #include "model/outcome.h"
 
@@ -17,11 +18,24 @@ std::vector<std::string> split_lines(std::string_view text);
 // Lines joined, each ended by CRLF.
 std::string join_crlf(const std::vector<std::string>& lines);
 
-// Loads the template into `lines` and fills it from the record: the header
+// The printout template split into its lines once, for many printouts. The
+// lines point into the text, which must outlive the template.
+struct PrintoutTemplate {
+  PrintoutTemplate(std::string_view text = {});  // NOLINT: a text stands for its template
+  std::vector<std::string_view> lines;
+  std::vector<LineFormat> formats;  // of each line
+};
+
+// The printout of the record as text, every line ended by CRLF: the header
 // lines with `contact`, then the administrative, identification,
-// device-option and channel parts. printout_template, with the template as
-// loaded, when it has other than 75 lines; bad_date for a date in the record
-// that is no calendar date. All texts are CP437.
+// device-option and channel parts. printout_template when the template has
+// other than 75 lines; bad_date for a date in the record that is no
+// calendar date. All texts are CP437.
+Outcome print_record(const DataRecord& record, const PrintoutTemplate& printout, std::string_view contact,
+                     std::string& text);
+
+// The same as lines; with printout_template, `lines` holds the template as
+// loaded.
 Outcome build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
                        std::vector<std::string>& lines);
 

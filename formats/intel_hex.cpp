@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 #include "platform/file_read.h"
@@ -154,32 +156,58 @@ class ImageBuilder {
   bool has_data_ = false;
 };
 
+// Eight upper-case hexadecimal digits of four bytes at once: the nibbles are
+// spread into the bytes of one word and turned into digits together.
+// Returns the place after the digits.
+char* put_hex4(char* out, const std::uint8_t* bytes) {
+  std::uint32_t four;
+  std::memcpy(&four, bytes, 4);  // first byte lowest, on the little-endian machines we build for
+  std::uint64_t x = four;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+  x = (x | x << 8) & 0x00FF00FF00FF00FFull;  // byte 2k holds input byte k
+  const std::uint64_t nibbles = (x >> 4 & 0x000F000F000F000Full) | (x & 0x000F000F000F000Full) << 8;
+  const std::uint64_t letters = ((nibbles + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+  const std::uint64_t digits = nibbles + 0x3030303030303030ull + letters * 7;
+  std::memcpy(out, &digits, 8);
+  return out + 8;
+}
+
+// Two digits of a byte; returns the place after them. Writing through a
+// returned pointer, not a captured one, keeps the pointer in a register.
+char* put_hex2(char* out, unsigned b) {
+  out[0] = kHexDigits[b >> 4 & 0x0F];
+  out[1] = kHexDigits[b & 0x0F];
+  return out + 2;
+}
+
 }  // namespace
 
 std::string intel_hex_text(std::span<const std::uint8_t> image) {
+  static_assert(std::endian::native == std::endian::little, "put_hex4 reads its bytes little-endian");
   // ":" count(2) offset(4) type(2) data checksum(2) CRLF, then the end record.
   constexpr std::string_view kEnd = ":00000001FF\r\n";
   const std::size_t records = (image.size() + kRecordBytes - 1) / kRecordBytes;
   std::string out(records * 13 + image.size() * 2 + kEnd.size(), '\0');
   char* p = out.data();
-  auto put = [&p](unsigned b) {
-    *p++ = kHexDigits[b >> 4 & 0x0F];
-    *p++ = kHexDigits[b & 0x0F];
-  };
   for (std::size_t at = 0; at < image.size(); at += kRecordBytes) {
     const std::size_t count = std::min(kRecordBytes, image.size() - at);
     const unsigned hi = at >> 8 & 0xFF, lo = at & 0xFF;
     unsigned sum = static_cast<unsigned>(count) + hi + lo;
     *p++ = ':';
-    put(static_cast<unsigned>(count));
-    put(hi);
-    put(lo);
-    put(0);
-    for (std::size_t k = 0; k < count; ++k) {
-      put(image[at + k]);
-      sum += image[at + k];
+    p = put_hex2(p, static_cast<unsigned>(count));
+    p = put_hex2(p, hi);
+    p = put_hex2(p, lo);
+    p = put_hex2(p, 0);
+    const std::uint8_t* data = &image[at];
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) p = put_hex4(p, data + k);
+    for (; k < count; ++k) p = put_hex2(p, data[k]);
+    if (count == kRecordBytes) {
+      for (std::size_t i = 0; i < kRecordBytes; ++i) sum += data[i];  // a fixed count the compiler unrolls
+    } else {
+      for (std::size_t i = 0; i < count; ++i) sum += data[i];
     }
-    put(-sum & 0xFF);
+    p = put_hex2(p, -sum & 0xFF);
     *p++ = '\r';
     *p++ = '\n';
   }

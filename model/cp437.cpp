@@ -83,6 +83,7 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);  // the same in both
   const auto& t = reverse_table();
   auto it = t.find(ch);
   if (it == t.end()) return std::nullopt;

@@ -14,13 +14,20 @@ namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
+// The process id in temporary names, asked once. A forked child may repeat
+// its parent's names; the exclusive create and the retry below take care.
+const std::string& process_id() {
+  static const std::string id = std::to_string(::getpid());
+  return id;
+}
+
 // A temporary file beside the target, created exclusively. A new file gets
 // its mode from open() (0666 less the umask); the umask is never read, since
 // reading it means setting it, which would race with other threads.
 int create_temp(const std::filesystem::path& target, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    name = target.string() + ".tmp" + process_id() + "-" + std::to_string(counter++);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by an earlier process of this id
   }
@@ -39,6 +46,25 @@ std::error_code write_all(int fd, std::span<const char> bytes) {
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
   return {};
+}
+
+// The mode open() gives a new file, learnt from the first temporary file
+// that replaces a file (-1 until then): a target of that mode needs no chmod.
+// The programs never change their umask while they run.
+std::atomic<int> fresh_file_mode{-1};
+
+// Gives the temporary file the mode of the target it replaces.
+std::error_code keep_mode(int fd, const struct stat& target) {
+  int fresh = fresh_file_mode.load(std::memory_order_relaxed);
+  if (fresh < 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return last_error();
+    fresh = static_cast<int>(st.st_mode & 07777);
+    fresh_file_mode.store(fresh, std::memory_order_relaxed);
+  }
+  const auto wanted = static_cast<mode_t>(target.st_mode & 07777);
+  if (static_cast<mode_t>(fresh) == wanted) return {};
+  return ::fchmod(fd, wanted) == 0 ? std::error_code{} : last_error();
 }
 
 // Makes the rename durable; a folder that cannot be synced is no failure of
@@ -62,10 +88,7 @@ Outcome write_file_atomically(const std::filesystem::path& target, std::span<con
   std::error_code ec;
   // An existing target keeps its own mode.
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0) {
-    ec = last_error();
-    reason = Reason::cannot_create;
-  }
+  if (::stat(target.c_str(), &st) == 0 && (ec = keep_mode(fd, st))) reason = Reason::cannot_create;
   if (!ec) ec = write_all(fd, bytes);
   if (!ec && synced && ::fsync(fd) != 0) ec = last_error();
   if (::close(fd) != 0 && !ec) ec = last_error();

@@ -142,10 +142,8 @@ std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
 }
 
 std::filesystem::path find_settings_file() {
-  std::error_code ec;
-  auto cwd = std::filesystem::current_path(ec);
-  if (ec) cwd = ".";
-  return find_settings_file(cwd, installed_data_dirs());
+  // The current directory as a relative name: no need to ask where it is.
+  return find_settings_file({}, installed_data_dirs());
 }
 
 }  // namespace vsk

@@ -1,12 +1,14 @@
 // vsk convert: the converter's pipeline without a window.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 #include "apps/vsk/command.h"
 #include "converter/batch.h"
 #include "converter/converter_setup.h"
 #include "model/cp437.h"
+#include "platform/local_date.h"
 
 namespace vsk::cli {
 namespace {
@@ -26,7 +28,11 @@ void run_convert(const ConvertOptions& options) {
   OutputSet outputs = kAllOutputs;
   if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(FileKind::binary));
   if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(FileKind::intel));
-  ConverterContext context = make_context(texts);
+  // Only an image is reproduced into a data file with the date of today.
+  const bool reproduces = std::any_of(options.files.begin(), options.files.end(), [](const std::string& f) {
+    return file_kind(f) == FileKind::binary || file_kind(f) == FileKind::intel;
+  });
+  ConverterContext context = make_context(texts, reproduces ? local_date() : LocalDate{});
   // The bridge between the editor and the window takes the editor's files,
   // and keeps a data file with job data that an image would only reproduce.
   context.data_files = ReservedRule::ff_or_zero;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # compare_srec.sh BUILD_DIR [FILES]: per-file time of `vsk convert` (one
-# process per .dat, writing .bin, .int and .txt) beside srec_cat turning the
-# same images into Intel HEX (one process per file), in one run.
+# process per .dat, writing .bin, .int and .txt, first into an empty folder,
+# then again replacing them) beside srec_cat turning the same images into
+# Intel HEX (one process per file, replacing its output the second time).
 # TMPDIR chooses the folder (tmpfs leaves the disk's flush time out).
 set -euo pipefail
 build=${1:?build dir}; count=${2:-500}
@@ -24,25 +25,28 @@ for ((i = 0; i < count; i++)); do
 done
 (cd "$work/vsk" && "$vsk" convert --no-int --no-txt job*.bin >/dev/null && rm job*.bin)
 
-now() { date +%s%N; }
-start=$(now)
-for ((i = 0; i < count; i++)); do
-  srec_cat "$work/srec/job$i.bin" -Binary -o "$work/srec/job$i.int" -Intel
-done
-srec_ns=$(($(now) - start))
-
-start=$(now)
-for ((i = 0; i < count; i++)); do
-  "$vsk" convert "$work/vsk/job$i.dat" >/dev/null
-done
-vsk_ns=$(($(now) - start))
-
+# The two tools take turns file by file, so that a busy machine slows both
+# alike; $EPOCHREALTIME costs no process of its own.
+run_both() {  # prints the total microseconds of srec_cat, then of vsk convert
+  local srec=0 vskt=0 t0 t1 t2
+  for ((i = 0; i < count; i++)); do
+    t0=${EPOCHREALTIME/./}
+    srec_cat "$work/srec/job$i.bin" -Binary -o "$work/srec/job$i.int" -Intel
+    t1=${EPOCHREALTIME/./}
+    "$vsk" convert "$work/vsk/job$i.dat" >/dev/null
+    t2=${EPOCHREALTIME/./}
+    srec=$((srec + 10#$t1 - 10#$t0))
+    vskt=$((vskt + 10#$t2 - 10#$t1))
+  done
+  echo "$srec $vskt"
+}
+read -r srec_ns vsk_ns <<<"$(run_both)"
+read -r srec_again_ns vsk_again_ns <<<"$(run_both)"
 for ((i = 0; i < count; i += count / 10 + 1)); do
   cmp -s "$work/vsk/job$i.bin" "$work/srec/job$i.bin" || { echo "job$i.bin differs"; exit 1; }
 done
-awk -v n="$count" -v s="$srec_ns" -v v="$vsk_ns" 'BEGIN {
+awk -v n="$count" -v s="$srec_ns" -v v="$vsk_ns" -v s2="$srec_again_ns" -v v2="$vsk_again_ns" 'BEGIN {
   printf "files: %d\n", n
-  printf "srec_cat .bin -> .int:           %.3f ms per file\n", s / n / 1e6
-  printf "vsk convert .dat -> .bin .int .txt: %.3f ms per file\n", v / n / 1e6
-  printf "vsk / srec_cat: %.2f\n", v / s
+  printf "new outputs:      srec_cat %.3f ms, vsk convert %.3f ms per file, vsk / srec_cat %.2f\n", s / n / 1e3, v / n / 1e3, v / s
+  printf "replaced outputs: srec_cat %.3f ms, vsk convert %.3f ms per file, vsk / srec_cat %.2f\n", s2 / n / 1e3, v2 / n / 1e3, v2 / s2
 }'

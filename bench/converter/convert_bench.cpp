@@ -1,8 +1,13 @@
-// One process converting 1000 distinct .DAT files into .bin, .int and .txt.
+// One process converting 1000 distinct .DAT files into .bin, .int and .txt,
+// and the same beside the bare system calls the files need.
 // The folder is TMPDIR (or the system's temporary folder); put it on tmpfs to
 // leave the disk's flush time out.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,18 +106,98 @@ void BM_ConvertThousandRecordsInMemory(benchmark::State& state) {
   std::vector<vsk::DataRecord> records;
   for (int i = 0; i < kFiles; ++i) records.push_back(make_record(i, context));
   vsk::EpromImage image{};
-  std::vector<std::string> lines;
+  std::string text;
   for (auto _ : state) {
     for (const auto& r : records) {
       if (!vsk::build_eprom_image(r, context.templates, image).ok()) state.SkipWithError("no template");
       benchmark::DoNotOptimize(vsk::intel_hex_text(image));
-      if (!vsk::build_printout(r, context.printout_template, context.header_contact, lines).ok())
+      if (!vsk::print_record(r, context.printout_template, context.header_contact, text).ok())
         state.SkipWithError("no printout");
-      benchmark::DoNotOptimize(vsk::join_crlf(lines));
+      benchmark::DoNotOptimize(text);
     }
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kFiles), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ConvertThousandRecordsInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of the work in memory, each alone.
+void BM_IntelHexOfAnImage(benchmark::State& state) {
+  const vsk::ConverterContext context = vsk::make_context({});
+  vsk::EpromImage image{};
+  if (!vsk::build_eprom_image(make_record(7, context), context.templates, image).ok()) state.SkipWithError("no image");
+  for (auto _ : state) benchmark::DoNotOptimize(vsk::intel_hex_text(image));
+}
+BENCHMARK(BM_IntelHexOfAnImage)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintoutOfARecord(benchmark::State& state) {
+  const vsk::ConverterContext context = vsk::make_context({});
+  const vsk::DataRecord record = make_record(20, context);
+  std::string text;
+  for (auto _ : state) {
+    if (!vsk::print_record(record, context.printout_template, context.header_contact, text).ok())
+      state.SkipWithError("no printout");
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_PrintoutOfARecord)->Unit(benchmark::kMicrosecond);
+
+// The floor: only the system calls that reading a .dat and replacing its
+// three outputs atomically need (open, read, close the input; for each output
+// create a temporary file beside it, look up the old one's mode, write the
+// bytes, close, rename), with bytes of the outputs' sizes and no work between.
+struct Floor {
+  std::vector<char> input = std::vector<char>(vsk::kDataFileSize);
+  std::vector<char> bin = std::vector<char>(vsk::kEpromSize);
+  std::vector<char> hex = std::vector<char>(9869);
+  std::vector<char> txt = std::vector<char>(4504);
+  unsigned serial = 0;
+
+  bool replace(const std::string& target, const std::vector<char>& bytes) {
+    const std::string temp = target + ".floor" + std::to_string(serial++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return (::close(fd) == 0) & written && ::rename(temp.c_str(), target.c_str()) == 0;
+  }
+
+  bool file(const std::string& dat) {
+    const int fd = ::open(dat.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = ::read(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    ::close(fd);
+    return read && replace(vsk::with_extension(dat, ".bin"), bin) && replace(vsk::with_extension(dat, ".int"), hex) &&
+           replace(vsk::with_extension(dat, ".txt"), txt);
+  }
+};
+
+// vsk convert's work per file beside the floor, file by file in turns so that
+// a busy machine slows both alike; "ratio" is the convert's time over the
+// floor's (1.0 would be the system calls alone).
+void BM_ConvertAgainstTheFloor(benchmark::State& state) {
+  Folder folder;
+  vsk::Log log;
+  Floor floor;
+  for (const auto& file : folder.files) (void)vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context);
+  double convert_s = 0, floor_s = 0;
+  for (auto _ : state) {
+    for (const auto& file : folder.files) {
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!floor.file(file)) state.SkipWithError("floor failed");
+      const auto t1 = std::chrono::steady_clock::now();
+      log.clear();
+      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context).ok) state.SkipWithError("failed");
+      const auto t2 = std::chrono::steady_clock::now();
+      floor_s += std::chrono::duration<double>(t1 - t0).count();
+      convert_s += std::chrono::duration<double>(t2 - t1).count();
+    }
+  }
+  const double files = static_cast<double>(state.iterations() * kFiles);
+  state.counters["convert_us"] = convert_s / files * 1e6;
+  state.counters["floor_us"] = floor_s / files * 1e6;
+  state.counters["ratio"] = convert_s / floor_s;
+}
+BENCHMARK(BM_ConvertAgainstTheFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(Pipeline, OutputChoices) {
 }
 
 TEST_F(Pipeline, PrintoutTemplateFaultIsLoggedAndDoesNotChangeTheResult) {
-  context_.printout_template = "only\r\ntwo lines\r\n";
+  context_.printout_template = PrintoutTemplate("only\r\ntwo lines\r\n");
   const std::string input = dir_.file("X.dat");
   test::write_bytes(input, make_record());
   EXPECT_TRUE(convert(input));

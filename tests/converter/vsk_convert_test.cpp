@@ -76,7 +76,7 @@ TEST_P(BatchConvert, DataFileGivesByteExactOutputs) {
   EXPECT_EQ(test::read_file(dir_.file("X.bin")), std::string(image.begin(), image.end()));
   EXPECT_EQ(test::read_file(dir_.file("X.int")), intel_hex_text(image));
   std::vector<std::string> lines;
-  ASSERT_TRUE(build_printout(r, context.printout_template, "Bench contact", lines).ok());
+  ASSERT_TRUE(build_printout(r, builtin_printout(), "Bench contact", lines).ok());
   EXPECT_EQ(test::read_file(dir_.file("X.txt")), join_crlf(lines));
 }
 

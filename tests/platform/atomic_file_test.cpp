@@ -34,21 +34,27 @@ TEST_F(AtomicWrite, NewFileTakesTheUmaskAndAnExistingOneKeepsItsMode) {
   const mode_t old_mask = ::umask(022);
   const std::string bytes = "abc";
   for (auto durability : {Durability::synced, Durability::unsynced}) {
-    const fs::path fresh = dir / "fresh", kept = dir / "kept";
+    const fs::path fresh = dir / "fresh";
     fs::remove(fresh);
-    std::ofstream(kept) << "old";
-    ::chmod(kept.c_str(), 0600);
     ASSERT_TRUE(write_file_atomically(fresh, bytes, durability).ok());
-    ASSERT_TRUE(write_file_atomically(kept, bytes, durability).ok());
     EXPECT_EQ(mode_of(fresh), 0644u);
-    EXPECT_EQ(mode_of(kept), 0600u);
-    EXPECT_EQ(slurp(kept), "abc");
+    // Modes the umask gives, takes away from or adds to a new file.
+    for (mode_t mode : {0644, 0600, 0664, 0755, 0400}) {
+      const fs::path kept = dir / "kept";
+      std::ofstream(kept) << "old";
+      ::chmod(kept.c_str(), mode);
+      ASSERT_TRUE(write_file_atomically(kept, bytes, durability).ok());
+      EXPECT_EQ(mode_of(kept), mode) << std::oct << mode;
+      EXPECT_EQ(slurp(kept), "abc");
+      ::chmod(kept.c_str(), 0644);
+      fs::remove(kept);
+    }
   }
   ::umask(old_mask);
   // Nothing but the targets is left in the folder.
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(AtomicWrite, ThreadsWritingBesideEachOtherGetWholeFilesAndTheirModes) {
