@@ -118,7 +118,8 @@ std::string ident_date(const DataRecord& r) {
 // formatted, the lines before it are copied as they stand.
 class Page {
  public:
-  Page(const PrintoutTemplate& printout, std::string& out) : printout_(printout), out_(out) {}
+  Page(const PrintoutTemplate& printout, std::string& out, std::vector<std::size_t>* line_ends)
+      : printout_(printout), out_(out), line_ends_(line_ends) {}
 
   void fill(std::size_t line, Args args) {
     copy_up_to(line);
@@ -126,17 +127,28 @@ class Page {
     next_ = line + 1;
   }
   void copy_up_to(std::size_t line) {
-    for (; next_ < line; ++next_) (out_ += printout_.lines[next_]) += "\r\n";
+    for (; next_ < line; ++next_) {
+      out_ += printout_.lines[next_];
+      end_line();
+    }
   }
   // One more line from the format of `line`, which itself is not printed.
   void repeat(std::size_t line, Args args) {
     format_line_into(out_, printout_.formats[line], std::span(args.begin(), args.size()));
-    out_ += "\r\n";
+    end_line();
   }
 
  private:
+  // A text may hold a line break of its own: the lines are told apart by
+  // where they end, not by the breaks in the text.
+  void end_line() {
+    if (line_ends_) line_ends_->push_back(out_.size());
+    out_ += "\r\n";
+  }
+
   const PrintoutTemplate& printout_;
   std::string& out_;
+  std::vector<std::size_t>* line_ends_;
   std::size_t next_ = 0;
 };
 
@@ -297,13 +309,15 @@ PrintoutTemplate::PrintoutTemplate(std::string_view text) {
   }
 }
 
-Outcome print_record(const DataRecord& record, const PrintoutTemplate& printout, std::string_view contact,
-                     std::string& text) {
+namespace {
+
+Outcome print(const DataRecord& record, const PrintoutTemplate& printout, std::string_view contact, std::string& text,
+              std::vector<std::size_t>* line_ends) {
   if (printout.lines.size() != kPrintoutTemplateLines) return failure(Reason::printout_template);
   const std::string header_contact(contact.substr(0, 49));
   text.clear();
   text.reserve(8192);
-  Page page(printout, text);
+  Page page(printout, text, line_ends);
   try {
     page.fill(0, {header_contact});
     fill_admin(record, page);
@@ -319,11 +333,28 @@ Outcome print_record(const DataRecord& record, const PrintoutTemplate& printout,
   return {};
 }
 
+}  // namespace
+
+Outcome print_record(const DataRecord& record, const PrintoutTemplate& printout, std::string_view contact,
+                     std::string& text) {
+  return print(record, printout, contact, text, nullptr);
+}
+
 Outcome build_printout(const DataRecord& record, std::string_view template_text, std::string_view contact,
                        std::vector<std::string>& lines) {
   std::string text;
-  const Outcome printed = print_record(record, PrintoutTemplate(template_text), contact, text);
-  lines = split_lines(printed.reason == Reason::printout_template ? template_text : std::string_view(text));
+  std::vector<std::size_t> ends;
+  const Outcome printed = print(record, PrintoutTemplate(template_text), contact, text, &ends);
+  if (printed.reason == Reason::printout_template) {
+    lines = split_lines(template_text);
+    return printed;
+  }
+  lines.clear();
+  std::size_t begin = 0;
+  for (std::size_t end : ends) {
+    lines.emplace_back(text, begin, end - begin);
+    begin = end + 2;  // after the CRLF
+  }
   return printed;
 }
 

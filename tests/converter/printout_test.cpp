@@ -53,6 +53,19 @@ class Printout : public ::testing::Test {
   static std::uint8_t& at(DataRecord& r, std::size_t m) { return r[rec::of_image(m)]; }
 };
 
+// A text holding a line break of its own stays on its template line, and the
+// text for the file is the lines joined.
+TEST_F(Printout, LineBreakInATextStaysOnItsLine) {
+  DataRecord r = make_record();
+  test::put_text(r, rec::kCustomer, std::string("Line\nbreak", 11));  // and its zero
+  const auto lines = print(r);
+  ASSERT_EQ(lines.size(), kPrintoutTemplateLines - 1);  // no channels
+  EXPECT_EQ(lines[6], "        Klant............: Line\nbreak");
+  std::string text;
+  ASSERT_TRUE(print_record(r, PrintoutTemplate(builtin_printout()), "Contact text", text).ok());
+  EXPECT_EQ(text, join_crlf(lines));
+}
+
 TEST_F(Printout, TemplateIsShippedWithSeventyFiveLines) {
   EXPECT_EQ(split_lines(builtin_printout()).size(), kPrintoutTemplateLines);
   EXPECT_EQ(builtin_printout().substr(builtin_printout().size() - 2), "\r\n");
