@@ -28,7 +28,9 @@ int exit_status(JobStatus status) {
 }
 
 const char* const kExitHelp =
-    "Exit status: 0 done, 2 bad command line or file, 3 programmer not reachable or not\n"
+    "Exit status: 0 done, 1 a simulator option or chip file that does not work, 2 bad command\n"
+    "line, or a file that gives no image (unreadable, no firmware template, not a whole radio\n"
+    "image without --raw), 3 programmer not reachable or not\n"
     "answering (link test failed), 4 EPROM not blank, 5 time-out (the address is named),\n"
     "6 EPROM reads back wrong (the address is named), 7 EPROM holds no known software\n"
     "version, 8 verify found differences.\n"
