@@ -71,7 +71,9 @@ class Outputs {
     }
     if (!built_.ok()) return built_;
     if (kind == FileKind::binary) return write_output_file(file, *image_);
-    const std::string text = intel_hex_text(*image_);
+    // The text's storage serves every conversion of this thread.
+    thread_local std::string text;
+    intel_hex_text(*image_, text);
     return write_output_file(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   }
 
@@ -85,7 +87,7 @@ class Outputs {
 // The printout: its own outcome never changes the result of the saves.
 Outcome write_printout(const std::string& file_name, const DataRecord& record, bool printout_wanted, Log* log,
                        const ConverterContext& context) {
-  std::string text;
+  thread_local std::string text;  // its storage serves every conversion of this thread
   const Outcome built = print_record(record, context.printout_template, context.header_contact, text);
   if (stops_the_conversion(built)) return built;
   if (!built.ok()) {

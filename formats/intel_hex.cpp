@@ -183,11 +183,17 @@ char* put_hex2(char* out, unsigned b) {
 }  // namespace
 
 std::string intel_hex_text(std::span<const std::uint8_t> image) {
+  std::string out;
+  intel_hex_text(image, out);
+  return out;
+}
+
+void intel_hex_text(std::span<const std::uint8_t> image, std::string& out) {
   static_assert(std::endian::native == std::endian::little, "put_hex4 reads its bytes little-endian");
   // ":" count(2) offset(4) type(2) data checksum(2) CRLF, then the end record.
   constexpr std::string_view kEnd = ":00000001FF\r\n";
   const std::size_t records = (image.size() + kRecordBytes - 1) / kRecordBytes;
-  std::string out(records * 13 + image.size() * 2 + kEnd.size(), '\0');
+  out.resize(records * 13 + image.size() * 2 + kEnd.size());  // every byte is written below
   char* p = out.data();
   for (std::size_t at = 0; at < image.size(); at += kRecordBytes) {
     const std::size_t count = std::min(kRecordBytes, image.size() - at);
@@ -212,7 +218,6 @@ std::string intel_hex_text(std::span<const std::uint8_t> image) {
     *p++ = '\n';
   }
   std::copy(kEnd.begin(), kEnd.end(), p);
-  return out;
 }
 
 Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image) {

@@ -13,6 +13,8 @@ namespace vsk {
 // Intel HEX text of an image: 32-byte data records from offset 0, upper-case
 // digits, CRLF line ends, then the end record.
 std::string intel_hex_text(std::span<const std::uint8_t> image);
+// The same into `out`, replacing what it held (its storage is reused).
+void intel_hex_text(std::span<const std::uint8_t> image, std::string& out);
 
 // Parses Intel HEX text into an EPROM image: each data record lands at its
 // address (extended linear and extended segment addresses honoured, start
