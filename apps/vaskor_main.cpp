@@ -34,6 +34,10 @@ std::string searched_text(const vsk::DataFolders& folders) {
 }
 
 void print_usage(const vsk::DataFolders& folders) {
+  std::string places;
+  std::error_code ec;
+  places += "  the current folder (" + std::filesystem::current_path(ec).string() + ")\n";
+  for (const auto& dir : folders.installed) places += "  " + dir.string() + "\n";
   std::printf(
       "Usage: vaskor [/n] [/43]\n"
       "Edits NOVRA parameter sets, burns and reads EPROMs.\n"
@@ -41,11 +45,12 @@ void print_usage(const vsk::DataFolders& folders) {
       "  /43        43-line screen while running\n"
       "  --help     this text\n"
       "  --version  the version\n"
-      "Reads setup.vsk, vaskor.conf, help.txt, the templates and band data files from the first of\n"
-      "%s that holds them.\n"
+      "Looks for setup.vsk, vaskor.conf, help.txt, the templates and the band data files in\n"
+      "%s"
+      "in this order. Ctrl-C asks whether to leave, as ESC in the main menu does.\n"
       "Exit status: 0 after leaving through the main menu, 1 when the data files are missing,\n"
-      "2 for a refused command line, 70 after an internal error.\n",
-      searched_text(folders).c_str());
+      "2 for a refused command line, 70 after an internal error. See vaskor(1).\n",
+      places.c_str());
 }
 
 // The screen's data must be there before the terminal is taken over: the help

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "formats/param_json.h"
 #include "model/cp437.h"
 #include "model/working_data.h"
+#include "support/test_paths.h"
 
 namespace vsk {
 namespace {
@@ -245,6 +248,26 @@ TEST(Enumerations, UnknownNameListsTheNames) {
   EXPECT_FALSE(o.ok());
   EXPECT_EQ(o.where, "tone_system");
   EXPECT_EQ(o.detail, "must be one of zvei1, zvei2, ccir, zvei2-extended (or 0..3)");
+}
+
+// vsk(1) lists the names of each enumeration in the order of their codes.
+TEST(Enumerations, ManPageListsEveryNameInOrder) {
+  std::ifstream in(test::source_data().parent_path() / "man" / "vsk.1");
+  ASSERT_TRUE(in);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+    lines.push_back(line);
+  }
+  for (const auto& e : param_json_enums()) {
+    SCOPED_TRACE(std::string(e.key));
+    const auto key = std::find(lines.begin(), lines.end(), ".B " + std::string(e.key));
+    ASSERT_NE(key, lines.end());
+    ASSERT_NE(key + 1, lines.end());
+    std::string names;
+    for (auto n : e.names) names += (names.empty() ? "" : ", ") + std::string(n);
+    EXPECT_EQ((key + 1)->substr(0, (key + 1)->find(" (")), names);
+  }
 }
 
 // An image may hold a code without a name; it is written as its number.
