@@ -68,8 +68,10 @@ int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool pri
   std::vector<std::promise<Converted>> promises(files.size());
   std::vector<std::future<Converted>> results;
   for (auto& p : promises) results.push_back(p.get_future());
-  std::vector<std::jthread> workers;
+  // Declared before the workers, which are joined when they go out of scope
+  // and read it until then.
   std::atomic<std::size_t> next{0};
+  std::vector<std::jthread> workers;
   std::size_t folders = 0;
   const bool parallel = files.size() >= 32 && independent(files, folders);
   const unsigned count = parallel ? worker_count(files.size(), folders) : 1;

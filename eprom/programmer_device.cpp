@@ -18,11 +18,18 @@ sim::SimDevice sim_device(const std::string& device) {
 
 }  // namespace
 
-SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn)
-    : SerialProgrammer(device, warn, own_clock_) {}
+// Not a delegating constructor: the own clock must exist before clock_ is
+// bound to it, and a delegating constructor runs before any member is made.
+SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn) : clock_(own_clock_) {
+  open(device, warn);
+}
 
 SerialProgrammer::SerialProgrammer(const std::string& device, const WarningSink& warn, Clock& clock)
     : clock_(clock) {
+  open(device, warn);
+}
+
+void SerialProgrammer::open(const std::string& device, const WarningSink& warn) {
   std::string path = device;
   SerialTimeouts timeouts;
   if (is_simulated_device(device)) {

@@ -56,6 +56,8 @@ class SerialProgrammer final : public SerialConnection {
   void finish() override;
 
  private:
+  void open(const std::string& device, const WarningSink& warn);
+
   SystemClock own_clock_;
   Clock& clock_;
   std::unique_ptr<sim::SimEprom> chip_;

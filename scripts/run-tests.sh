@@ -1,25 +1,93 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the sanitizer build, and short fuzzing runs.
+# Builds and runs every test, in build folders of its own under build-tests/
+# (a build/ of the demo or of the user is neither used nor disturbed):
+#   release   gcc, a plain Release build with warnings as errors: the tests,
+#             then the Debian package, unpacked into a scratch root, and a
+#             moved install prefix, each run from a folder of its own;
+#   sanitize  clang with AddressSanitizer and UndefinedBehaviorSanitizer and
+#             warnings as errors: the tests again, and the fuzz targets (built
+#             in the same tree) for a fixed number of runs each.
+# The tests run with a temporary folder and a home folder of their own, which
+# must be empty afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+out=build-tests
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# configure DIR CMAKE-OPTIONS...: every run passes the options again, so a
+# changed script never builds with stale ones.
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DVASKOR_WERROR=ON "$@" >/dev/null
+}
+
+# run_tests DIR [ENV...]: CTest in DIR; nothing may stay behind in the
+# temporary or the home folder.
+run_tests() {
+  local dir=$1
+  shift
+  local tmp="$scratch/tmp" home="$scratch/home"
+  mkdir -p "$tmp" "$home"
+  env TMPDIR="$tmp" HOME="$home" "$@" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  local left
+  left=$(find "$tmp" "$home" -mindepth 1 | head -n 20)
+  if [ -n "$left" ]; then
+    echo "the tests left files behind:" >&2
+    echo "$left" >&2
+    return 1
+  fi
+  # Parameterised cases carry names, never the bytes of their parameter.
+  if ctest --test-dir "$dir" -N | grep -E 'GetParam|-byte object'; then
+    echo "tests named by their parameter's bytes (give the suite a name generator)" >&2
+    return 1
+  fi
+}
+
+# check_tree BIN: the installed programs in BIN, run from an empty folder.
+check_tree() {
+  env TMPDIR="$scratch/tmp" HOME="$scratch/home" VASKOR_INSTALLED_BIN="$1" \
+    "$out/release/tests/e2e/installed_tree_tests" --gtest_brief=1
+}
 
 echo "== layers"
 scripts/check-layers.sh
 
-echo "== build and test"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
-ctest --test-dir build --output-on-failure -j "$jobs"
+echo "== release build (gcc) and its tests"
+configure "$out/release" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+cmake --build "$out/release" -j "$jobs"
+run_tests "$out/release"
 
-echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Debian package and install prefix, run from a scratch root"
+rm -rf "$out/package"
+(cd "$out/release" && cpack -G DEB -B "$PWD/../package" >/dev/null)
+deb=$(ls "$out"/package/vaskor_*.deb)
+dpkg-deb -f "$deb" Package Version Depends
+mkdir "$scratch/root"
+dpkg-deb -x "$deb" "$scratch/root"
+check_tree "$scratch/root/usr/bin"
+# An install prefix works wherever it is moved.
+cmake --install "$out/release" --prefix "$scratch/prefix" >/dev/null
+mv "$scratch/prefix" "$scratch/moved"
+check_tree "$scratch/moved/bin"
+
+echo "== sanitizer build (clang) with the fuzz targets, and its tests"
 # Line tables only (-g1): enough for the sanitizers' stack traces, and much
 # quicker to build than full debug information.
-scripts/build.sh build-san -DVASKOR_SANITIZE=ON -DVASKOR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-san --output-on-failure -j "$jobs"
+configure "$out/sanitize" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" \
+  -DVASKOR_SANITIZE=ON -DVASKOR_FUZZ=ON -DVASKOR_BENCH=OFF
+cmake --build "$out/sanitize" -j "$jobs"
+run_tests "$out/sanitize" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1
 
 echo "== fuzz targets, a fixed number of runs each"
-[ -f build-fuzz/CMakeCache.txt ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASKOR_FUZZ=ON -DVASKOR_QT=OFF -DVASKOR_TESTS=OFF -DVASKOR_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_all
-fuzz/run-all.sh build-fuzz
+TMPDIR="$scratch/tmp" fuzz/run-all.sh "$out/sanitize"
+if [ -n "$(find "$scratch/tmp" -mindepth 1 | head -n 1)" ]; then
+  echo "the fuzz targets left files behind:" >&2
+  find "$scratch/tmp" -mindepth 1 | head -n 20 >&2
+  exit 1
+fi
