@@ -203,12 +203,12 @@ TEST(VaskorStart, MissingDataFilesAreNamedWithTheFoldersSearched) {
   auto& s = run.start();
   EXPECT_EQ(s.wait_exit(), 1);
   // The build's program folder holds no data, so the search ends empty. The
-  // message wraps at the terminal's edge wherever the paths put it.
-  std::string text = s.screen_text();
-  std::erase(text, '\n');
-  EXPECT_NE(text.find("vaskor: the data files are missing: help.txt is not in the current folder"),
-            std::string::npos) << text;
-  EXPECT_NE(text.find("share/vaskor."), std::string::npos) << text;
+  // bytes written, not the screen: the terminal wraps the long line.
+  const std::string text = s.output();
+  const std::string searched = "vaskor: the data files are missing: help.txt is not in the current folder (" +
+                               run.dir.path() + "), " + (test::build_dir() / "apps").string() + ", " +
+                               (test::build_dir() / "share" / "vaskor").string() + ".";
+  EXPECT_NE(text.find(searched), std::string::npos) << text;
   EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos);  // the terminal was never taken over
 }
 
