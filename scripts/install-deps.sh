@@ -8,6 +8,7 @@ packages=(
   libncurses-dev libvterm-dev
   qt6-base-dev nlohmann-json3-dev libcli11-dev
   srecord xvfb xauth
+  dpkg-dev file man-db
   fonts-dejavu-core fonts-dejavu-extra
 )
 missing=()

@@ -11,9 +11,13 @@ if [ "${1:-}" = "--ps852" ]; then
   folder=data/demo/ps852
   shift
 fi
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja >/dev/null
-[ -x build/apps/vaskor ] || echo "Building vaskor (the first build takes a few minutes)..." >&2
-if ! log=$(cmake --build build --target vaskor 2>&1); then echo "$log" >&2; exit 1; fi
+if [ ! -f build/CMakeCache.txt ]; then
+  echo "Configuring the build in build/ ..." >&2
+  if ! log=$(cmake -S . -B build -G Ninja 2>&1); then echo "$log" >&2; exit 1; fi
+fi
+[ -x build/apps/vaskor ] || echo "Building vaskor (the first build takes a few minutes) ..." >&2
+# The build's own progress line shows what it is doing.
+cmake --build build --target vaskor
 vaskor=$PWD/build/apps/vaskor
 cd "$folder"
 exec "$vaskor" "$@"
