@@ -19,7 +19,6 @@
 namespace vsk {
 namespace {
 
-constexpr int name_width = 12;
 // Only this much of the full name is searched for the drive colon.
 constexpr std::size_t colon_search = 40;
 

@@ -17,6 +17,10 @@ out=build-tests
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Like /tmp: tests that drop their privileges must reach their folders.
+chmod 0755 "$scratch"
+mkdir -m 1777 "$scratch/tmp"
+mkdir "$scratch/home"
 
 # configure DIR CMAKE-OPTIONS...: every run passes the options again, so a
 # changed script never builds with stale ones.
@@ -32,7 +36,6 @@ run_tests() {
   local dir=$1
   shift
   local tmp="$scratch/tmp" home="$scratch/home"
-  mkdir -p "$tmp" "$home"
   env TMPDIR="$tmp" HOME="$home" "$@" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
   local left
   left=$(find "$tmp" "$home" -mindepth 1 | head -n 20)
