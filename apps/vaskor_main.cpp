@@ -48,8 +48,9 @@ void print_usage(const vsk::DataFolders& folders) {
       "Looks for setup.vsk, vaskor.conf, help.txt, the templates and the band data files in\n"
       "%s"
       "in this order. Ctrl-C asks whether to leave, as ESC in the main menu does.\n"
-      "Exit status: 0 after leaving through the main menu, 1 when the data files are missing,\n"
-      "2 for a refused command line, 70 after an internal error. See vaskor(1).\n",
+      "Exit status: 0 after leaving through the main menu, 1 when the data files are missing or\n"
+      "setup.vsk cannot be read, 2 for a refused command line, 70 after an internal error.\n"
+      "See vaskor(1).\n",
       places.c_str());
 }
 

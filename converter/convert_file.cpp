@@ -141,6 +141,7 @@ bool stops_the_conversion(const Outcome& outcome) {
     case Reason::cannot_open:
     case Reason::cannot_create:
     case Reason::cannot_read:
+    case Reason::not_a_file:
     case Reason::bad_hex_digit:
     case Reason::bad_date: return true;
     default: return false;

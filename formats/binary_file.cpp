@@ -118,14 +118,38 @@ Outcome save_binary_file(const std::filesystem::path& file, const DataRecord& re
   return write_output_file(file, image);
 }
 
+Outcome check_image_file_size(std::size_t size) {
+  if (size < kMinImageSize) {
+    Outcome o = failure(Reason::too_short);
+    o.detail = "shorter than an EPROM image (" + std::to_string(size) + " bytes, at least " +
+               std::to_string(kMinImageSize) + " are needed)";
+    return o;
+  }
+  if (size > kEpromSize) {
+    Outcome o = failure(Reason::too_large);
+    o.detail = "larger than the " + std::to_string(kEpromSize) + " bytes of an EPROM image";
+    return o;
+  }
+  return {};
+}
+
+Outcome read_image_file(const std::filesystem::path& file, EpromImage& image) {
+  std::string bytes;
+  if (Outcome read = read_file(file, kEpromSize + 1, bytes); !read.ok()) return read;
+  if (Outcome o = check_image_file_size(bytes.size()); !o.ok()) {
+    o.path = file;
+    return o;
+  }
+  image.fill(0xFF);
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  return {};
+}
+
 Outcome load_binary_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record) {
   record.fill(0);
-  std::string bytes;
-  if (Outcome read = read_file(file, kEpromSize, bytes); !read.ok()) return read;
-  auto image = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  Outcome o = record_from_image(image, repro, record);
-  if (!o.ok()) o.path = file;
-  return o;
+  EpromImage image;
+  if (Outcome read = read_image_file(file, image); !read.ok()) return read;
+  return record_from_image(image, repro, record);
 }
 
 }  // namespace vsk

@@ -32,6 +32,15 @@ struct Reproduction {
 // the last one the record needs.
 inline constexpr std::size_t kMinImageSize = 3293;
 
+// The one size rule of a .BIN, for every program that reads one: at least
+// kMinImageSize bytes and at most the 4096 of an EPROM. too_short or
+// too_large, with the size in the detail.
+Outcome check_image_file_size(std::size_t size);
+
+// Reads a .BIN under that rule; cells past the end of a shorter file are
+// erased (0xFF), as the cells no Intel HEX record covers are.
+Outcome read_image_file(const std::filesystem::path& file, EpromImage& image);
+
 // Tone system of a record: bits 7-6 of image byte 768.
 inline int tone_system_of(const DataRecord& record) { return record[rec::kParameterBlock] >> 6; }
 

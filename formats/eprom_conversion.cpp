@@ -31,11 +31,17 @@ Outcome load_template(WorkingData& data, const DataFolders& folders) {
     return o;
   }
   std::string bytes;
-  if (Outcome read = read_file(*path, kEpromSize, bytes); !read.ok()) return read;
-  // A short template would leave stale firmware behind its end.
-  if (bytes.size() != kEpromSize) {
+  if (Outcome read = read_file(*path, kEpromSize + 1, bytes); !read.ok()) return read;
+  // A short template would leave stale firmware behind its end, a long one
+  // is no firmware of a 4096-byte EPROM.
+  if (bytes.size() < kEpromSize) {
     Outcome o = failure(Reason::too_short, *path);
     o.detail = "shorter than a firmware template (" + std::to_string(bytes.size()) + " of 4096 bytes)";
+    return o;
+  }
+  if (bytes.size() > kEpromSize) {
+    Outcome o = failure(Reason::too_large, *path);
+    o.detail = "larger than a firmware template of 4096 bytes";
     return o;
   }
   std::copy(bytes.begin(), bytes.end(), data.image.begin());

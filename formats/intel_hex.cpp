@@ -255,15 +255,18 @@ Outcome save_intel_file(const std::filesystem::path& file, const DataRecord& rec
   return write_output_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+Outcome read_intel_hex_file(const std::filesystem::path& file, std::string& text) {
+  if (Outcome read = read_file(file, kMaxTextSize + 1, text); !read.ok()) return read;
+  if (text.size() <= kMaxTextSize) return {};
+  Outcome o = failure(Reason::too_large, file);
+  o.detail = "larger than " + std::to_string(kMaxTextSize) + " bytes, far more than the Intel HEX text of an EPROM image";
+  return o;
+}
+
 Outcome load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record) {
   record.fill(0);
   std::string text;
-  if (Outcome read = read_file(file, kMaxTextSize + 1, text); !read.ok()) return read;
-  if (text.size() > kMaxTextSize) {
-    Outcome o = refused(Reason::intel_hex, 0, "the file is larger than " + std::to_string(kMaxTextSize) + " bytes");
-    o.path = file;
-    return o;
-  }
+  if (Outcome read = read_intel_hex_file(file, text); !read.ok()) return read;
   std::vector<std::uint8_t> image;
   Outcome o = parse_intel_hex(text, image);
   if (o.ok()) o = record_from_image(image, repro, record);

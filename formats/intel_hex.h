@@ -25,6 +25,10 @@ void intel_hex_text(std::span<const std::uint8_t> image, std::string& out);
 // the 4096-byte image, no end record or no data at all.
 Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image);
 
+// Reads the text of an Intel HEX file: too_large beyond far more than the
+// text of any 4096-byte image.
+Outcome read_intel_hex_file(const std::filesystem::path& file, std::string& text);
+
 // Writes the .INT of the record; nothing is written without a template.
 Outcome save_intel_file(const std::filesystem::path& file, const DataRecord& record,
                         const FirmwareTemplates& templates);

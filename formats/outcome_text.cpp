@@ -22,6 +22,8 @@ std::string reason_text(const Outcome& o) {
     case Reason::cannot_create: return with_errno("cannot be created", o);
     case Reason::cannot_write: return with_errno("cannot be written", o);
     case Reason::cannot_read: return with_errno("cannot be read", o);
+    case Reason::not_a_file: return "not a regular file but " + or_default(o.detail, "something else");
+    case Reason::too_large: return or_default(o.detail, "too large");
     case Reason::unknown_version: return "not a data file (no known version mark in its first 16 bytes)";
     case Reason::too_short: return or_default(o.detail, "too short");
     case Reason::reserved_byte: return or_default(o.detail, "reserved byte 993 is refused");

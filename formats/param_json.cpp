@@ -16,6 +16,7 @@
 #include "model/calendar.h"
 #include "model/cp437.h"
 #include "model/working_data.h"
+#include "platform/file_read.h"
 
 namespace vsk {
 
@@ -474,6 +475,14 @@ std::string write_param_json(const WorkingData& data) {
   for (const auto& e : data.channels)
     if (e.number != kEmptyChannel) out["channels"].push_back(channel_json(e));
   return out.dump(2) + "\n";
+}
+
+Outcome read_param_json_file(const std::filesystem::path& file, std::string& text) {
+  if (Outcome read = read_file(file, kMaxJsonSize + 1, text); !read.ok()) return read;
+  if (text.size() <= kMaxJsonSize) return {};
+  Outcome o = failure(Reason::too_large, file);
+  o.detail = "larger than " + std::to_string(kMaxJsonSize) + " bytes, which no parameter set comes near";
+  return o;
 }
 
 }  // namespace vsk

@@ -16,6 +16,7 @@
 // reader's information only; on reading they must be integers 0..65535 and
 // are otherwise ignored, since every conversion computes them afresh.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,12 @@ std::span<const ParamJsonEnum> param_json_enums();
 
 // Reads a JSON text into `data`.
 Outcome read_param_json(std::string_view json_text, WorkingData& data);
+
+// The largest JSON parameter set taken: a full one is about 10 KiB.
+inline constexpr std::size_t kMaxJsonSize = 1u << 20;
+
+// The text of a JSON parameter set file: too_large beyond kMaxJsonSize.
+Outcome read_param_json_file(const std::filesystem::path& file, std::string& text);
 
 // The working variables of `data` as JSON, pretty-printed, ending in a newline.
 std::string write_param_json(const WorkingData& data);

@@ -32,17 +32,6 @@ Outcome in_file(Outcome o, const std::filesystem::path& file) {
   return o;
 }
 
-// Bytes of a file as an EPROM image: exactly 4096 of them.
-Outcome image_bytes(const std::filesystem::path& file, std::string_view bytes, EpromImage& image) {
-  if (bytes.size() != kEpromSize) {
-    Outcome o = failure(Reason::not_an_image, file);
-    o.detail = std::to_string(bytes.size()) + " bytes";
-    return o;
-  }
-  std::copy(bytes.begin(), bytes.end(), image.begin());
-  return {};
-}
-
 // Intel HEX text as an EPROM image; cells no record covers are erased.
 Outcome intel_hex_image(const std::filesystem::path& file, std::string_view text, EpromImage& image) {
   std::vector<std::uint8_t> bytes;
@@ -50,6 +39,14 @@ Outcome intel_hex_image(const std::filesystem::path& file, std::string_view text
   image.fill(0xFF);
   std::copy(bytes.begin(), bytes.end(), image.begin());
   return {};
+}
+
+// The image of a .BIN or .INT file.
+Outcome read_image_of(const std::filesystem::path& file, ParameterFile kind, EpromImage& image) {
+  if (kind == ParameterFile::image) return read_image_file(file, image);
+  std::string text;
+  if (Outcome read = read_intel_hex_file(file, text); !read.ok()) return read;
+  return intel_hex_image(file, text, image);
 }
 
 // An EPROM read: the image into bytes 0..4095, decoded, the job data reset.
@@ -94,23 +91,24 @@ ParameterFile parameter_file_kind(const std::filesystem::path& file) {
 }
 
 Outcome load_parameter_set(const std::filesystem::path& file, WorkingData& data, std::string_view today) {
-  std::string bytes;
-  if (Outcome read = read_file(file, kWholeFile, bytes); !read.ok()) return read;
   EpromImage image{};
+  std::string bytes;
   switch (parameter_file_kind(file)) {
     case ParameterFile::image:
-      if (Outcome o = image_bytes(file, bytes, image); !o.ok()) return o;
-      decode_eprom(image, data, today);
-      return {};
     case ParameterFile::intel_hex:
-      if (Outcome o = intel_hex_image(file, bytes, image); !o.ok()) return o;
+      if (Outcome o = read_image_of(file, parameter_file_kind(file), image); !o.ok()) return o;
       decode_eprom(image, data, today);
       return {};
-    case ParameterFile::json: return in_file(read_param_json(bytes, data), file);
+    case ParameterFile::json:
+      if (Outcome read = read_param_json_file(file, bytes); !read.ok()) return read;
+      return in_file(read_param_json(bytes, data), file);
     case ParameterFile::data: break;
   }
+  // A data file is read as far as its format goes; one byte more tells a
+  // bare 4096-byte image from a longer file.
+  if (Outcome read = read_file(file, kEpromSize + 1, bytes); !read.ok()) return read;
   if (!has_data_file_mark(bytes) && bytes.size() == kEpromSize) {
-    (void)image_bytes(file, bytes, image);
+    std::copy(bytes.begin(), bytes.end(), image.begin());
     decode_eprom(image, data, today);
     return {};
   }
@@ -126,11 +124,7 @@ Outcome load_parameter_set(const std::filesystem::path& file, WorkingData& data,
 Outcome eprom_image_of(const std::filesystem::path& file, const DataFolders& folders, std::string_view today,
                        EpromImage& image) {
   const ParameterFile kind = parameter_file_kind(file);
-  if (kind == ParameterFile::image || kind == ParameterFile::intel_hex) {
-    std::string bytes;
-    if (Outcome read = read_file(file, kWholeFile, bytes); !read.ok()) return read;
-    return kind == ParameterFile::image ? image_bytes(file, bytes, image) : intel_hex_image(file, bytes, image);
-  }
+  if (kind == ParameterFile::image || kind == ParameterFile::intel_hex) return read_image_of(file, kind, image);
   WorkingData data;
   reset_parameters(data, today);
   if (Outcome loaded = load_parameter_set(file, data, today); !loaded.ok()) return loaded;

@@ -8,10 +8,26 @@
 #include "platform/file_read.h"
 
 namespace vsk {
+namespace {
 
-Outcome read_setup_file(const std::filesystem::path& file, SetupRecord& setup) {
+constexpr std::size_t kSetupSize = 16;
+
+}  // namespace
+
+Outcome read_setup_file(const std::filesystem::path& file, SetupRecord& setup, std::string* notice) {
   std::string bytes;
-  if (Outcome read = read_file(file, 16, bytes); !read.ok()) return read;
+  if (Outcome read = read_file(file, kSetupSize + 1, bytes); !read.ok()) return read;
+  if (notice) {
+    notice->clear();
+    const std::string name = file.filename().string();
+    if (bytes.size() < kSetupSize) {
+      *notice = name + " has " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
+                " of the 16 of a setup record; the rest counts as zero";
+    } else if (bytes.size() > kSetupSize) {
+      *notice = name + " is longer than the 16 bytes of a setup record; only the first 16 are used";
+    }
+  }
+  bytes.resize(std::min(bytes.size(), kSetupSize));
   std::array<std::uint8_t, 16> raw{};
   std::copy(bytes.begin(), bytes.end(), raw.begin());
   setup = SetupRecord{};

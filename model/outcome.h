@@ -15,6 +15,8 @@ enum class Reason : std::uint8_t {
   cannot_create,      // a file cannot be created (errno)
   cannot_write,       // the disk refused the bytes: full, quota, I/O error (errno)
   cannot_read,        // reading an opened file failed (errno)
+  not_a_file,         // a named pipe, a device, a socket where a file belongs (detail: what it is)
+  too_large,          // a file longer than its format allows (detail: its size and the limit)
   unknown_version,    // a data file whose first 16 bytes name no known version
   too_short,          // a file that ends before its format does (detail: what and how long)
   reserved_byte,      // a data file whose reserved byte 993 the rule refuses (detail)

@@ -1,6 +1,7 @@
 #include "platform/file_read.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,13 +10,21 @@
 namespace vsk {
 namespace {
 
+Outcome refused_kind(const std::filesystem::path& file, mode_t mode) {
+  if (S_ISDIR(mode)) return failure(Reason::cannot_open, file, EISDIR);
+  Outcome o = failure(Reason::not_a_file, file);
+  o.detail = file_type_text(mode);
+  return o;
+}
+
 // Reads up to the end of the file or until `bytes` is full, growing it up to
-// `limit` when it fills. A folder answers the first read with EISDIR.
-int read_into(int fd, std::size_t limit, std::string& bytes) {
+// `limit` when it fills. A file that states its size is read up to it and
+// no further; one that states none (those of /proc) up to the end.
+int read_into(int fd, std::size_t stated, std::size_t limit, std::string& bytes) {
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) {
-      if (bytes.size() >= limit) break;
+      if (stated > 0 || bytes.size() >= limit) break;
       bytes.resize(std::min(bytes.size() * 2, limit));
     }
     const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
@@ -30,22 +39,43 @@ int read_into(int fd, std::size_t limit, std::string& bytes) {
   return 0;
 }
 
-// Files of the formats are small: their whole limit is read in one go.
+// A file that states no size is read in steps from this one.
 constexpr std::size_t kFirstRead = 64 * 1024;
 
 }  // namespace
 
+std::string file_type_text(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFREG: return "a regular file";
+    case S_IFDIR: return "a folder";
+    case S_IFIFO: return "a named pipe";
+    case S_IFCHR: return "a character device";
+    case S_IFBLK: return "a block device";
+    case S_IFSOCK: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
 Outcome read_file(const std::filesystem::path& file, std::size_t limit, std::string& bytes) {
   bytes.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a named pipe opens at once instead of waiting for a
+  // writer, and is then refused like a device.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return failure(Reason::cannot_open, file, errno);
-  bytes.resize(std::min(limit, kFirstRead));
-  const int error = read_into(fd, limit, bytes);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    return S_ISREG(st.st_mode) || st.st_mode == 0 ? failure(Reason::cannot_read, file, error)
+                                                  : refused_kind(file, st.st_mode);
+  }
+  const auto stated = static_cast<std::size_t>(st.st_size);
+  bytes.resize(std::min(stated > 0 ? stated : kFirstRead, limit));
+  const int error = read_into(fd, stated, limit, bytes);
   ::close(fd);
   if (error == 0) return {};
   bytes.clear();
-  // A folder opens like a file and refuses only the read.
-  return failure(error == EISDIR ? Reason::cannot_open : Reason::cannot_read, file, error);
+  return failure(Reason::cannot_read, file, error);
 }
 
 }  // namespace vsk

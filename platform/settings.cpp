@@ -1,10 +1,12 @@
 #include "platform/settings.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "model/cp437.h"
+#include "platform/file_read.h"
 #include "platform/program_location.h"
 
 namespace vsk {
@@ -79,6 +81,14 @@ std::optional<Refusal> apply(Settings& s, std::string_view key, std::string_view
   return std::nullopt;
 }
 
+// Why a file could not be read, in words ("is a folder", "cannot be opened: ...").
+std::string read_failure_text(const Outcome& o) {
+  if (o.reason == Reason::cannot_open && o.error_number == EISDIR) return "is a folder, not a file";
+  if (o.reason == Reason::not_a_file) return "is " + o.detail + ", not a file";
+  return std::string(o.reason == Reason::cannot_open ? "cannot be opened: " : "cannot be read: ") +
+         std::strerror(o.error_number);
+}
+
 }  // namespace
 
 std::string expand_home(std::string_view path, std::string_view home) {
@@ -100,15 +110,23 @@ Settings default_settings() {
 Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors) {
   Settings s = default_settings();
   const std::string name = file.filename().string();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return s;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back(name + ": cannot be read");
+  std::string bytes;
+  const Outcome read = read_file(file, kMaxSettingsSize + 1, bytes);
+  if (read.reason == Reason::cannot_open && read.error_number == ENOENT) return s;
+  if (!read.ok()) {
+    errors.push_back(name + ": " + read_failure_text(read) + "; the defaults are used");
     return s;
   }
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  if (bytes.size() > kMaxSettingsSize) {
+    errors.push_back(name + ": larger than " + std::to_string(kMaxSettingsSize) +
+                     " bytes, which no settings file comes near; the defaults are used");
+    return s;
+  }
+  std::string_view rest = bytes;
+  for (int number = 1; !rest.empty(); ++number) {
+    const auto nl = rest.find('\n');
+    const std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
     const std::string_view text = trim(line);
     if (text.empty() || text.front() == '#') continue;
     const std::string where = name + ":" + std::to_string(number) + ": ";

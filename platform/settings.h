@@ -15,6 +15,8 @@
 namespace vsk {
 
 inline constexpr std::string_view kSettingsFileName = "vaskor.conf";
+// Larger settings files are refused as a whole.
+inline constexpr std::size_t kMaxSettingsSize = 64u << 10;
 // Longest producer or contact text (the printout header's field width).
 inline constexpr std::size_t kSettingsTextMax = 49;
 
@@ -44,7 +46,9 @@ struct Settings {
 // The defaults, with "~" expanded from $HOME.
 Settings default_settings();
 
-// Reads the settings file. A missing file gives the defaults and no error.
+// Reads the settings file. A missing file gives the defaults and no error;
+// one that is a folder, cannot be read or is larger than kMaxSettingsSize
+// gives the defaults and says so.
 // Each faulty line is reported as "vaskor.conf:7: unknown key 'foo'" (file
 // name and line number) and leaves that key at its default.
 Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors);

@@ -1,10 +1,9 @@
 #include "screens/tone_table_view.h"
 
-#include <fstream>
-
 #include "formats/data_folders.h"
 #include "kit/boxes.h"
 #include "model/cp437.h"
+#include "platform/file_read.h"
 
 namespace vsk {
 
@@ -18,15 +17,12 @@ ToneTableFile tone_table_for(int tone_system) {
 
 void show_tone_table(ShellContext& shell, int current_field) {
   const ToneTableFile t = tone_table_for(shell.data.options.tone_system);
-  std::ifstream in;
-  if (auto path = find_data_file(t.name, shell.folders)) in.open(*path, std::ios::binary);
-  if (!in.is_open()) {
+  std::string text;
+  const auto path = find_data_file(t.name, shell.folders);
+  if (!path || !read_file(*path, tone_table_limit, text).ok()) {
     shell_notice(shell, cp437("       Tontabelle kann nicht göffnet werden !        "));
     return;
   }
-  std::string text(tone_table_limit, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
   // Read as text: line ends become '\n'.
   std::string lines;
   for (char c : text)

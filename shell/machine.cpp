@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/file_read.h"
 
 namespace vsk {
 
@@ -30,16 +31,14 @@ std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
   std::uint64_t kib = 0;
   auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kib);
   if (ec != std::errc{} || end == rest.data()) return std::nullopt;
+  if (kib > UINT64_MAX / 1024) return std::nullopt;  // no machine has that much
   return kib * 1024;
 }
 
 std::optional<std::uint64_t> free_memory_bytes() {
-  std::ifstream f("/proc/meminfo");
-  if (f) {
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (auto bytes = parse_mem_available(ss.str())) return bytes;
-  }
+  std::string meminfo;
+  if (read_file("/proc/meminfo", 64u << 10, meminfo).ok())
+    if (auto bytes = parse_mem_available(meminfo)) return bytes;
   struct sysinfo info {};
   if (::sysinfo(&info) == 0) return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
   return std::nullopt;

@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "formats/data_folders.h"
 #include "formats/setup_file.h"
@@ -9,6 +9,7 @@
 #include "kit/fatal.h"
 #include "kit/kit_feedback.h"
 #include "model/cp437.h"
+#include "platform/file_read.h"
 #include "platform/local_date.h"
 #include "screens/base/help_popup.h"
 #include "screens/start_screen.h"
@@ -32,6 +33,9 @@ MachineProbe real_machine() {
 
 namespace {
 
+// Far more than any help file: its index alone is at most 65536 cells.
+constexpr std::size_t kMaxHelpFileSize = 4u << 20;
+
 // The screen's help hook points into the shell; it must not outlive it.
 struct HelpHookReset {
   Screen& screen;
@@ -41,8 +45,12 @@ struct HelpHookReset {
 void open_help(ShellContext& shell) {
   auto file = find_data_file(help_file_name, shell.folders);
   if (!file) fatal_stop(help_missing_text());
-  auto stream = std::make_unique<std::ifstream>(*file, std::ios::binary);
-  if (!*stream) fatal_stop(help_missing_text());
+  // Read whole and kept in memory, so that a pipe or a device in its place
+  // cannot stop the program.
+  std::string text;
+  if (!read_file(*file, kMaxHelpFileSize + 1, text).ok()) fatal_stop(help_missing_text());
+  if (text.size() > kMaxHelpFileSize) fatal_stop(help_broken_text());
+  auto stream = std::make_unique<std::istringstream>(std::move(text), std::ios::binary);
   if (load_help_index(shell.help, std::move(stream)) != 0) fatal_stop(help_broken_text());
   shell.screen.set_help([&shell](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
 }
@@ -63,20 +71,25 @@ void read_settings(ShellContext& shell, const MachineProbe& machine) {
 // Steps from the setup file on; false when it is missing.
 bool read_setup(ShellContext& shell, const MachineProbe& machine) {
   auto file = find_data_file(setup_file_name, shell.folders);
-  if (!file || !read_setup_file(*file, shell.data.setup).ok()) {
+  std::string notice;
+  if (!file || !read_setup_file(*file, shell.data.setup, &notice).ok()) {
     shell_notice(shell, setup_missing_text());
     return false;
   }
+  // A record of another size than 16 bytes is taken, but not in silence.
+  if (!notice.empty()) shell_notice(shell, utf8_to_cp437(notice).value_or(notice));
   read_settings(shell, machine);
   return true;
 }
 
-void run_session(ShellContext& shell, const ShellScreens& screens, const MachineProbe& machine) {
+// False when the session ended for want of the setup file.
+bool run_session(ShellContext& shell, const ShellScreens& screens, const MachineProbe& machine) {
   shell_bars(shell, title_text, "", bar_mode_title);
-  if (!read_setup(shell, machine)) return;
+  if (!read_setup(shell, machine)) return false;
   show_start_screen(shell.terminal(), shell.palette, shell.bars, shell.data.setup.programmer_kind);
   screens.band_screen(shell);
   run_main_menu_loop(shell, screens);
+  return true;
 }
 
 }  // namespace
@@ -119,12 +132,12 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   }
   term.flush();
 
-  run_session(shell, screens, machine);
+  const bool whole = run_session(shell, screens, machine);
 
   if (mode43) term.set_video_mode(mode);
   restore_area(term, saved);
   term.flush();
-  return 0;
+  return whole ? 0 : 1;
 }
 
 }  // namespace vsk

@@ -25,8 +25,9 @@ struct MachineProbe {
 MachineProbe real_machine();
 
 // The start-up steps, the start screen, the band screen and the main menu
-// until the user leaves; then the screen as it was. Returns 0; the fatal stops
-// leave through the kit's FatalStop.
+// until the user leaves; then the screen as it was. Returns 0, or 1 when the
+// setup file could not be read and the session ended after its message; the
+// fatal stops leave through the kit's FatalStop.
 int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>& args, ShellScreens screens,
                const MachineProbe& machine = real_machine());
 

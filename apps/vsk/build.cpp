@@ -12,7 +12,6 @@
 #include "image/image_build.h"
 #include "model/feedback.h"
 #include "model/working_data.h"
-#include "platform/file_read.h"
 #include "platform/local_date.h"
 
 namespace vsk::cli {
@@ -29,7 +28,7 @@ void run_build(const BuildOptions& opt) {
   WorkingData data;
   reset_parameters(data, local_today());
   std::string json;
-  if (Outcome read = read_file(opt.params, kWholeFile, json); !read.ok()) fail(kExitFailure, read);
+  if (Outcome read = read_param_json_file(opt.params, json); !read.ok()) fail(kExitFailure, read);
   if (Outcome o = read_param_json(json, data); !o.ok()) {
     o.path = opt.params;
     fail(kExitFailure, o);

@@ -6,6 +6,7 @@
 
 #include "apps/vsk/command.h"
 #include "formats/data_folders.h"
+#include "formats/outcome_text.h"
 #include "formats/parameter_set.h"
 #include "formats/setup_file.h"
 #include "model/cp437.h"
@@ -55,7 +56,13 @@ void add_programmer_options(CLI::App& command, ProgrammerOptions& options) {
 
 ProgrammerChoice chosen_programmer(const ProgrammerOptions& options) {
   SetupRecord setup;
-  if (auto file = find_data_file(setup_file_name, DataFolders{})) (void)read_setup_file(*file, setup);
+  std::string notice;
+  if (auto file = find_data_file(setup_file_name, DataFolders{})) {
+    if (Outcome read = read_setup_file(*file, setup, &notice); !read.ok())
+      std::cerr << "vsk: " << describe(read) << "; the serial programmer is assumed\n";
+    else if (!notice.empty())
+      std::cerr << "vsk: " << notice << '\n';
+  }
   std::vector<std::string> errors;
   const Settings settings = load_settings(find_settings_file(), errors);
   for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';

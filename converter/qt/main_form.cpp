@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QMessageBox>
@@ -15,6 +14,7 @@
 #include "converter/printout.h"
 #include "formats/outcome_text.h"
 #include "model/cp437.h"
+#include "platform/file_read.h"
 
 namespace vsk {
 namespace {
@@ -192,10 +192,10 @@ void MainForm::append_lines(const std::vector<std::string>& lines) {
 }
 
 void MainForm::append_printout(const QString& file) {
-  QFile txt(QString::fromStdString(with_extension(file.toStdString(), ".txt")));
-  if (!txt.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = txt.readAll();
-  append_lines(split_lines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  // The printout just written: 75 lines of at most a few hundred characters.
+  std::string bytes;
+  if (!read_file(with_extension(file.toStdString(), ".txt"), 1u << 20, bytes).ok()) return;
+  append_lines(split_lines(bytes));
 }
 
 }  // namespace vsk

@@ -1,10 +1,24 @@
 #include "eprom/sim/sim_eprom.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <stdexcept>
 
+#include "platform/atomic_file.h"
+#include "platform/file_read.h"
+
 namespace vsk::sim {
+namespace {
+
+std::string describe_read(const Outcome& o) {
+  std::string text = o.path.string() + ": ";
+  if (o.reason == Reason::not_a_file) return text + "it is " + o.detail;
+  return text + std::strerror(o.error_number);
+}
+
+}  // namespace
 
 bool SimEprom::blank(std::size_t size) const {
   return std::all_of(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(std::min(size, cells.size())),
@@ -13,25 +27,25 @@ bool SimEprom::blank(std::size_t size) const {
 
 SimEprom load_sim_eprom(const std::filesystem::path& file) {
   SimEprom e;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return e;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the simulated EPROM " + file.string());
-  in.read(reinterpret_cast<char*>(e.cells.data()), static_cast<std::streamsize>(e.cells.size()));
+  std::string bytes;
+  const Outcome read = read_file(file, e.cells.size() + 1, bytes);
+  if (read.reason == Reason::cannot_open && read.error_number == ENOENT) return e;
+  if (!read.ok()) throw std::runtime_error("cannot read the simulated EPROM " + describe_read(read));
+  if (bytes.size() > e.cells.size()) {
+    throw std::runtime_error("cannot read the simulated EPROM " + file.string() + ": larger than the " +
+                             std::to_string(e.cells.size()) + " bytes of its chip");
+  }
+  std::copy(bytes.begin(), bytes.end(), e.cells.begin());
   return e;
 }
 
 void save_sim_eprom(const SimEprom& eprom, const std::filesystem::path& file) {
-  const auto tmp = std::filesystem::path(file.string() + ".tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(eprom.cells.data()),
-              static_cast<std::streamsize>(eprom.cells.size()));
-    if (!out) throw std::runtime_error("cannot write the simulated EPROM " + file.string());
+  const auto* bytes = reinterpret_cast<const char*>(eprom.cells.data());
+  const Outcome saved = write_file_atomically(file, {bytes, eprom.cells.size()}, Durability::unsynced);
+  if (!saved.ok()) {
+    throw std::runtime_error("cannot write the simulated EPROM " + file.string() +
+                             (saved.error_number != 0 ? std::string(": ") + std::strerror(saved.error_number) : ""));
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) throw std::runtime_error("cannot write the simulated EPROM " + file.string() + ": " + ec.message());
 }
 
 }  // namespace vsk::sim

@@ -20,6 +20,7 @@ FailureBox failure_box(const Outcome& o) {
     case Reason::cannot_open:
     case Reason::cannot_create:
     case Reason::cannot_read:
+    case Reason::not_a_file:
     case Reason::template_missing: return {kCannotOpen, true};
     case Reason::cannot_write: return {kCannotWrite, true};
     case Reason::unknown_version: return {kUnknownVersion, false};

@@ -1,12 +1,14 @@
 // The batch runner: the report in the order of the files, whether the files
 // run side by side or one after the other.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
 #include "converter/batch.h"
 #include "converter/resources.h"
 #include "fixtures.h"
+#include "support/watchdog.h"
 
 namespace vsk {
 namespace {
@@ -41,15 +43,24 @@ class Batch : public ::testing::Test {
   std::ostringstream out_, err_;
 };
 
+// A file that cannot be read (missing, a named pipe without a writer, a
+// device) is told and the batch goes on with the next one.
 TEST_F(Batch, ReportKeepsTheOrderOfTheFiles) {
   auto files = many_data_files(64);
   files.insert(files.begin() + 20, dir_.file("missing.dat"));
+  files.insert(files.begin() + 30, dir_.file("fifo.dat"));
   files.insert(files.begin() + 40, dir_.file("notes.txt"));
-  EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 1);
+  files.insert(files.begin() + 50, dir_.file("zero.bin"));
+  ASSERT_EQ(::mkfifo(dir_.file("fifo.dat").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_.file("zero.bin"));
+  {
+    test::Watchdog guard("the batch");
+    EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 1);
+  }
 
   std::string expected;
   for (const auto& f : files) {
-    if (f.ends_with("missing.dat"))
+    if (f.ends_with("missing.dat") || f.ends_with("fifo.dat") || f.ends_with("zero.bin"))
       expected += "Opening file: " + f + "\n";
     else if (f.ends_with("notes.txt"))
       expected += "Opening file: " + f + "\nData format could not be determined\nVASKOR Unknown file load failed\n";
@@ -57,7 +68,9 @@ TEST_F(Batch, ReportKeepsTheOrderOfTheFiles) {
       expected += success_log(f);
   }
   EXPECT_EQ(out_.str(), expected);
-  EXPECT_EQ(err_.str(), "test: " + dir_.file("missing.dat") + ": cannot be opened: No such file or directory\n");
+  EXPECT_EQ(err_.str(), "test: " + dir_.file("missing.dat") + ": cannot be opened: No such file or directory\n" +
+                            "test: " + dir_.file("fifo.dat") + ": not a regular file but a named pipe\n" +
+                            "test: " + dir_.file("zero.bin") + ": not a regular file but a character device\n");
 }
 
 TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {

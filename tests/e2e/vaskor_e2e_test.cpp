@@ -119,7 +119,7 @@ TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
   EXPECT_TRUE(s.screen_contains("Abruch mit beliebiger Taste"));
   EXPECT_FALSE(s.screen_contains(start_prompt));
   s.send("x");
-  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(s.wait_exit(), 1);
   expect_terminal_restored(s);
   EXPECT_EQ(s.output().find(start_prompt), std::string::npos);
   EXPECT_EQ(s.output().find(main_title), std::string::npos);

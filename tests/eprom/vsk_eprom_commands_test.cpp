@@ -154,7 +154,7 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
       {"bad type", {"burn", "--type", "2716", "hdata2u.nvr"}, 2, "2732, 2732A or 2764"},
       {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin, .int, .hex, .dat or .json"},
       {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: cannot be opened: No such file or directory"},
-      {"short image", {"burn", "short.bin"}, 2, "not a 4096-byte EPROM image (10 bytes)"},
+      {"short image", {"burn", "short.bin"}, 2, "shorter than an EPROM image (10 bytes, at least 3293 are needed)"},
       {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 1, "bad simulator option 'loud'"},
   };
   for (const auto& c : cases) {

@@ -42,6 +42,29 @@ TEST_F(SetupFileTest, ShortFileLeavesTheRestZero) {
   EXPECT_EQ(s.programmer_kind, 0);
 }
 
+// Any other size than 16 is read as far as it goes, and said.
+TEST_F(SetupFileTest, OtherSizesAreReadAndTold) {
+  struct Case {
+    std::string bytes;
+    std::uint16_t kind;
+    const char* notice;
+  } cases[] = {
+      {std::string(16, '\0'), 0, ""},
+      {"", 0, "setup_file_test.vsk has 0 bytes of the 16 of a setup record; the rest counts as zero"},
+      {"C", 0, "setup_file_test.vsk has 1 byte of the 16 of a setup record; the rest counts as zero"},
+      {std::string(14, '\0') + "\x01" + std::string(100000 - 15, 'x'), 0x7801,
+       "setup_file_test.vsk is longer than the 16 bytes of a setup record; only the first 16 are used"},
+  };
+  for (const auto& c : cases) {
+    write(c.bytes);
+    SetupRecord s;
+    std::string notice = "left over";
+    ASSERT_TRUE(read_setup_file(file, s, &notice).ok());
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_EQ(s.programmer_kind, c.kind);
+  }
+}
+
 TEST_F(SetupFileTest, FolderNameWithoutNulIsCutAtElevenCharacters) {
   write(std::string("C\0ABCDEFGHIJKL\0\0", 16));
   SetupRecord s;

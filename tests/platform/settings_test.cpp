@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -164,6 +165,32 @@ TEST_F(SettingsFile, FaultyLinesNamedWithLineNumberAndKeepDefault) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "vaskor.conf:1: bad value for 'producer': longer than 49 characters");
   EXPECT_EQ(s.contact, long_text.substr(1));  // exactly 49 is fine
+}
+
+// A settings file that cannot be read as one is told, never taken silently
+// for an empty one.
+TEST_F(SettingsFile, UnreadableFileIsToldAndGivesTheDefaults) {
+  const auto folder = dir_ / "folder" / "vaskor.conf";
+  fs::create_directories(folder);
+  const auto fifo = dir_ / "fifo.conf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto huge = dir_ / "huge.conf";
+  std::ofstream(huge) << std::string(kMaxSettingsSize + 1, '#');
+  struct Case {
+    fs::path file;
+    std::string message;
+  } cases[] = {
+      {folder, "vaskor.conf: is a folder, not a file; the defaults are used"},
+      {fifo, "fifo.conf: is a named pipe, not a file; the defaults are used"},
+      {huge, "huge.conf: larger than 65536 bytes, which no settings file comes near; the defaults are used"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> errors;
+    const Settings s = load_settings(c.file, errors);
+    ASSERT_EQ(errors.size(), 1u) << c.file;
+    EXPECT_EQ(errors[0], c.message);
+    EXPECT_EQ(s.serial_device, default_settings().serial_device);
+  }
 }
 
 TEST_F(SettingsFile, ErrorsDoNotStopTheRestOfTheFile) {

@@ -86,7 +86,7 @@ TEST_F(StartupTest, MissingSetupFileShowsTheMessageAndEnds) {
   std::filesystem::remove(folder.path() / "setup.vsk");
   const auto before = term.screen_text();
   term.push_key('q');
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run(), 1);
   ASSERT_EQ(term.seen.size(), 1u);
   EXPECT_TRUE(term.ever_showed("File setup.vsk kann nicht göffnet werden !"));
   EXPECT_TRUE(term.ever_showed("Abruch mit beliebiger Taste"));
@@ -94,6 +94,34 @@ TEST_F(StartupTest, MissingSetupFileShowsTheMessageAndEnds) {
   EXPECT_FALSE(term.ever_showed("Hoofdmenu"));
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(term.screen_text(), before);
+}
+
+// A setup file of another size than 16 bytes is read as far as it goes, and
+// said before the start screen; a folder in its place is no setup file.
+TEST_F(StartupTest, SetupFileOfAnotherSizeIsTold) {
+  struct Case {
+    std::string bytes;
+    const char* notice;
+  } cases[] = {
+      {"", "setup.vsk has 0 bytes of the 16"},
+      {std::string(100000, 'C'), "setup.vsk is longer than the 16"},
+  };
+  for (const auto& c : cases) {
+    WatchedTerminal t(25, 80);
+    Screen s(t);
+    WorkingData d;
+    std::vector<ScreenCall> l;
+    write("setup.vsk", c.bytes);
+    t.push_keys({'x', keys::space, '5', keys::down, keys::enter});
+    EXPECT_EQ(run_vaskor(s, d, {}, testing::logging_screens(l), machine), 0);
+    EXPECT_TRUE(t.ever_showed(c.notice)) << c.notice;
+    EXPECT_EQ(t.keys_left(), 0u);
+  }
+  std::filesystem::remove(folder.path() / "setup.vsk");
+  std::filesystem::create_directory(folder.path() / "setup.vsk");
+  term.push_key('q');
+  EXPECT_EQ(run(), 1);
+  EXPECT_TRUE(term.ever_showed("File setup.vsk kann nicht göffnet werden !"));
 }
 
 TEST_F(StartupTest, ProgrammerKindOneShowsThePs852Line) {

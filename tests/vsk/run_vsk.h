@@ -2,7 +2,12 @@
 // Runs the built programs with arguments and collects their output.
 #include <fcntl.h>
 #include <spawn.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -16,8 +21,11 @@ extern char** environ;
 
 namespace vsk::test {
 
+// The status of a program that did not end within a minute.
+inline constexpr int kHung = -2;
+
 struct RunResult {
-  int status = -1;  // exit status, or -1 when the program did not exit normally
+  int status = -1;  // exit status, -1 when the program did not exit normally, kHung
   std::string out;
   std::string err;
 };
@@ -56,9 +64,20 @@ inline RunResult run_program(const std::filesystem::path& binary, const std::vec
   RunResult r;
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    // A program that hangs is killed after a minute, so that the test fails
+    // instead of hanging with it.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+      pollfd p{pidfd, POLLIN, 0};
+      if (::poll(&p, 1, 60'000) == 0) {
+        ::kill(pid, SIGKILL);
+        r.status = kHung;
+      }
+      ::close(pidfd);
+    }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (WIFEXITED(wstatus) && r.status != kHung) r.status = WEXITSTATUS(wstatus);
   }
   posix_spawn_file_actions_destroy(&actions);
   r.out = slurp(out);

@@ -1,6 +1,7 @@
 // The built vsk program on files: show, build, exit statuses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -245,16 +246,22 @@ TEST_F(VskCli, TemplatesFolderIsUsed) {
 
 TEST_F(VskCli, ShowRefusesWhatIsNoParameterSet) {
   write_text(dir_ / "short.bin", std::string(1000, '\0'));
+  write_text(dir_ / "long.bin", std::string(4097, '\0'));
   write_text(dir_ / "text.dat", std::string(1007, 'x'));
   write_text(dir_ / "bad.int", ":10000000zz\r\n");
   fs::create_directories(dir_ / "folder.dat");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.dat").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero.json");
   struct Case {
     const char* file;
     const char* message;
   } cases[] = {
       {"missing.dat", "vsk: missing.dat: cannot be opened: No such file or directory\n"},
       {"folder.dat", "vsk: folder.dat: cannot be opened: Is a directory\n"},
-      {"short.bin", "vsk: short.bin: not a 4096-byte EPROM image (1000 bytes)\n"},
+      {"fifo.dat", "vsk: fifo.dat: not a regular file but a named pipe\n"},
+      {"zero.json", "vsk: zero.json: not a regular file but a character device\n"},
+      {"short.bin", "vsk: short.bin: shorter than an EPROM image (1000 bytes, at least 3293 are needed)\n"},
+      {"long.bin", "vsk: long.bin: larger than the 4096 bytes of an EPROM image\n"},
       {"text.dat", "vsk: text.dat: not a data file (no known version mark in its first 16 bytes)\n"},
       {"bad.int", "vsk: bad.int: Intel HEX line 1: 'z' at column 10 is not a hexadecimal digit\n"},
   };
@@ -267,17 +274,51 @@ TEST_F(VskCli, ShowRefusesWhatIsNoParameterSet) {
   }
 }
 
+// A .bin is read by one rule wherever it goes: at least the 3293 bytes the
+// data record needs, at most the 4096 of an EPROM, cells past a short file's
+// end erased.
+TEST_F(VskCli, OneSizeRuleForImagesInShowAndConvert) {
+  ASSERT_EQ(build(kChannel0, {"--bin", "whole.bin"}).status, 0);
+  const std::string whole = slurp(dir_ / "whole.bin");
+  const auto shown = show_json("whole.bin");
+  struct Case {
+    std::size_t size;
+    bool taken;
+  } cases[] = {{3292, false}, {3293, true}, {4095, true}, {4096, true}, {4097, false}, {10u << 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string bytes = whole;
+    bytes.resize(c.size, '\xFF');
+    write_text(dir_ / "x.bin", bytes);
+    fs::remove(dir_ / "x.dat");
+    const auto show = vsk({"show", "--json", "x.bin"});
+    const auto convert = vsk({"convert", "x.bin"});
+    EXPECT_EQ(show.status, c.taken ? 0 : 1) << show.err;
+    EXPECT_EQ(convert.status, c.taken ? 0 : 1) << convert.out;
+    EXPECT_EQ(fs::exists(dir_ / "x.dat"), c.taken);
+    // The cells the short file lacks read as erased: the same set as the
+    // whole image, whose tail is 0xFF there.
+    if (c.taken && c.size >= 3295) {
+      EXPECT_EQ(nlohmann::json::parse(show.out), shown);
+    }
+  }
+}
+
 // The command line says in plain English what failed, for which file and why;
 // the editor's box texts and its "press any key" never show there.
 TEST_F(VskCli, FailuresAreToldInPlainEnglish) {
   fs::create_directories(dir_ / "folder.json");
   write_text(dir_ / "params.json", "{}");
+  write_text(dir_ / "huge.json", "[" + std::string(1u << 20, ' ') + "]");
+  fs::create_symlink("/dev/zero", dir_ / "zero.json");
   const std::string data = test::source_data().string();
   struct Case {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
       {{"build", "folder.json"}, "vsk: folder.json: cannot be opened: Is a directory\n"},
+      {{"build", "zero.json"}, "vsk: zero.json: not a regular file but a character device\n"},
+      {{"build", "huge.json"}, "vsk: huge.json: larger than 1048576 bytes, which no parameter set comes near\n"},
       {{"build", "params.json", "--templates", data, "--dat", "nowhere/x.dat"},
        "vsk: nowhere/x.dat: cannot be created: No such file or directory\n"},
       {{"build", "params.json", "--templates", data, "--bin", "nowhere/x.bin"},
