@@ -10,6 +10,7 @@
 
 #include "formats/outcome_text.h"
 #include "model/cp437.h"
+#include "platform/atomic_file.h"
 
 namespace vsk {
 namespace {
@@ -63,6 +64,7 @@ unsigned worker_count(std::size_t files, std::size_t folders) {
 
 int run_batch(const std::vector<std::string>& files, OutputSet outputs, bool printout_wanted,
               const ConverterContext& context, std::ostream& out, std::ostream& err, std::string_view program) {
+  remove_stale_temporaries(output_files(files));
   // Files convert in parallel when they are independent; the report keeps
   // their order.
   std::vector<std::promise<Converted>> promises(files.size());

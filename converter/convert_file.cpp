@@ -8,6 +8,7 @@
 #include "formats/intel_hex.h"
 #include "formats/outcome_text.h"
 #include "model/cp437.h"
+#include "platform/atomic_file.h"
 #include "platform/file_read.h"
 #include "platform/local_date.h"
 
@@ -57,24 +58,27 @@ bool keep_existing(const std::string& file, const DataRecord& record, const Conv
   return old != std::string_view(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
-// The outputs of one input: the EPROM image is built once for the .BIN and
+// The bytes of each output; the EPROM image is built once for the .BIN and
 // the .INT.
-class Outputs {
+class OutputBytes {
  public:
-  Outputs(const DataRecord& record, const ConverterContext& context) : record_(record), context_(context) {}
+  OutputBytes(const DataRecord& record, const ConverterContext& context) : record_(record), context_(context) {}
 
-  Outcome save(FileKind kind, const std::string& file) {
-    if (kind == FileKind::data) return write_output_file(file, record_);
+  Outcome make(FileKind kind, std::string& bytes) {
+    if (kind == FileKind::data) {
+      bytes.assign(record_.begin(), record_.end());
+      return {};
+    }
     if (!image_) {
       image_.emplace();
       built_ = build_eprom_image(record_, context_.templates, *image_);
     }
     if (!built_.ok()) return built_;
-    if (kind == FileKind::binary) return write_output_file(file, *image_);
-    // The text's storage serves every conversion of this thread.
-    thread_local std::string text;
-    intel_hex_text(*image_, text);
-    return write_output_file(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (kind == FileKind::binary)
+      bytes.assign(image_->begin(), image_->end());
+    else
+      intel_hex_text(*image_, bytes);
+    return {};
   }
 
  private:
@@ -84,9 +88,49 @@ class Outputs {
   Outcome built_;
 };
 
-// The printout: its own outcome never changes the result of the saves.
+// The outputs of one input, replaced together once all are written. The log
+// has said "successfull" for each one written; when they are not replaced
+// after all, its last line says so. A failed output abandons them all.
+class Outputs {
+ public:
+  Outputs(const std::string& input, Log* log) : input_(input), log_(log) {}
+  ~Outputs() { give_up(); }
+
+  Outcome add(const std::string& file, std::string_view bytes) {
+    const Outcome o = set_.add(file, bytes);
+    added_ = added_ || o.ok();
+    return o;
+  }
+  // A failure after some outputs were logged: none of them is replaced.
+  void give_up() {
+    if (!added_) return;
+    added_ = false;
+    set_.abandon();
+    log_line(log_, "No output of " + log_text_of(input_) + " was replaced");
+  }
+  Outcome commit() {
+    if (!added_) return {};
+    added_ = false;
+    const Outcome o = set_.commit();
+    if (!o.ok()) {
+      log_reason(log_, o);
+      log_line(log_, set_.replaced() == 0 ? "No output of " + log_text_of(input_) + " was replaced"
+                                          : "Only some outputs of " + log_text_of(input_) + " were replaced");
+    }
+    return o;
+  }
+
+ private:
+  const std::string& input_;
+  Log* log_;
+  ReplacementSet set_{Durability::unsynced};
+  bool added_ = false;
+};
+
+// The printout: built and logged; written into the outputs when wanted. A
+// template it cannot use does not change the result of the saves.
 Outcome write_printout(const std::string& file_name, const DataRecord& record, bool printout_wanted, Log* log,
-                       const ConverterContext& context) {
+                       const ConverterContext& context, Outputs& outputs) {
   thread_local std::string text;  // its storage serves every conversion of this thread
   const Outcome built = print_record(record, context.printout_template, context.header_contact, text);
   if (stops_the_conversion(built)) return built;
@@ -96,14 +140,12 @@ Outcome write_printout(const std::string& file_name, const DataRecord& record, b
   }
   log_line(log, "");
   if (!printout_wanted) return {};
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const Outcome saved = write_output_file(with_extension(file_name, ".txt"), {bytes, text.size()});
-  if (stops_the_conversion(saved)) return saved;
-  if (!saved.ok()) {
+  const Outcome saved = outputs.add(with_extension(file_name, ".txt"), text);
+  if (!saved.ok() && !stops_the_conversion(saved)) {
     log_reason(log, saved);
     log_line(log, "Saving \".TXT\" file... failed");
   }
-  return {};
+  return saved;
 }
 
 }  // namespace
@@ -134,6 +176,13 @@ std::string with_extension(std::string_view file_name, std::string_view ext) {
 
 void log_line(Log* log, std::string_view text) {
   if (log) log->emplace_back(text);
+}
+
+std::vector<std::filesystem::path> output_files(const std::vector<std::string>& inputs) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& input : inputs)
+    for (const char* ext : {".dat", ".bin", ".int", ".txt"}) files.emplace_back(with_extension(input, ext));
+  return files;
 }
 
 bool stops_the_conversion(const Outcome& outcome) {
@@ -189,11 +238,11 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
   constexpr Step kSteps[] = {{FileKind::data, ".dat", ".DAT"},
                              {FileKind::binary, ".bin", ".BIN"},
                              {FileKind::intel, ".int", ".INT"}};
-  Outputs saver(record, context);
-  bool chain = true;  // a failed save stops the later steps; a kept data file does not
-  bool kept = false;
+  OutputBytes maker(record, context);
+  Outputs written(file_name, log);
+  bool kept = false;  // a kept data file does not stop the later steps
+  thread_local std::string bytes;  // its storage serves every conversion of this thread
   for (const Step& step : kSteps) {
-    if (!chain) break;
     if (!(outputs & output_bit(step.kind))) continue;
     const std::string out = with_extension(file_name, step.ext);
     if (step.kind == FileKind::data && keep_existing(out, record, context)) {
@@ -206,18 +255,18 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
       kept = true;
       continue;
     }
-    const Outcome saved = saver.save(step.kind, out);
+    Outcome saved = maker.make(step.kind, bytes);
+    if (saved.ok()) saved = written.add(out, bytes);
     if (stops_the_conversion(saved)) return {false, saved};
     if (!saved.ok()) log_reason(log, saved);
-    result.ok = saved.ok();
-    chain = saved.ok();
     log_line(log, std::string("Saving \"") + step.shown + "\" file... " + std::string(result_word(saved.ok())));
+    if (!saved.ok()) return FileConversion{};
   }
-  if (chain) {
-    Outcome printout = write_printout(file_name, record, printout_wanted, log, context);
-    if (!printout.ok()) return {false, printout};
-  }
-  result.ok = result.ok && !kept;
+  if (Outcome printout = write_printout(file_name, record, printout_wanted, log, context, written); !printout.ok())
+    return stops_the_conversion(printout) ? FileConversion{false, printout} : FileConversion{};
+  if (Outcome committed = written.commit(); !committed.ok())
+    return stops_the_conversion(committed) ? FileConversion{false, committed} : FileConversion{};
+  result.ok = !kept;
   return result;
 }
 

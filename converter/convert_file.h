@@ -75,6 +75,10 @@ struct [[nodiscard]] FileConversion {
 FileConversion convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
                             const ConverterContext& context);
 
+// Every file the conversions of `inputs` may write (.dat, .bin, .int, .txt
+// beside each).
+std::vector<std::filesystem::path> output_files(const std::vector<std::string>& inputs);
+
 // The failures that end a conversion at once instead of being logged.
 bool stops_the_conversion(const Outcome& outcome);
 

@@ -63,6 +63,8 @@ DataRecord data_file_bytes(const WorkingImage& image) {
 
 Outcome write_data_file(const std::filesystem::path& file, const WorkingData& data) {
   const DataRecord record = data_file_bytes(data.image);
+  const std::filesystem::path target[] = {file};
+  remove_stale_temporaries(target);
   return write_file_atomically(file, std::span<const char>(reinterpret_cast<const char*>(record.data()), record.size()));
 }
 

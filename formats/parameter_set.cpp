@@ -152,25 +152,31 @@ Outcome check_radio_image(const EpromImage& image) {
   return {};
 }
 
-Outcome save_parameter_set(const std::filesystem::path& file, ParameterFile kind, WorkingData& data,
-                           const DataFolders& folders) {
+Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFolders& folders, std::string& bytes) {
   if (kind == ParameterFile::json) {
-    const std::string text = write_param_json(data);
-    return write_file_atomically(file, text);
+    bytes = write_param_json(data);
+    return {};
   }
   if (Outcome converted = convert_for_output(data, folders); !converted.ok()) return converted;
   const std::span<const std::uint8_t> image(data.image.data(), kEpromSize);
   switch (kind) {
-    case ParameterFile::data: return write_data_file(file, data);
-    case ParameterFile::image:
-      return write_file_atomically(file, {reinterpret_cast<const char*>(image.data()), image.size()});
-    case ParameterFile::intel_hex: {
-      const std::string text = intel_hex_text(image);
-      return write_file_atomically(file, text);
+    case ParameterFile::data: {
+      const DataRecord record = data_file_bytes(data.image);
+      bytes.assign(record.begin(), record.end());
+      break;
     }
+    case ParameterFile::image: bytes.assign(image.begin(), image.end()); break;
+    case ParameterFile::intel_hex: bytes = intel_hex_text(image); break;
     case ParameterFile::json: break;
   }
   return {};
+}
+
+Outcome save_parameter_set(const std::filesystem::path& file, ParameterFile kind, WorkingData& data,
+                           const DataFolders& folders) {
+  std::string bytes;
+  if (Outcome made = parameter_set_bytes(kind, data, folders, bytes); !made.ok()) return made;
+  return write_file_atomically(file, bytes);
 }
 
 Outcome save_eprom_image(const std::filesystem::path& file, ParameterFile kind, const EpromImage& image,

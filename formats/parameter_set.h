@@ -3,6 +3,7 @@
 // (.DAT and the band data files), 4096-byte EPROM images (.BIN), Intel HEX
 // images (.INT, .HEX) and JSON parameter sets (.JSON).
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "model/outcome.h"
@@ -45,6 +46,9 @@ Outcome check_radio_image(const EpromImage& image);
 // template is missing or a channel cannot be stored.
 Outcome save_parameter_set(const std::filesystem::path& file, ParameterFile kind, WorkingData& data,
                            const DataFolders& folders);
+// The bytes save_parameter_set writes, for a caller that writes several
+// files as one set.
+Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFolders& folders, std::string& bytes);
 
 // Writes an image read from an EPROM as a file of `kind`: as it stands (.BIN,
 // Intel HEX), or decoded with its job data reset to `today` (JSON), and saved

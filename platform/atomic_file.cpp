@@ -1,24 +1,40 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <string>
+#include <charconv>
+#include <map>
+#include <set>
 #include <system_error>
 
 namespace vsk {
 namespace {
 
+// Names are cut to this many bytes when the whole temporary name would pass
+// the 255 bytes a file system allows; the suffix takes at most 25.
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kCutName = kNameMax - 32;
+
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 // The process id in temporary names, asked once. A forked child may repeat
 // its parent's names; the exclusive create and the retry below take care.
-const std::string& process_id() {
-  static const std::string id = std::to_string(::getpid());
+long process_id() {
+  static const long id = ::getpid();
   return id;
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // a folder that cannot be synced is no failure of the write itself
+  ::fsync(fd);
+  ::close(fd);
 }
 
 // A temporary file beside the target, created exclusively. A new file gets
@@ -27,7 +43,7 @@ const std::string& process_id() {
 int create_temp(const std::filesystem::path& target, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target.string() + ".tmp" + process_id() + "-" + std::to_string(counter++);
+    name = temporary_name(target, process_id(), counter++);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by an earlier process of this id
   }
@@ -67,42 +83,134 @@ std::error_code keep_mode(int fd, const struct stat& target) {
   return ::fchmod(fd, wanted) == 0 ? std::error_code{} : last_error();
 }
 
-// Makes the rename durable; a folder that cannot be synced is no failure of
-// the write itself.
-void sync_folder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// A temporary's name "NAME.tmpPID-N": NAME and PID; PID 0 for any other name.
+struct TemporaryName {
+  std::string_view name;
+  long pid = 0;
+};
+TemporaryName parse_temporary(std::string_view entry) {
+  const auto tmp = entry.rfind(".tmp");
+  if (tmp == std::string_view::npos) return {};
+  std::string_view rest = entry.substr(tmp + 4);
+  long pid = 0;
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (ec != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '-') return {};
+  rest = rest.substr(static_cast<std::size_t>(end - rest.data()) + 1);
+  unsigned serial = 0;
+  auto [end2, ec2] = std::from_chars(rest.data(), rest.data() + rest.size(), serial);
+  if (ec2 != std::errc() || end2 != rest.data() + rest.size() || rest.empty()) return {};
+  return {entry.substr(0, tmp), pid};
 }
+
+// NAME stands for one of the targets: whole, or cut as temporary_name cuts it.
+bool names_a_target(std::string_view name, const std::set<std::string, std::less<>>& targets) {
+  if (targets.contains(name)) return true;
+  if (name.size() != kCutName) return false;
+  const auto next = targets.lower_bound(name);
+  return next != targets.end() && std::string_view(*next).starts_with(name);
+}
+
+bool process_gone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
-Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
-                              Durability durability) {
-  const bool synced = durability == Durability::synced;
+const SyncCalls& system_sync_calls() {
+  static const SyncCalls calls{[](int fd) { return ::fsync(fd); },
+                               [](const char* from, const char* to) { return ::rename(from, to); }, sync_folder};
+  return calls;
+}
+
+std::string temporary_name(const std::filesystem::path& target, long pid, unsigned serial) {
+  const std::string suffix = ".tmp" + std::to_string(pid) + "-" + std::to_string(serial);
+  std::string name = target.filename().string();
+  if (name.size() + suffix.size() > kNameMax) name.resize(kCutName);
+  return (target.parent_path() / (name + suffix)).string();
+}
+
+ReplacementSet::ReplacementSet(Durability durability, const SyncCalls& calls)
+    : durability_(durability), calls_(calls) {}
+
+ReplacementSet::~ReplacementSet() { abandon(); }
+
+void ReplacementSet::abandon() {
+  for (std::size_t i = replaced_; i < pending_.size(); ++i) ::unlink(pending_[i].temporary.c_str());
+  pending_.clear();
+  replaced_ = 0;
+}
+
+Outcome ReplacementSet::add(const std::filesystem::path& target, std::span<const char> bytes) {
   std::string name;
   const int fd = create_temp(target, name);
-  if (fd < 0) return failure(Reason::cannot_create, target, errno);
+  if (fd < 0) {
+    const int error = errno;
+    abandon();
+    return failure(Reason::cannot_create, target, error);
+  }
   Reason reason = Reason::none;
   std::error_code ec;
-  // An existing target keeps its own mode.
+  // An existing target keeps its own mode; a folder in its place cannot be
+  // replaced, which is better known before the rename.
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && (ec = keep_mode(fd, st))) reason = Reason::cannot_create;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode))
+      ec = std::make_error_code(std::errc::is_a_directory);
+    else
+      ec = keep_mode(fd, st);
+    if (ec) reason = Reason::cannot_create;
+  }
   if (!ec) ec = write_all(fd, bytes);
-  if (!ec && synced && ::fsync(fd) != 0) ec = last_error();
+  if (!ec && durability_ == Durability::synced && calls_.sync_file(fd) != 0) ec = last_error();
   if (::close(fd) != 0 && !ec) ec = last_error();
-  if (ec && reason == Reason::none) reason = Reason::cannot_write;
-  if (!ec && ::rename(name.c_str(), target.c_str()) != 0) {
-    ec = last_error();
-    reason = Reason::cannot_create;
+  pending_.push_back({target, std::move(name)});
+  if (!ec) return {};
+  abandon();
+  return failure(reason == Reason::none ? Reason::cannot_write : reason, target, ec.value());
+}
+
+Outcome ReplacementSet::commit() {
+  std::set<std::filesystem::path> folders;
+  for (; replaced_ < pending_.size(); ++replaced_) {
+    const Pending& p = pending_[replaced_];
+    if (calls_.rename(p.temporary.c_str(), p.target.c_str()) != 0) {
+      const int error = errno;
+      const std::filesystem::path target = p.target;
+      for (std::size_t i = replaced_; i < pending_.size(); ++i) ::unlink(pending_[i].temporary.c_str());
+      pending_.resize(replaced_);
+      return failure(Reason::cannot_create, target, error);
+    }
+    folders.insert(p.target.parent_path());
   }
-  if (ec) {
-    ::unlink(name.c_str());
-    return failure(reason, target, ec.value());
-  }
-  if (synced) sync_folder(target.parent_path());
+  // Makes the renames durable.
+  if (durability_ == Durability::synced)
+    for (const auto& folder : folders) calls_.sync_folder(folder);
   return {};
+}
+
+Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
+                              Durability durability) {
+  ReplacementSet set(durability);
+  if (Outcome added = set.add(target, bytes); !added.ok()) return added;
+  return set.commit();
+}
+
+std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets) {
+  std::map<std::filesystem::path, std::set<std::string, std::less<>>> by_folder;
+  for (const auto& t : targets) by_folder[t.parent_path()].insert(t.filename().string());
+  const long own = process_id();
+  std::size_t removed = 0;
+  for (const auto& [folder, names] : by_folder) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (d == nullptr) continue;
+    while (const dirent* e = ::readdir(d)) {
+      const TemporaryName t = parse_temporary(e->d_name);
+      if (t.pid == 0 || !names_a_target(t.name, names)) continue;
+      // A temporary of this process belongs to a write going on; one of a
+      // process still running, too.
+      if (t.pid != own && process_gone(t.pid) && ::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(d);
+  }
+  return removed;
 }
 
 }  // namespace vsk

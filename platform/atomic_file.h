@@ -1,9 +1,13 @@
 #pragma once
-// Writing a file so that a failure never leaves a truncated file where a good
+// Writing files so that a failure never leaves a truncated file where a good
 // one was: the bytes go to a temporary file in the same folder, which is
-// flushed and then renamed over the target.
+// flushed and then renamed over the target. Files that belong together are
+// replaced as a set: every temporary is written before the first rename.
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "model/outcome.h"
 
@@ -13,10 +17,64 @@ namespace vsk {
 // are made again at will from their input only need the atomic replace.
 enum class Durability { synced, unsynced };
 
-// On failure the target is untouched and no temporary file is left behind:
-// cannot_create when the file cannot be made in its folder, cannot_write when
-// the disk refused the bytes. An existing target keeps its mode.
+// The calls that decide whether a replacement is durable; a test can watch
+// their order through them.
+struct SyncCalls {
+  std::function<int(int fd)> sync_file;
+  std::function<int(const char* from, const char* to)> rename;
+  std::function<void(const std::filesystem::path& folder)> sync_folder;
+};
+// fsync, rename and an fsync of the folder.
+const SyncCalls& system_sync_calls();
+
+// Targets replaced together. add() writes each target's temporary, commit()
+// renames them all over their targets in the order they were added. A set
+// that is not committed (a failed add, abandon(), the end of its life)
+// removes its temporaries and leaves every target as it was.
+class ReplacementSet {
+ public:
+  explicit ReplacementSet(Durability durability = Durability::synced, const SyncCalls& calls = system_sync_calls());
+  ~ReplacementSet();
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+
+  // cannot_create when the temporary cannot be made in the target's folder,
+  // cannot_write when the disk refused the bytes; the set is then abandoned.
+  Outcome add(const std::filesystem::path& target, std::span<const char> bytes);
+  // cannot_create names the target whose rename failed: the targets added
+  // before it are replaced (replaced() counts them), the others are not.
+  Outcome commit();
+  void abandon();
+
+  std::size_t size() const { return pending_.size(); }
+  std::size_t replaced() const { return replaced_; }
+
+ private:
+  struct Pending {
+    std::filesystem::path target;
+    std::string temporary;
+  };
+  Durability durability_;
+  const SyncCalls& calls_;
+  std::vector<Pending> pending_;
+  std::size_t replaced_ = 0;
+};
+
+// One target alone. On failure the target is untouched and no temporary file
+// is left behind: cannot_create when the file cannot be made in its folder,
+// cannot_write when the disk refused the bytes. An existing target keeps its
+// mode.
 Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
                               Durability durability = Durability::synced);
+
+// The name of a temporary for `target` written by process `pid`:
+// "NAME.tmpPID-N", with NAME cut so that the whole stays within the file
+// system's 255 bytes.
+std::string temporary_name(const std::filesystem::path& target, long pid, unsigned serial);
+
+// Removes the temporaries of these targets that processes no longer running
+// left behind (killed while writing). One scan per folder, however many
+// targets lie in it. Returns how many were removed.
+std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets);
 
 }  // namespace vsk

@@ -7,6 +7,7 @@
 #include "apps/vsk/eprom_command.h"
 #include "formats/data_folders.h"
 #include "formats/parameter_set.h"
+#include "platform/atomic_file.h"
 #include "platform/local_date.h"
 
 namespace vsk::cli {
@@ -26,6 +27,8 @@ void run_read(const ReadOptions& options) {
       choice, "reading",
       [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, image, p); },
       [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, image, p); });
+  const std::filesystem::path target[] = {options.out};
+  remove_stale_temporaries(target);
   const Outcome saved =
       save_eprom_image(options.out, parameter_file_kind(options.out), image, DataFolders{}, local_today());
   if (!saved.ok()) fail(kExitUsage, saved);

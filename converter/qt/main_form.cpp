@@ -14,6 +14,7 @@
 #include "converter/printout.h"
 #include "formats/outcome_text.h"
 #include "model/cp437.h"
+#include "platform/atomic_file.h"
 #include "platform/file_read.h"
 
 namespace vsk {
@@ -174,6 +175,7 @@ void MainForm::ConvertBtnClick() {
 }
 
 bool MainForm::convert(const QString& file, OutputSet outputs, bool printout_wanted) {
+  remove_stale_temporaries(output_files({file.toStdString()}));
   Log log;
   const FileConversion result = convert_file(file.toStdString(), outputs, printout_wanted, &log, context_);
   append_lines(log);

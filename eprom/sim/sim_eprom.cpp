@@ -41,6 +41,8 @@ SimEprom load_sim_eprom(const std::filesystem::path& file) {
 
 void save_sim_eprom(const SimEprom& eprom, const std::filesystem::path& file) {
   const auto* bytes = reinterpret_cast<const char*>(eprom.cells.data());
+  const std::filesystem::path target[] = {file};
+  remove_stale_temporaries(target);
   const Outcome saved = write_file_atomically(file, {bytes, eprom.cells.size()}, Durability::unsynced);
   if (!saved.ok()) {
     throw std::runtime_error("cannot write the simulated EPROM " + file.string() +

@@ -2,11 +2,14 @@
 // run side by side or one after the other.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 
 #include "converter/batch.h"
 #include "converter/resources.h"
+#include "platform/atomic_file.h"
 #include "fixtures.h"
 #include "support/watchdog.h"
 
@@ -82,6 +85,23 @@ TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {
   EXPECT_EQ(run_batch(files, kAllOutputs, false, context_, out_, err_, "test"), 0) << err_.str();
   EXPECT_NE(out_.str().find("Opening file: " + dir_.file("X.bin") + "\nVASKOR Binary file load successfull\n"),
             std::string::npos);
+}
+
+// Temporaries that a batch killed while writing left behind are removed by
+// the next batch that writes the same outputs; others are no business of it.
+TEST_F(Batch, NextRunRemovesTheTemporariesOfAKilledOne) {
+  const auto files = many_data_files(40);
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string left[] = {temporary_name(dir_.file("job7.bin"), dead, 12),
+                              temporary_name(dir_.file("job31.txt"), dead, 40)};
+  const std::string foreign = temporary_name(dir_.file("notes.txt"), dead, 1);
+  for (const auto& f : left) test::write_file(f, "");
+  test::write_file(foreign, "");
+  EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 0) << err_.str();
+  for (const auto& f : left) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  EXPECT_TRUE(std::filesystem::exists(foreign));
 }
 
 TEST_F(Batch, AllGoodGivesStatusZero) {

@@ -1,11 +1,13 @@
 // The conversion pipeline: kinds, log lines, outputs beside the input, the
 // return rule and the error path.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include "converter/convert_file.h"
 #include "converter/printout.h"
 #include "converter/resources.h"
 #include "fixtures.h"
+#include "support/fs_faults.h"
 #include "formats/intel_hex.h"
 
 namespace vsk {
@@ -204,7 +206,8 @@ TEST_F(Pipeline, PlatformErrorsEndTheConversionWithTheLinesSoFar) {
       {"missing data file", "none.dat", "", 1, Reason::cannot_open},
       {"missing image", "none.bin", "", 1, Reason::cannot_open},
       {"bad hex digit", "bad.int", ":0200000XABCD86\r\n:00000001FF\r\n", 1, Reason::bad_hex_digit},
-      {"impossible date", "date.dat", bad_date_bytes, 4, Reason::bad_date},
+      // The .bin and .int written before the printout are not replaced.
+      {"impossible date", "date.dat", bad_date_bytes, 5, Reason::bad_date},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +218,48 @@ TEST_F(Pipeline, PlatformErrorsEndTheConversionWithTheLinesSoFar) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.stopped.reason, c.reason);
     EXPECT_EQ(log_.size(), c.log_lines);
+    EXPECT_EQ(test::folder_names(dir.path()).size(), c.content.empty() ? 0u : 1u);
   }
+  EXPECT_EQ(log_.back(), "No output of " + log_.front().substr(14) + " was replaced");
+}
+
+// On a disk with room for the new .bin and .int but not for the .txt, no
+// output is replaced: the old ones, of another band, stay together, the log
+// ends by saying so and the conversion fails.
+TEST_F(Pipeline, OutputsOfOneInputAreReplacedAsASet) {
+  const std::filesystem::path disk = dir_.path() / "disk";
+  std::filesystem::create_directory(disk);
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(make_record(), templates_.view(), image).ok());
+  const std::size_t page = 4096;
+  const auto pages = [&](std::size_t bytes) { return (bytes + page - 1) / page; };
+  const std::size_t room = pages(kEpromSize) + pages(intel_hex_text(image).size());
+  const std::string input = (disk / "X.dat").string();
+  // 1: as expected; 2..: which check failed.
+  const int result = test::run_on_tiny_tmpfs(disk, [&] {
+    test::write_bytes(input, make_record());
+    for (const char* ext : {".bin", ".int", ".txt"}) test::write_file(with_extension(input, ext), "old");
+    struct statvfs fs {};
+    if (::statvfs(disk.c_str(), &fs) != 0 || fs.f_bavail < room) return 2;
+    test::write_file(disk / "filler", std::string((fs.f_bavail - room) * page, 'f'));
+    Log log;
+    const FileConversion r = convert_file(input, kAllOutputs, true, &log, context_);
+    if (r.ok || !r.stopped.ok()) return 3;
+    const Log expected{"Opening file: " + input,
+                       "VASKOR Data file load successfull",
+                       "Saving \".BIN\" file... successfull",
+                       "Saving \".INT\" file... successfull",
+                       "",
+                       "cannot be written: No space left on device",
+                       "Saving \".TXT\" file... failed",
+                       "No output of " + input + " was replaced"};
+    if (log != expected) return 4;
+    for (const char* ext : {".bin", ".int", ".txt"})
+      if (test::read_file(with_extension(input, ext)) != "old") return 5;
+    return test::folder_names(disk) == std::vector<std::string>{"X.bin", "X.dat", "X.int", "X.txt", "filler"} ? 1 : 6;
+  }, std::to_string(64 * page));
+  if (result == test::kNoTmpfs) GTEST_SKIP() << "no private tmpfs mount allowed here";
+  EXPECT_EQ(result, 1);
 }
 
 TEST_F(Pipeline, OutputThatCannotBeCreatedIsAnError) {

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/fs_faults.h"
 
 namespace vsk {
 namespace {
@@ -86,6 +91,112 @@ TEST_F(AtomicWrite, FailureLeavesTheTargetAndNoTemporaryFile) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The targets of a set are replaced together or not at all: a disk that
+// refuses the last temporary leaves every old file and no temporary.
+TEST_F(AtomicWrite, SetIsReplacedWholeOrNotAtAll) {
+  std::ofstream(dir / "a") << "old a";
+  std::ofstream(dir / "b") << "old b";
+  {
+    test::FileSizeLimit limit(100);
+    ReplacementSet set(Durability::unsynced);
+    ASSERT_TRUE(set.add(dir / "a", std::string("new a")).ok());
+    ASSERT_TRUE(set.add(dir / "c", std::string("new c")).ok());
+    const Outcome o = set.add(dir / "b", std::string(1000, 'b'));
+    EXPECT_EQ(o.reason, Reason::cannot_write);
+    EXPECT_EQ(o.error_number, EFBIG);
+    EXPECT_EQ(o.path, dir / "b");
+    EXPECT_EQ(set.size(), 0u);
+  }
+  EXPECT_EQ(slurp(dir / "a"), "old a");
+  EXPECT_EQ(slurp(dir / "b"), "old b");
+  EXPECT_FALSE(fs::exists(dir / "c"));
+  EXPECT_EQ(test::folder_entries(dir), (std::vector<std::string>{"a", "b"}));
+
+  // Nothing is replaced before commit, and a set left uncommitted leaves no trace.
+  {
+    ReplacementSet set(Durability::unsynced);
+    ASSERT_TRUE(set.add(dir / "a", std::string("new a")).ok());
+    EXPECT_EQ(slurp(dir / "a"), "old a");
+  }
+  EXPECT_EQ(test::folder_entries(dir), (std::vector<std::string>{"a", "b"}));
+  ReplacementSet set(Durability::unsynced);
+  ASSERT_TRUE(set.add(dir / "a", std::string("new a")).ok());
+  ASSERT_TRUE(set.add(dir / "b", std::string("new b")).ok());
+  ASSERT_TRUE(set.commit().ok());
+  EXPECT_EQ(set.replaced(), 2u);
+  EXPECT_EQ(slurp(dir / "a"), "new a");
+  EXPECT_EQ(slurp(dir / "b"), "new b");
+  EXPECT_EQ(test::folder_entries(dir), (std::vector<std::string>{"a", "b"}));
+}
+
+// A synced replacement reaches the disk before its name does: the file is
+// synced before the rename, the folder after it.
+TEST_F(AtomicWrite, SyncedFileIsSyncedBeforeItsRename) {
+  std::vector<std::string> calls;
+  const SyncCalls& real = system_sync_calls();
+  const SyncCalls watched{[&](int fd) {
+                            calls.push_back("sync file");
+                            return real.sync_file(fd);
+                          },
+                          [&](const char* from, const char* to) {
+                            calls.push_back(std::string("rename to ") + fs::path(to).filename().string());
+                            return real.rename(from, to);
+                          },
+                          [&](const fs::path& folder) {
+                            calls.push_back("sync folder " + folder.filename().string());
+                            real.sync_folder(folder);
+                          }};
+  for (auto durability : {Durability::synced, Durability::unsynced}) {
+    calls.clear();
+    ReplacementSet set(durability, watched);
+    ASSERT_TRUE(set.add(dir / "a", std::string("a")).ok());
+    ASSERT_TRUE(set.add(dir / "b", std::string("b")).ok());
+    ASSERT_TRUE(set.commit().ok());
+    if (durability == Durability::synced) {
+      EXPECT_EQ(calls, (std::vector<std::string>{"sync file", "sync file", "rename to a", "rename to b",
+                                                 "sync folder " + dir.filename().string()}));
+    } else {
+      EXPECT_EQ(calls, (std::vector<std::string>{"rename to a", "rename to b"}));
+    }
+  }
+}
+
+// A name the file system takes must never fail for the temporary's suffix.
+TEST_F(AtomicWrite, LongestNamesStillTakeTheirTemporary) {
+  for (std::size_t length : {200u, 240u, 250u, 255u}) {
+    const fs::path target = dir / std::string(length, 'n');
+    ASSERT_TRUE(write_file_atomically(target, std::string("x"), Durability::unsynced).ok()) << length;
+    EXPECT_EQ(slurp(target), "x");
+    fs::remove(target);
+    EXPECT_LE(fs::path(temporary_name(target, 4194304, 4294967295u)).filename().string().size(), 255u);
+  }
+  EXPECT_TRUE(test::folder_entries(dir).empty());
+}
+
+// What a process killed while writing left behind is removed by the next run
+// that writes the same targets; what a live process writes stays.
+TEST_F(AtomicWrite, StaleTemporariesOfDeadProcessesAreRemoved) {
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const long own = ::getpid();
+  const fs::path x = dir / "x.bin", y = dir / "y.int", other = dir / "other.bin";
+  const fs::path long_target = dir / (std::string(240, 'L') + ".bin");
+  const std::vector<std::string> stale = {
+      temporary_name(x, dead, 3), temporary_name(y, dead, 0), temporary_name(long_target, dead, 9)};
+  const std::vector<std::string> kept = {
+      temporary_name(x, own, 1),       // this process is writing it
+      temporary_name(x, 1, 2),         // a process that runs
+      temporary_name(other, dead, 1),  // not a target of this run
+      (dir / "x.bin.tmp").string(), (dir / "x.bin.tmpabc-1").string()};
+  for (const auto& f : stale) std::ofstream{f};
+  for (const auto& f : kept) std::ofstream{f};
+  const std::vector<fs::path> targets{x, y, long_target};
+  EXPECT_EQ(remove_stale_temporaries(targets), stale.size());
+  for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+  for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -84,14 +85,16 @@ inline int run_unprivileged(const std::function<int()>& body) {
   return code > 127 ? code - 256 : code;
 }
 
-// Runs `body` in a child process with a 8 KiB tmpfs of its own mounted on
-// `folder` (a private mount, gone with the child). Returns what body returned,
-// or kNoTmpfs when the system does not let the test mount one.
+// Runs `body` in a child process with a tmpfs of `size` (8 KiB unless given)
+// of its own mounted on `folder` (a private mount, gone with the child).
+// Returns what body returned, or kNoTmpfs when the system does not let the
+// test mount one.
 inline constexpr int kNoTmpfs = 99;
 namespace detail {
-inline bool mount_private_tmpfs(const std::filesystem::path& folder) {
+inline bool mount_private_tmpfs(const std::filesystem::path& folder, const std::string& size = "8k") {
+  const std::string options = "size=" + size + ",mode=0755";
   return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k,mode=0755") == 0;
+         mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 inline int child_result(pid_t pid) {
   int status = 0;
@@ -100,10 +103,11 @@ inline int child_result(pid_t pid) {
 }
 }  // namespace detail
 
-inline int run_on_tiny_tmpfs(const std::filesystem::path& folder, const std::function<int()>& body) {
+inline int run_on_tiny_tmpfs(const std::filesystem::path& folder, const std::function<int()>& body,
+                             const std::string& size = "8k") {
   pid_t pid = fork();
   if (pid == 0) {
-    if (!detail::mount_private_tmpfs(folder)) _exit(kNoTmpfs);
+    if (!detail::mount_private_tmpfs(folder, size)) _exit(kNoTmpfs);
     _exit(body() & 0xFF);
   }
   return detail::child_result(pid);
@@ -121,6 +125,14 @@ inline int run_on_read_only_tmpfs(const std::filesystem::path& folder, const std
     _exit(body() & 0xFF);
   }
   return detail::child_result(pid);
+}
+
+// Names in a folder, sorted.
+inline std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 inline std::string read_bytes(const std::filesystem::path& p) {

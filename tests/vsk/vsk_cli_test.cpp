@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <array>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "formats/data_record.h"
 #include "formats/intel_hex.h"
 #include "run_vsk.h"
+#include "support/fs_faults.h"
 
 namespace vsk {
 namespace {
@@ -210,6 +212,30 @@ TEST_F(VskCli, RefusedSetsWriteNothingAndKeepOldFiles) {
     EXPECT_EQ(slurp(dir_ / "old.dat"), "old");
     EXPECT_FALSE(fs::exists(dir_ / "new.bin"));
   }
+}
+
+// A disk with room for the new image but not for the data file keeps both
+// old files: the two are replaced together or not at all.
+TEST_F(VskCli, BuildReplacesItsOutputsTogether) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  const int result = test::run_on_tiny_tmpfs(disk, [&] {
+    write_text(disk / "params.json", kChannel0);
+    write_text(disk / "job.bin", "old");
+    write_text(disk / "job.dat", "old");
+    struct statvfs st {};
+    if (::statvfs(disk.c_str(), &st) != 0 || st.f_bavail < 1) return 2;
+    write_text(disk / "filler", std::string((st.f_bavail - 1) * 4096, 'f'));
+    const auto r = run_vsk({"build", "params.json", "--templates", test::source_data().string(), "--bin", "job.bin",
+                            "--dat", "job.dat"},
+                           disk);
+    if (r.status != 1) return 3;
+    if (r.err != "vsk: job.dat: cannot be written: No space left on device (no output was replaced)\n") return 4;
+    if (slurp(disk / "job.bin") != "old" || slurp(disk / "job.dat") != "old") return 5;
+    return test::folder_entries(disk).size() == 4 ? 1 : 6;
+  }, "64k");
+  if (result == test::kNoTmpfs) GTEST_SKIP() << "no private tmpfs mount allowed here";
+  EXPECT_EQ(result, 1);
 }
 
 TEST_F(VskCli, RefusesToBuildWithoutTheTemplate) {
