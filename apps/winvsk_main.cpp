@@ -79,12 +79,14 @@ int run_batch(int argc, char** argv) {
   CLI::App cli{"Converts radio data files (.dat) to EPROM images (.bin, .int) and printouts (.txt), and images back"};
   cli.name("winvsk");
   cli.set_version_flag("--version", std::string("winvsk ") + VASKOR_VERSION);
-  bool batch = false, no_bin = false, no_int = false, no_txt = false;
+  bool batch = false, no_bin = false, no_int = false, no_txt = false, raw = false;
   std::vector<std::string> files;
   cli.add_flag("--batch", batch, "Convert the files without a window");
   cli.add_flag("--no-bin", no_bin, "Write no .bin from a .dat");
   cli.add_flag("--no-int", no_int, "Write no .int from a .dat");
   cli.add_flag("--no-txt", no_txt, "Write no .txt printout");
+  cli.add_flag("--raw", raw,
+               "Make a .dat from a .bin or .int even when its byte 0x300 names no known software version");
   cli.add_option("FILE", files, "Files to convert (.dat, .bin, .int)");
   try {
     cli.parse(argc, argv);
@@ -106,7 +108,10 @@ int run_batch(int argc, char** argv) {
   std::vector<std::string> errors;
   const vsk::ConverterSettings texts = vsk::load_converter_texts(errors);
   for (const auto& e : errors) std::cerr << "winvsk: " << vsk::cp437_to_utf8(e) << '\n';
-  return vsk::run_batch(files, outputs, !no_txt, vsk::make_context(texts), std::cout, std::cerr, "winvsk");
+  vsk::ConverterContext context = vsk::make_context(texts);
+  context.raw_images = raw;
+  context.raw_hint = "; --raw converts it as it stands";
+  return vsk::run_batch(files, outputs, !no_txt, context, std::cout, std::cerr, "winvsk");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "converter/convert_file.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "converter/printout.h"
@@ -7,6 +8,7 @@
 #include "formats/data_record.h"
 #include "formats/intel_hex.h"
 #include "formats/outcome_text.h"
+#include "image/identification_codec.h"
 #include "model/cp437.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
@@ -56,6 +58,19 @@ bool keep_existing(const std::string& file, const DataRecord& record, const Conv
   std::string old;
   if (!read_file(file, kDataFileSize + 1, old).ok()) return false;  // nothing there to lose
   return old != std::string_view(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+// A data file is reproduced only from an image that a read of the EPROM
+// would take.
+Outcome plausible_for_data_file(const DataRecord& record, const ConverterContext& context) {
+  const std::uint8_t version_byte = record[rec::kParameterBlock];
+  if (context.raw_images || is_known_software_version(version_byte)) return {};
+  char text[96];
+  std::snprintf(text, sizeof text, "byte 0x300 is 0x%02X, whose software version %d is not 1 or 2", version_byte,
+                version_byte & 0x3F);
+  Outcome o = failure(Reason::unknown_software);
+  o.detail = text + context.raw_hint;
+  return o;
 }
 
 // The bytes of each output; the EPROM image is built once for the .BIN and
@@ -255,7 +270,8 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
       kept = true;
       continue;
     }
-    Outcome saved = maker.make(step.kind, bytes);
+    Outcome saved = step.kind == FileKind::data ? plausible_for_data_file(record, context) : Outcome{};
+    if (saved.ok()) saved = maker.make(step.kind, bytes);
     if (saved.ok()) saved = written.add(out, bytes);
     if (stops_the_conversion(saved)) return {false, saved};
     if (!saved.ok()) log_reason(log, saved);

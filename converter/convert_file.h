@@ -54,6 +54,11 @@ struct ConverterContext {
   // An existing data file with other content is kept (vsk convert without
   // --force); otherwise outputs replace what was there.
   bool keep_differing_data_files = false;
+  // An image whose byte 0x300 fails the EPROM read's plausibility test (an
+  // erased or foreign image) gives no data file, unless taken as it stands
+  // (--raw); `raw_hint` is added to the reason, to say how.
+  bool raw_images = false;
+  std::string raw_hint;
 };
 
 // The built-in templates, the given texts and the date of the reproductions.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -139,7 +140,17 @@ class ImageBuilder {
     if (start + r.data.size() > image_.size()) {
       return refuse(why, line, "data beyond the " + std::to_string(image_.size()) + "-byte image");
     }
+    // Records that overlap would let the later one win unseen.
+    for (std::size_t a = start; a < start + r.data.size(); ++a) {
+      if (line_of_[a] == 0) continue;
+      std::size_t b = a;
+      while (b + 1 < start + r.data.size() && line_of_[b + 1] == line_of_[a]) ++b;
+      return refuse(why, line,
+                    "the record at " + span_text(start, start + r.data.size() - 1) + " overlaps " + span_text(a, b) +
+                        " of line " + std::to_string(line_of_[a]));
+    }
     std::copy(r.data.begin(), r.data.end(), image_.begin() + static_cast<std::ptrdiff_t>(start));
+    std::fill_n(line_of_.begin() + static_cast<std::ptrdiff_t>(start), r.data.size(), static_cast<std::uint32_t>(line));
     has_data_ = has_data_ || !r.data.empty();
     end_ = std::max<std::size_t>(end_, static_cast<std::size_t>(start + r.data.size()));
     return true;
@@ -150,7 +161,17 @@ class ImageBuilder {
     return false;
   }
 
+  static std::string span_text(std::size_t first, std::size_t last) {
+    char text[32];
+    if (first == last)
+      std::snprintf(text, sizeof text, "0x%04zX", first);
+    else
+      std::snprintf(text, sizeof text, "0x%04zX-0x%04zX", first, last);
+    return text;
+  }
+
   std::array<std::uint8_t, kEpromSize> image_{};
+  std::array<std::uint32_t, kEpromSize> line_of_{};  // the line that wrote each cell, 0 for none
   std::uint32_t base_ = 0;
   std::size_t end_ = 0;
   bool has_data_ = false;

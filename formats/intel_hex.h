@@ -22,7 +22,8 @@ void intel_hex_text(std::span<const std::uint8_t> image, std::string& out);
 // covers are 0xFF, as on an erased EPROM. `image` ends at the highest byte
 // written. bad_hex_digit for a character that is not a hexadecimal digit;
 // intel_hex for a bad checksum, a truncated or malformed record, data beyond
-// the 4096-byte image, no end record or no data at all.
+// the 4096-byte image, records that overlap (with their addresses), no end
+// record or no data at all.
 Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image);
 
 // Reads the text of an Intel HEX file: too_large beyond far more than the

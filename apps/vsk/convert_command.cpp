@@ -18,6 +18,7 @@ struct ConvertOptions {
   bool no_int = false;
   bool no_txt = false;
   bool force = false;
+  bool raw = false;
   std::vector<std::string> files;
 };
 
@@ -37,6 +38,8 @@ void run_convert(const ConvertOptions& options) {
   // and keeps a data file with job data that an image would only reproduce.
   context.data_files = ReservedRule::ff_or_zero;
   context.keep_differing_data_files = !options.force;
+  context.raw_images = options.raw;
+  context.raw_hint = "; --raw converts it as it stands";
   // Each failure has been reported in the log or on stderr already; only the
   // status is left to give.
   if (run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk") != 0)
@@ -55,6 +58,9 @@ void add_convert_command(CLI::App& app) {
   cmd->add_flag("--no-txt", options->no_txt, "Write no .txt printout");
   cmd->add_flag("--force", options->force,
                 "Replace a .dat made from a .bin or .int even when it holds other data (job data, remarks, dates)");
+  cmd->add_flag("--raw", options->raw,
+                "Make a .dat from a .bin or .int even when its byte 0x300 names no known software version "
+                "(an erased or foreign image)");
   cmd->add_option("FILE", options->files, "Files to convert (.dat, .bin, .int)")->required();
   cmd->footer("Data files written by vaskor and vsk build (zeros in their reserved bytes) are taken too.\n"
               "Exit status: 0 when every file converted, 1 when any failed or a .dat was kept, 2 bad command line.");

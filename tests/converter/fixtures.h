@@ -42,7 +42,7 @@ inline DataRecord make_record(int tone_system = 0) {
   DataRecord r{};
   put_text(r, 0, std::string_view(kDataMagic, 16));
   for (std::size_t i = rec::kParameterBlock; i <= rec::kTypeByte; ++i) r[i] = static_cast<std::uint8_t>(i * 13 + 5);
-  r[rec::of_image(768)] = static_cast<std::uint8_t>(tone_system << 6 | 7);
+  r[rec::of_image(768)] = static_cast<std::uint8_t>(tone_system << 6 | 2);  // software version 2
   r[rec::of_image(771)] = 0x05;         // day 05
   r[rec::of_image(772)] = 0x40 | 0x10;  // 12.5 kHz, month 10
   r[rec::of_image(773)] = 0x98;

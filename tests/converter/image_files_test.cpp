@@ -260,6 +260,10 @@ TEST(IntelHex, FaultsFailTheLoadWithAReason) {
       {"no end record", ":02000000ABCD86\n", "the end record is missing"},
       {"unknown type", ":02000006ABCD80\n:00000001FF\n", "line 1: unknown record type 06"},
       {"no record mark", ":02000000ABCD86\nhello\n:00000001FF\n", "line 2: a record must start with ':'"},
+      {"overlapping records", ":02000000ABCD86\n:02000100EF010D\n:00000001FF\n",
+       "line 2: the record at 0x0001-0x0002 overlaps 0x0001 of line 1"},
+      {"a record twice", ":02000000ABCD86\n:02000000ABCD86\n:00000001FF\n",
+       "line 2: the record at 0x0000-0x0001 overlaps 0x0000-0x0001 of line 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

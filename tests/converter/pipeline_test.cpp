@@ -262,6 +262,55 @@ TEST_F(Pipeline, OutputsOfOneInputAreReplacedAsASet) {
   EXPECT_EQ(result, 1);
 }
 
+// An image that an EPROM read would refuse (erased, or an Intel HEX file of
+// one record) gives no data file in place of a good one, unless taken as it
+// stands.
+TEST_F(Pipeline, ImplausibleImageGivesNoDataFileUnlessRaw) {
+  EpromImage good{};
+  ASSERT_TRUE(build_eprom_image(make_record(), templates_.view(), good).ok());
+  EpromImage erased;
+  erased.fill(0xFF);
+  EpromImage version3 = good;
+  version3[0x300] = 0x43;
+  struct Case {
+    const char* name;
+    const char* input;
+    std::string bytes;
+    bool taken;
+    bool raw_taken;  // an erased identification date stops the conversion at the printout
+  } cases[] = {
+      {"whole image", "x.bin", std::string(good.begin(), good.end()), true, true},
+      {"erased image", "x.bin", std::string(erased.begin(), erased.end()), false, false},
+      {"version 3", "x.bin", std::string(version3.begin(), version3.end()), false, true},
+      // One record at the last byte the record needs: the rest reads erased.
+      {"one Intel HEX record", "x.int", ":010CDC000512\n:00000001FF\n", false, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool raw : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (raw ? " --raw" : ""));
+      TempFolder dir;
+      test::write_file(dir.file(c.input), c.bytes);
+      test::write_file(dir.file("x.dat"), "a good data file");
+      context_.raw_images = raw;
+      context_.raw_hint = " (hint)";
+      log_.clear();
+      // The data file alone: an erased image has tone system 3, whose
+      // template no converter holds.
+      const bool taken = raw ? c.raw_taken : c.taken;
+      EXPECT_EQ(convert_file(dir.file(c.input), output_bit(FileKind::data), false, &log_, context_).ok, taken);
+      EXPECT_EQ(test::read_file(dir.file("x.dat")) == "a good data file", !taken);
+      if (!c.taken && !raw) {
+        ASSERT_GE(log_.size(), 4u);
+        EXPECT_EQ(log_[2].substr(0, 40), "not a whole radio image: byte 0x300 is 0");
+        EXPECT_EQ(log_[2].substr(log_[2].size() - 7), " (hint)");
+        EXPECT_EQ(log_[3], "Saving \".DAT\" file... failed");
+        EXPECT_EQ(log_.size(), 4u);
+        EXPECT_EQ(test::folder_names(dir.path()).size(), 2u);
+      }
+    }
+  }
+}
+
 TEST_F(Pipeline, OutputThatCannotBeCreatedIsAnError) {
   const std::string input = dir_.file("X.dat");
   test::write_bytes(input, make_record());

@@ -96,6 +96,24 @@ TEST_P(BatchConvert, ImageGivesTheReproducedDataFile) {
   EXPECT_EQ(test::read_file(dir_.file("Y.dat")), std::string(expected.begin(), expected.end()));
 }
 
+// An image no EPROM read would take gives no data file unless --raw says so.
+TEST_P(BatchConvert, ImplausibleImageNeedsRaw) {
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(make_record(1), expected_context().templates, image).ok());
+  image[0x300] = 0x40;  // tone system 1, software version 0
+  test::write_bytes(dir_.file("Y.bin"), image);
+  auto result = convert({"--no-int", "--no-txt", "Y.bin"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "Opening file: Y.bin\nVASKOR Binary file load successfull\n"
+            "not a whole radio image: byte 0x300 is 0x40, whose software version 0 is not 1 or 2; --raw converts it "
+            "as it stands\nSaving \".DAT\" file... failed\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("Y.dat")));
+  result = convert({"--no-int", "--no-txt", "--raw", "Y.bin"});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("Y.dat")));
+}
+
 TEST_P(BatchConvert, FailuresGiveStatusOneAndTheNextFileStillRuns) {
   test::write_bytes(dir_.file("good.dat"), make_record(0));
   const auto result = convert({"--no-bin", "--no-int", "--no-txt", "missing.dat", "notes.txt", "good.dat"});
