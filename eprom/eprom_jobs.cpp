@@ -4,12 +4,27 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/interrupt.h"
+
 namespace vsk {
 namespace {
 
-void report(const JobProgress& progress, std::size_t done, std::uint16_t address) {
-  if (progress) progress(done, kEpromSize, address);
-}
+// Reports progress and is where a noted signal stops the job: the address
+// after the last one reported is the one at work.
+struct Steps {
+  const JobProgress& progress;
+  std::uint16_t at = 0;
+  bool programming = false;
+
+  void done(std::size_t count, std::uint16_t address) {
+    at = static_cast<std::uint16_t>((address + 1u) & 0xFFF);
+    if (progress) progress(count, kEpromSize, address);
+    throw_if_interrupted();
+  }
+  JobResult interrupted(const Interrupted& e) const { return {JobStatus::interrupted, at, e.signal, programming}; }
+};
+
+void report(Steps& steps, std::size_t done, std::uint16_t address) { steps.done(done, address); }
 
 std::string hex3(unsigned v) {
   char buf[8];
@@ -39,11 +54,15 @@ std::optional<EpromTypeChoice> parse_eprom_type(std::string_view text) {
   return std::nullopt;
 }
 
-JobResult serial_burn(SerialLink& link, std::uint8_t type_code, const EpromImage& image,
-                      const JobProgress& progress) {
+namespace {
+
+JobResult serial_burn_steps(SerialLink& link, std::uint8_t type_code, const EpromImage& image, Steps& steps) {
   if (!serial_setup(link, type_code)) return {JobStatus::not_ready, 0, 0};
+  throw_if_interrupted();
   if (!serial_blank_check(link)) return {JobStatus::not_blank, 0, 0};
-  const auto r = serial_program(link, image, [&](std::uint16_t a) { report(progress, a + 1u, a); });
+  throw_if_interrupted();
+  steps.programming = true;
+  const auto r = serial_program(link, image, [&](std::uint16_t a) { report(steps, a + 1u, a); });
   switch (r.status) {
     case SerialProgramStatus::timeout: return {JobStatus::timeout, r.address, 0};
     case SerialProgramStatus::mismatch: return {JobStatus::mismatch, r.address, 0};
@@ -55,34 +74,37 @@ JobResult serial_burn(SerialLink& link, std::uint8_t type_code, const EpromImage
   return {};
 }
 
-JobResult serial_read(SerialLink& link, std::uint8_t type_code, EpromImage& image,
-                      const JobProgress& progress) {
+JobResult serial_read_steps(SerialLink& link, std::uint8_t type_code, EpromImage& image, Steps& steps) {
   if (!serial_setup(link, type_code)) return {JobStatus::not_ready, 0, 0};
+  throw_if_interrupted();
+  steps.at = 0x300;
   const int answer = serial_read_plausibility(link);
   if (!plausible_version_answer(answer)) return {JobStatus::refused, 0x300, answer};
   EpromImage read = image;
   read[0x300] = static_cast<std::uint8_t>(answer & 0xFF);
   std::size_t done = 1;
-  report(progress, done, 0x300);
-  const auto step = [&](std::uint16_t a) { report(progress, ++done, a); };
+  report(steps, done, 0x300);
+  const auto step = [&](std::uint16_t a) { report(steps, ++done, a); };
   if (auto f = read_failure(serial_read_rest(link, read, step))) return *f;
   if (auto f = read_failure(serial_read_range(link, read, 0x000, 0x2FF, step))) return *f;
   image = read;
   return {};
 }
 
-JobResult ps852_burn(Ps852Link& link, const EpromImage& image, const JobProgress& progress) {
+JobResult ps852_burn_steps(Ps852Link& link, const EpromImage& image, Steps& steps) {
   ps852_all_off(link);
   if (ps852_link_test(link) != 0) return {JobStatus::not_ready, 0, 0};
   if (ps852_blank_check(link) != 0) {
     ps852_all_off(link);
     return {JobStatus::not_blank, 0, 0};
   }
+  throw_if_interrupted();
   ps852_idle(link);
+  steps.programming = true;
   for (std::uint32_t a = 0; a <= link.type().last_address; ++a) {
     const auto address = static_cast<std::uint16_t>(a);
     const std::uint8_t back = ps852_program_byte(link, address, image[address]);
-    report(progress, a + 1, address);
+    report(steps, a + 1, address);
     if (back != image[address]) {
       ps852_all_off(link);
       return {JobStatus::mismatch, address, 0};
@@ -92,7 +114,7 @@ JobResult ps852_burn(Ps852Link& link, const EpromImage& image, const JobProgress
   return {};
 }
 
-JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress) {
+JobResult ps852_read_steps(Ps852Link& link, EpromImage& image, Steps& steps) {
   ps852_all_off(link);
   if (ps852_link_test(link) != 0) return {JobStatus::not_ready, 0, 0};
   const std::uint8_t version = ps852_read_byte(link, 0x300);
@@ -104,11 +126,53 @@ JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& prog
   for (std::uint32_t a = 0; a <= link.type().last_address; ++a) {
     const auto address = static_cast<std::uint16_t>(a);
     read[address] = ps852_read_byte(link, address);
-    report(progress, a + 1, address);
+    report(steps, a + 1, address);
   }
   ps852_all_off(link);
   image = read;
   return {};
+}
+
+}  // namespace
+
+JobResult serial_burn(SerialLink& link, std::uint8_t type_code, const EpromImage& image,
+                      const JobProgress& progress) {
+  Steps steps{progress};
+  try {
+    return serial_burn_steps(link, type_code, image, steps);
+  } catch (const Interrupted& e) {
+    return steps.interrupted(e);
+  }
+}
+
+JobResult serial_read(SerialLink& link, std::uint8_t type_code, EpromImage& image,
+                      const JobProgress& progress) {
+  Steps steps{progress};
+  try {
+    return serial_read_steps(link, type_code, image, steps);
+  } catch (const Interrupted& e) {
+    return steps.interrupted(e);
+  }
+}
+
+JobResult ps852_burn(Ps852Link& link, const EpromImage& image, const JobProgress& progress) {
+  Steps steps{progress};
+  try {
+    return ps852_burn_steps(link, image, steps);
+  } catch (const Interrupted& e) {
+    ps852_all_off(link);
+    return steps.interrupted(e);
+  }
+}
+
+JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress) {
+  Steps steps{progress};
+  try {
+    return ps852_read_steps(link, image, steps);
+  } catch (const Interrupted& e) {
+    ps852_all_off(link);
+    return steps.interrupted(e);
+  }
 }
 
 std::string describe(const JobResult& result) {
@@ -118,6 +182,10 @@ std::string describe(const JobResult& result) {
     case JobStatus::not_blank: return "the EPROM is not blank";
     case JobStatus::timeout: return "time-out at address " + hex3(result.address);
     case JobStatus::mismatch: return "the EPROM reads back wrong at address " + hex3(result.address);
+    case JobStatus::interrupted:
+      return Interrupted(result.answer).what() + std::string(" at address ") + hex3(result.address) +
+             (result.eprom_changed ? ": the EPROM is partly programmed, and a blank check will refuse it"
+                                   : ": the EPROM is unchanged");
     case JobStatus::refused: {
       if (result.answer > 0xFF || result.answer < 0) {
         return "no clean answer to the read of address 0x300";

@@ -29,16 +29,20 @@ inline constexpr EpromTypeChoice kEpromTypes[] = {
 // "2732", "2732A" or "2764" (case and surrounding blanks ignored).
 std::optional<EpromTypeChoice> parse_eprom_type(std::string_view text);
 
-enum class JobStatus { ok, not_ready, not_blank, timeout, mismatch, refused };
+enum class JobStatus { ok, not_ready, not_blank, timeout, mismatch, refused, interrupted };
 
 struct JobResult {
   JobStatus status = JobStatus::ok;
-  std::uint16_t address = 0;  // timeout, mismatch
-  int answer = 0;             // refused: the answer word for 0x300
+  std::uint16_t address = 0;  // timeout, mismatch; interrupted: the address at work
+  int answer = 0;             // refused: the answer word for 0x300; interrupted: the signal
+  bool eprom_changed = false; // interrupted: programming had begun
 };
 
 // Addresses done so far out of `total`, and the address just handled.
 using JobProgress = std::function<void(std::size_t done, std::size_t total, std::uint16_t address)>;
+
+// Each job stops with status interrupted at its next step once a signal was
+// noted (see platform/interrupt.h); the PS 852 is switched all off first.
 
 // Set-up with the type, blank check, programming; cell 0, whose answer the
 // programming command leaves unchecked, is read back at the end.
@@ -54,7 +58,8 @@ JobResult ps852_burn(Ps852Link& link, const EpromImage& image, const JobProgress
 // On an opened link: all off, link test, plausibility read, every cell, all off.
 JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress);
 
-// The result in words, e.g. "time-out at address 0x123".
+// The result in words, e.g. "time-out at address 0x123"; an interrupted
+// burn says that the EPROM is partly programmed.
 std::string describe(const JobResult& result);
 
 }  // namespace vsk

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "eprom/programmer_device.h"
+#include "platform/interrupt.h"
 #include "platform/port_error.h"
 
 namespace vsk {
@@ -35,6 +36,9 @@ ProgrammerRun run_on_programmer(const ProgrammerChoice& choice, const SerialJob&
       run.result = serial(p.link(), choice.type.serial_code, progress);
       p.finish();
     }
+  } catch (const Interrupted& e) {
+    // Stopped before the job's own steps began.
+    run.result = {JobStatus::interrupted, 0, e.signal, false};
   } catch (const PortError& e) {
     run.device = ProgrammerRun::Device::unreachable;
     run.device_error = e.what();

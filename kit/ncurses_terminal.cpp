@@ -14,12 +14,14 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/colour_map.h"
 #include "kit/fatal.h"
 #include "kit/key_decoder.h"
 #include "model/cp437.h"
+#include "platform/interrupt.h"
 
 namespace vsk {
 
@@ -31,15 +33,16 @@ namespace {
 struct SignalRestore {
   termios tio{};
   bool have_tio = false;
-  char seq[96] = {};
+  char seq[160] = {};
   std::size_t seq_len = 0;
 };
 SignalRestore g_signal_restore;
 NcursesTerminal* g_guarded = nullptr;
 
-// Shows the cursor, resets the cursor shape and attributes and leaves the
-// alternate screen.
-constexpr char reset_sequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\r\n";
+// Shows the cursor, resets the cursor shape and attributes, puts the keypad
+// back into its normal mode and leaves the alternate screen: what the
+// normal end does, for terminals without a description of their own.
+constexpr char reset_sequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\r\n";
 
 const char* string_cap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
@@ -58,6 +61,32 @@ constexpr CtrlKey ctrl_keys[] = {
 };
 
 bool big_enough(const Terminal& t) { return LINES >= t.rows() && COLS >= t.cols(); }
+
+// The signal path's reset from the terminal's own description, in the order
+// of the normal end: attributes, cursor, cursor shape, keypad, screen.
+void prepare_signal_reset(const char* reset_shape) {
+  std::string seq;
+  // Written as they stand, so without the padding delays ("$<5>") that
+  // putp would turn into waits.
+  const auto add = [&seq](const char* cap) {
+    for (std::string_view s = cap; !s.empty();) {
+      const auto pad = s.find("$<");
+      const auto end = pad == std::string_view::npos ? pad : s.find('>', pad);
+      seq += s.substr(0, pad);
+      s = end == std::string_view::npos ? std::string_view{} : s.substr(end + 1);
+    }
+  };
+  for (const char* cap : {"sgr0", "cnorm"})
+    if (const char* s = string_cap(cap)) add(s);
+  if (reset_shape) add(reset_shape);
+  for (const char* cap : {"rmkx", "rmcup"})
+    if (const char* s = string_cap(cap)) add(s);
+  seq += "\r\n";
+  // Without the two that matter most the fixed sequence stays.
+  if (!string_cap("rmkx") || !string_cap("rmcup") || seq.size() > sizeof g_signal_restore.seq) return;
+  std::memcpy(g_signal_restore.seq, seq.data(), seq.size());
+  g_signal_restore.seq_len = seq.size();
+}
 
 }  // namespace
 
@@ -121,6 +150,7 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
   }
   st_->set_shape = string_cap("Ss");
   st_->reset_shape = string_cap("Se");
+  prepare_signal_reset(st_->reset_shape);
   clear();
   for (int r = 0; r < this->rows(); ++r)
     for (int c = 0; c < cols(); ++c) cell_changed(r, c);
@@ -336,6 +366,7 @@ void NcursesTerminal::tone(int /*divisor*/, int hundredths) {
 namespace {
 
 void on_signal(int signo) {
+  release_exclusive_ports();
   const auto& r = g_signal_restore;
   if (r.seq_len > 0) {
     [[maybe_unused]] auto n = write(STDOUT_FILENO, r.seq, r.seq_len);

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,10 +14,21 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/interrupt.h"
 #include "platform/port_error.h"
 
 namespace vsk {
 namespace {
+
+// Pseudo-terminal slaves (majors 136-143). Their exclusive mode outlives the
+// process that set it, for as long as the other side stays open: a program
+// killed with SIGKILL would keep every later open of the device refused.
+bool is_pseudo_terminal(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned major_number = major(st.st_rdev);
+  return major_number >= 136 && major_number <= 143;
+}
 
 bool looks_like_usb(const std::string& device) {
   return device.find("ttyUSB") != std::string::npos || device.find("ttyACM") != std::string::npos;
@@ -63,6 +76,10 @@ TermiosSerialPort::TermiosSerialPort(const std::string& device, const WarningSin
   fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) throw PortError(open_error_message("serial device", device, errno));
   auto fail = [&](const std::string& text) {
+    if (exclusive_) {
+      ::ioctl(fd_, TIOCNXCL);
+      unregister_exclusive_port(fd_);
+    }
     ::close(fd_);
     fd_ = -1;
     throw PortError(text);
@@ -71,9 +88,14 @@ TermiosSerialPort::TermiosSerialPort(const std::string& device, const WarningSin
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     fail(open_error_message("serial device", device, errno == EWOULDBLOCK ? EBUSY : errno));
   }
-  if (::ioctl(fd_, TIOCEXCL) != 0) {
+  // On a real port the exclusive mode ends with the last close, so a killed
+  // program leaves nothing behind; on a pseudo-terminal the lock alone keeps
+  // other programs of this toolset out.
+  exclusive_ = !is_pseudo_terminal(fd_);
+  if (exclusive_ && ::ioctl(fd_, TIOCEXCL) != 0) {
     fail("cannot take serial device " + device + " for this program alone: " + std::strerror(errno));
   }
+  if (exclusive_) register_exclusive_port(fd_);
   try {
     set_raw_9600(fd_);
   } catch (const std::system_error& e) {
@@ -84,10 +106,12 @@ TermiosSerialPort::TermiosSerialPort(const std::string& device, const WarningSin
 }
 
 TermiosSerialPort::~TermiosSerialPort() {
-  if (fd_ >= 0) {
+  if (fd_ < 0) return;
+  if (exclusive_) {
     ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
+    unregister_exclusive_port(fd_);
   }
+  ::close(fd_);
 }
 
 void TermiosSerialPort::gone(int err) const {
@@ -106,10 +130,11 @@ void TermiosSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) gone(errno);
     // Output buffer full: wait until there is room (a second at most).
-    pollfd p{fd_, POLLOUT, 0};
-    const int r = ::poll(&p, 1, 1000);
+    pollfd p[2] = {{fd_, POLLOUT, 0}, {interrupt_wake_fd(), POLLIN, 0}};
+    const int r = ::poll(p, p[1].fd >= 0 ? 2 : 1, 1000);
+    throw_if_interrupted();
     if (r == 0) throw PortError("serial device " + device_ + " does not take output");
-    if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) gone(0);
+    if (r > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL))) gone(0);
   }
 }
 
@@ -130,10 +155,12 @@ bool TermiosSerialPort::fill(Clock& clock, Micros deadline) {
     if (left.count() <= 0) return false;
     const timespec ts{static_cast<time_t>(left.count() / 1'000'000),
                       static_cast<long>(left.count() % 1'000'000) * 1000};
-    pollfd p{fd_, POLLIN, 0};
-    const int r = ::ppoll(&p, 1, &ts, nullptr);
+    // A signal that stops the job ends the wait at once.
+    pollfd p[2] = {{fd_, POLLIN, 0}, {interrupt_wake_fd(), POLLIN, 0}};
+    const int r = ::ppoll(p, p[1].fd >= 0 ? 2 : 1, &ts, nullptr);
+    throw_if_interrupted();
     if (r < 0 && errno != EINTR) gone(errno);
-    if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up = true;
+    if (r > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL))) hung_up = true;
   }
 }
 

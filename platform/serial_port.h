@@ -45,8 +45,10 @@ using WarningSink = std::function<void(const std::string&)>;
 std::optional<SerialByte> take_marked_byte(std::deque<std::uint8_t>& raw);
 
 // A tty opened raw at 9600 baud 8N1, modem lines ignored, for this program
-// alone (TIOCEXCL and an exclusive flock). Asks the driver for low latency
-// where it can; says so through `warn` when a USB adapter refuses.
+// alone: an exclusive flock, and on a real port TIOCEXCL, which is cleared on
+// every way out that can run code (see platform/interrupt.h). Asks the driver
+// for low latency where it can; says so through `warn` when a USB adapter
+// refuses. A wait for a byte ends with Interrupted when a job is stopped.
 class TermiosSerialPort final : public SerialPort {
  public:
   // Throws PortError naming the device and the remedy.
@@ -66,6 +68,7 @@ class TermiosSerialPort final : public SerialPort {
 
   std::string device_;
   int fd_ = -1;
+  bool exclusive_ = false;  // TIOCEXCL set (not on a pseudo-terminal)
   std::deque<std::uint8_t> raw_;  // bytes with the kernel's error marks
 };
 

@@ -10,6 +10,7 @@
 #include "formats/parameter_set.h"
 #include "formats/setup_file.h"
 #include "model/cp437.h"
+#include "platform/interrupt.h"
 #include "platform/local_date.h"
 #include "platform/progress_line.h"
 
@@ -24,6 +25,7 @@ int exit_status(JobStatus status) {
     case JobStatus::timeout: return kExitTimeout;
     case JobStatus::mismatch: return kExitMismatch;
     case JobStatus::refused: return kExitRefused;
+    case JobStatus::interrupted: break;
   }
   return kExitFailure;
 }
@@ -34,7 +36,10 @@ const char* const kExitHelp =
     "image without --raw), 3 programmer not reachable or not\n"
     "answering (link test failed), 4 EPROM not blank, 5 time-out (the address is named),\n"
     "6 EPROM reads back wrong (the address is named), 7 EPROM holds no known software\n"
-    "version, 8 verify found differences.\n"
+    "version, 8 verify found differences, 128 + the signal when stopped by one (130 Ctrl-C,\n"
+    "143 SIGTERM, 129 SIGHUP): the address reached is named and the port released, and an\n"
+    "EPROM that was being programmed is partly programmed (its next blank check refuses it);\n"
+    "a second Ctrl-C ends at once.\n"
     "Device \"sim\" is the simulated programmer; its EPROM is kept in .sim-eprom.bin in the\n"
     "current folder, or in PATH with \"sim:eprom=PATH\". Further options, joined by commas,\n"
     "are for tests: timeout=MS, paced, silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,\n"
@@ -73,13 +78,20 @@ void run_job(const ProgrammerChoice& choice, const std::string& verb, const Seri
   ProgressLine line(verb);
   const JobProgress progress = [&](std::size_t done, std::size_t total, std::uint16_t a) { line.update(done, total, a); };
   const auto warn = [](const std::string& w) { std::cerr << "vsk: " << w << '\n'; };
-  const ProgrammerRun run = run_on_programmer(choice, serial, ps852, progress, warn);
+  // Ctrl-C stops the job at its next step, so that the port is released and
+  // the address reached is told.
+  ProgrammerRun run;
+  {
+    InterruptGuard stop_in_order;
+    run = run_on_programmer(choice, serial, ps852, progress, warn);
+  }
   line.end();
   switch (run.device) {
     case ProgrammerRun::Device::unreachable: throw CommandFailure(kExitNotReady, run.device_error);
     case ProgrammerRun::Device::bad_name: throw CommandFailure(kExitFailure, run.device_error);
     case ProgrammerRun::Device::opened: break;
   }
+  if (run.result.status == JobStatus::interrupted) throw CommandFailure(128 + run.result.answer, describe(run.result));
   if (run.result.status != JobStatus::ok) throw CommandFailure(exit_status(run.result.status), describe(run.result));
 }
 

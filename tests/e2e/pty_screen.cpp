@@ -104,6 +104,19 @@ void PtyScreen::send(std::string_view bytes) {
   write_back(bytes.data(), bytes.size(), &master_);
 }
 
+void PtyScreen::signal(int signo) {
+  if (!exited_ && child_ > 0) ::kill(child_, signo);
+}
+
+std::string PtyScreen::up_key() {
+  std::string bytes;
+  vterm_output_set_callback(
+      vt_, [](const char* b, size_t len, void* user) { static_cast<std::string*>(user)->append(b, len); }, &bytes);
+  vterm_keyboard_key(vt_, VTERM_KEY_UP, VTERM_MOD_NONE);
+  vterm_output_set_callback(vt_, write_back, &master_);
+  return bytes;
+}
+
 bool PtyScreen::press_escape(const std::function<bool()>& taken, std::chrono::milliseconds timeout) {
   send("\x1b");
   return wait_until(taken, timeout);

@@ -76,6 +76,11 @@ class PtyScreen {
   PtyScreen& operator=(const PtyScreen&) = delete;
 
   void send(std::string_view bytes);
+  // Sends a signal to the program.
+  void signal(int signo);
+  // What this terminal would send for the Up key in the mode the program
+  // has set: "\x1b[A" normally, "\x1bOA" with the keypad in application mode.
+  std::string up_key();
   // ESC alone, then waits until `taken` holds: the screen shows that the
   // program has read the key. A terminal tells the ESC key from the start of
   // a sequence only by the gap after it, so the next key must not follow

@@ -1,6 +1,8 @@
 // The real vaskor in an 80-column xterm, as a technician would use it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <fstream>
 
 #include "e2e/vaskor_fixture.h"
@@ -108,6 +110,28 @@ TEST(VaskorLeave, NeeStaysJaEndsAndRestoresTheTerminal) {
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
   expect_terminal_restored(s);
+}
+
+// Ended by a signal, the program leaves the terminal as its normal end does:
+// screen, cursor, and the keypad back in its normal mode (else a shell in
+// tmux gets "^[OA" for Up).
+TEST(VaskorStart, SignalsRestoreTheTerminalAsTheNormalEndDoes) {
+  for (const int signo : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    VaskorRun run;
+    auto& s = run.start();
+    ASSERT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+    EXPECT_EQ(s.up_key(), "\x1bOA");  // the program's own keypad mode
+    s.signal(signo);
+    ASSERT_TRUE(s.wait_until([&] { return s.exited(); })) << s.screen_text();
+    expect_terminal_restored(s);
+    EXPECT_EQ(s.up_key(), "\x1b[A");
+  }
+  VaskorRun run;
+  auto& s = to_main_menu(run);
+  leave(s);
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(s.up_key(), "\x1b[A");
 }
 
 TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "eprom/sim/ps852_programmer.h"
 #include "eprom/sim/serial_programmer.h"
 #include "platform/parallel_port.h"
+#include "platform/interrupt.h"
 #include "platform/port_error.h"
 #include "sim_fixture.h"
 
@@ -103,6 +106,58 @@ TEST(SerialJobs, UncheckedFirstCellIsCheckedAfterTheBurn) {
   const auto r = serial_burn(link, kSerialType2732, image, {});
   EXPECT_EQ(r.status, JobStatus::mismatch);
   EXPECT_EQ(r.address, 0);
+}
+
+// Ctrl-C during a burn stops it after the cell at work: the chip keeps what
+// was programmed, the result names the address and that the EPROM is partly
+// programmed; a read stopped the same way leaves the image as it was.
+TEST(InterruptedJobs, StopAtTheAddressReachedAndSayWhatIsLeft) {
+  const EpromImage image = test::converted_image();
+  const auto interrupt_at = [](std::uint16_t at) {
+    return [at](std::size_t, std::size_t, std::uint16_t a) {
+      if (a == at) ::raise(SIGINT);
+    };
+  };
+  {
+    sim::SimEprom chip;
+    sim::SerialProgrammerModel model(chip);
+    sim::SimSerialPort port(model);
+    VirtualClock clock;
+    SerialLink link{port, clock};
+    InterruptGuard guard;
+    const JobResult r = serial_burn(link, kSerialType2732, image, interrupt_at(0x123));
+    EXPECT_EQ(r.status, JobStatus::interrupted);
+    EXPECT_EQ(r.address, 0x124);
+    EXPECT_EQ(r.answer, SIGINT);
+    EXPECT_EQ(describe(r),
+              "interrupted (Ctrl-C) at address 0x124: the EPROM is partly programmed, and a blank check will refuse it");
+    for (std::size_t a = 0; a <= 0x123; ++a) ASSERT_EQ(chip.cells[a], image[a]) << a;
+    for (std::size_t a = 0x124; a < kEpromSize; ++a) ASSERT_EQ(chip.cells[a], 0xFF) << a;
+  }
+  {
+    sim::SimEprom chip;
+    std::copy(image.begin(), image.end(), chip.cells.begin());
+    sim::SerialProgrammerModel model(chip);
+    sim::SimSerialPort port(model);
+    VirtualClock clock;
+    SerialLink link{port, clock};
+    InterruptGuard guard;
+    EpromImage kept{};
+    kept.fill(0x22);
+    const JobResult r = serial_read(link, kSerialType2732, kept, interrupt_at(0x400));
+    EXPECT_EQ(r.status, JobStatus::interrupted);
+    EXPECT_EQ(describe(r), "interrupted (Ctrl-C) at address 0x401: the EPROM is unchanged");
+    EXPECT_EQ(kept[0x300], 0x22);
+  }
+  Ps852Bench b(0, {.trace = true});
+  InterruptGuard guard;
+  const JobResult r = ps852_burn(b.link, image, interrupt_at(0x010));
+  EXPECT_EQ(r.status, JobStatus::interrupted);
+  EXPECT_EQ(r.address, 0x011);
+  EXPECT_TRUE(r.eprom_changed);
+  EXPECT_EQ(b.chip.cells[0x010], image[0x010]);
+  EXPECT_EQ(b.chip.cells[0x011], 0xFF);
+  EXPECT_EQ(b.model.latched_words().back(), 0u);  // all off
 }
 
 TEST(EpromType, Names) {

@@ -39,19 +39,25 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-// Runs a program in `cwd` (the current directory when empty).
-inline RunResult run_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
+// A program started and not yet waited for; its output goes to files.
+struct Started {
+  pid_t pid = -1;
+  std::filesystem::path out, err;
+};
+
+// Starts a program in `cwd` (the current directory when empty).
+inline Started start_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
                              const std::filesystem::path& cwd = {}) {
   namespace fs = std::filesystem;
   static int serial = 0;
   fs::path base = fs::temp_directory_path() /
                   ("vsk-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-  fs::path out = base.string() + ".out", err = base.string() + ".err";
+  Started started{-1, base.string() + ".out", base.string() + ".err"};
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
   std::string program = fs::absolute(binary).string();
@@ -60,31 +66,41 @@ inline RunResult run_program(const std::filesystem::path& binary, const std::vec
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   argv.push_back(nullptr);
-
-  RunResult r;
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    // A program that hangs is killed after a minute, so that the test fails
-    // instead of hanging with it.
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) started.pid = pid;
+  posix_spawn_file_actions_destroy(&actions);
+  return started;
+}
+
+// Waits for a started program and collects its output. One that hangs is
+// killed after a minute, so that the test fails instead of hanging with it.
+inline RunResult finish_program(const Started& started) {
+  RunResult r;
+  if (started.pid > 0) {
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, started.pid, 0));
     if (pidfd >= 0) {
       pollfd p{pidfd, POLLIN, 0};
       if (::poll(&p, 1, 60'000) == 0) {
-        ::kill(pid, SIGKILL);
+        ::kill(started.pid, SIGKILL);
         r.status = kHung;
       }
       ::close(pidfd);
     }
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    waitpid(started.pid, &wstatus, 0);
     if (WIFEXITED(wstatus) && r.status != kHung) r.status = WEXITSTATUS(wstatus);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  fs::remove(out);
-  fs::remove(err);
+  r.out = slurp(started.out);
+  r.err = slurp(started.err);
+  std::filesystem::remove(started.out);
+  std::filesystem::remove(started.err);
   return r;
+}
+
+// Runs a program in `cwd` (the current directory when empty).
+inline RunResult run_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                             const std::filesystem::path& cwd = {}) {
+  return finish_program(start_program(binary, args, cwd));
 }
 
 // Runs vsk in `cwd` (the current directory when empty).
