@@ -50,17 +50,17 @@ TEST_F(SetupFileTest, OtherSizesAreReadAndTold) {
     const char* notice;
   } cases[] = {
       {std::string(16, '\0'), 0, ""},
-      {"", 0, "setup_file_test.vsk has 0 bytes of the 16 of a setup record; the rest counts as zero"},
-      {"C", 0, "setup_file_test.vsk has 1 byte of the 16 of a setup record; the rest counts as zero"},
+      {"", 0, " has 0 bytes of the 16 of a setup record; the rest counts as zero"},
+      {"C", 0, " has 1 byte of the 16 of a setup record; the rest counts as zero"},
       {std::string(14, '\0') + "\x01" + std::string(100000 - 15, 'x'), 0x7801,
-       "setup_file_test.vsk is longer than the 16 bytes of a setup record; only the first 16 are used"},
+       " is longer than the 16 bytes of a setup record; only the first 16 are used"},
   };
   for (const auto& c : cases) {
     write(c.bytes);
     SetupRecord s;
     std::string notice = "left over";
     ASSERT_TRUE(read_setup_file(file, s, &notice).ok());
-    EXPECT_EQ(notice, c.notice);
+    EXPECT_EQ(notice, *c.notice ? file.filename().string() + c.notice : "");
     EXPECT_EQ(s.programmer_kind, c.kind);
   }
 }
