@@ -20,7 +20,6 @@
 #include "image/image_build.h"
 #include "model/feedback.h"
 #include "model/working_data.h"
-#include "support/fs_faults.h"
 #include "vsk/run_vsk.h"
 
 namespace vsk::e2e {
@@ -97,13 +96,26 @@ bool holds_open(pid_t pid, const std::string& device) {
   return false;
 }
 
-// Starts `vsk read` on the device and stops it with SIGINT once it holds the
-// port; its exit status.
-int read_stopped_by_ctrl_c(const std::string& device, const fs::path& dir) {
-  const auto started = test::start_program(test::vsk_binary(), {"read", "--port", device, "-o", "x.bin"}, dir);
+// Starts `vsk read` on the device as somebody without root's right to pass
+// a tty's exclusive mode (the test process runs threads, so it does not fork
+// to drop its rights).
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+test::Started start_read_as_nobody(const std::string& device, const fs::path& dir) {
+  return test::start_program(kSetpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                        test::vsk_binary().string(), "read", "--port", device, "-o", "x.bin"},
+                             dir);
+}
+
+void wait_until_it_holds(const test::Started& started, const std::string& device) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!holds_open(started.pid, device) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// `vsk read` stopped with SIGINT once it holds the port; its exit status.
+int read_stopped_by_ctrl_c(const std::string& device, const fs::path& dir) {
+  const auto started = start_read_as_nobody(device, dir);
+  wait_until_it_holds(started, device);
   ::kill(started.pid, SIGINT);
   return test::finish_program(started).status;
 }
@@ -111,6 +123,7 @@ int read_stopped_by_ctrl_c(const std::string& device, const fs::path& dir) {
 // Stopped with Ctrl-C or killed outright, a read on a pseudo-terminal leaves
 // the device free for the next run of anybody.
 TEST(VskStopped, PortIsFreeForTheNextRunAfterCtrlCOrKill) {
+  if (!fs::exists(kSetpriv)) GTEST_SKIP() << "no setpriv to run vsk without root's rights";
   sim::SimEprom chip;
   chip.cells[0x300] = 0x02;
   sim::SerialFaults silent;
@@ -120,19 +133,14 @@ TEST(VskStopped, PortIsFreeForTheNextRunAfterCtrlCOrKill) {
   TempDir dir;
   ::chmod(dir.path().c_str(), 0777);
   const std::string device = programmer.device();
-  const int result = test::run_unprivileged([&] {
-    if (read_stopped_by_ctrl_c(device, dir.path()) != 130) return 1;
-    // The next run is not refused as "in use by another program".
-    if (read_stopped_by_ctrl_c(device, dir.path()) != 130) return 2;
-    const auto killed = test::start_program(test::vsk_binary(), {"read", "--port", device, "-o", "x.bin"}, dir.path());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!holds_open(killed.pid, device) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ::kill(killed.pid, SIGKILL);
-    (void)test::finish_program(killed);
-    return read_stopped_by_ctrl_c(device, dir.path()) == 130 ? 0 : 3;
-  });
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(read_stopped_by_ctrl_c(device, dir.path()), 130);
+  // The next run is not refused as "in use by another program".
+  EXPECT_EQ(read_stopped_by_ctrl_c(device, dir.path()), 130);
+  const auto killed = start_read_as_nobody(device, dir.path());
+  wait_until_it_holds(killed, device);
+  ::kill(killed.pid, SIGKILL);
+  (void)test::finish_program(killed);
+  EXPECT_EQ(read_stopped_by_ctrl_c(device, dir.path()), 130);
   EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "x.bin"));
 }
 
