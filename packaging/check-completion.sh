@@ -25,7 +25,7 @@ expect "--help --version -h build burn convert read show verify " vsk ""
 expect "RADIO.BIN image.int job.dat jobs set.json " vsk show ""
 expect "jobs set.json " vsk build ""
 expect "RADIO.BIN image.int job.dat jobs " vsk convert --no-txt ""
-expect "--force --help --no-bin --no-int --no-txt --version -h " vsk convert -
+expect "--force --help --no-bin --no-int --no-txt --raw --version -h " vsk convert -
 expect "2732 2732A 2764 " vsk burn --type ""
 expect "ps852 serial " vsk read --programmer ""
 expect "jobs " vsk build --templates ""
