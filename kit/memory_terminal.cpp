@@ -53,17 +53,27 @@ bool MemoryTerminal::set_video_mode(int mode) {
   return false;
 }
 
+// The next key of the script, after any Ctrl-C the interrupt hook takes.
+Key MemoryTerminal::next_key() {
+  for (;;) {
+    if (script_.empty()) throw ScriptExhausted();
+    const Key k = script_.front();
+    if (!is_interrupt(k)) return k;
+    script_.pop_front();
+    run_interrupt();
+  }
+}
+
 Key MemoryTerminal::read_key() {
-  if (script_.empty()) throw ScriptExhausted();
-  Key k = script_.front();
+  const Key k = next_key();
   script_.pop_front();
   return note_key(k);
 }
 
 Key MemoryTerminal::peek_key() {
-  if (script_.empty()) throw ScriptExhausted();
+  const Key k = next_key();
   ++peeks_;
-  return script_.front();
+  return k;
 }
 
 bool MemoryTerminal::key_waiting() { return !script_.empty(); }

@@ -66,6 +66,8 @@ class MemoryTerminal : private OwnVirtualClock, public Terminal {
   void flush() override { ++flushes_; }
 
  private:
+  Key next_key();
+
   std::deque<Key> script_;
   std::vector<ToneRecord> tones_;
   std::int64_t waited_ms_ = 0;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/boxes.h"
 #include "kit/colour_map.h"
 #include "kit/fatal.h"
 #include "kit/key_decoder.h"
@@ -88,6 +89,17 @@ void prepare_signal_reset(const char* reset_shape) {
   g_signal_restore.seq_len = seq.size();
 }
 
+// Ctrl-C reaches the program as a key (the screens ask whether to leave)
+// instead of as SIGINT, which would drop unsaved work. The mode is kept as
+// the program's mode, so it comes back whenever curses takes the terminal
+// again; a SIGINT sent from elsewhere still ends the program in order.
+void ctrl_c_as_key() {
+  termios tio{};
+  if (tcgetattr(STDIN_FILENO, &tio) != 0) return;
+  tio.c_cc[VINTR] = _POSIX_VDISABLE;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &tio) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 struct NcursesTerminal::State {
@@ -122,6 +134,7 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  ctrl_c_as_key();
   if (has_colors()) {
     start_color();
     st_->colours = COLORS;
@@ -241,18 +254,21 @@ void NcursesTerminal::cursor_changed() {
 
 namespace {
 
-// Waits until the terminal holds the 80 x 25 screen; ESC gives up.
+// Waits until the terminal holds the 80 x 25 screen, with the message wrapped
+// to the terminal's width; ESC or Ctrl-C gives up.
 void wait_for_size(const Terminal& t) {
   while (!big_enough(t)) {
     erase();
-    const std::string msg = "Terminal too small: need " + std::to_string(t.cols()) + " x " +
-                            std::to_string(t.rows()) + ", have " + std::to_string(COLS) + " x " +
-                            std::to_string(LINES) + ". Enlarge the window.";
-    mvaddnstr(0, 0, msg.c_str(), COLS);
+    const std::string sizes = "need " + std::to_string(t.cols()) + " x " + std::to_string(t.rows()) + ", have " +
+                              std::to_string(COLS) + " x " + std::to_string(LINES);
+    const std::string msg = "Terminal too small: " + sizes + ". Enlarge the window, or press ESC to leave.";
+    const auto lines = wrap_text(msg, COLS);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i)
+      mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
     refresh();
     wint_t ch;
     const int rc = get_wch(&ch);
-    if (rc == OK && ch == 0x1B) throw FatalStop(msg);
+    if (rc == OK && (ch == 0x1B || ch == 0x03)) throw FatalStop("Terminal too small: " + sizes + ".");
   }
 }
 
@@ -333,11 +349,15 @@ std::optional<Key> NcursesTerminal::decode_one(bool wait) {
 }
 
 Key NcursesTerminal::peek_key() {
-  flush();
-  while (st_->pending.empty()) {
-    if (auto k = decode_one(true)) st_->pending.push_back(*k);
+  for (;;) {
+    flush();
+    while (st_->pending.empty()) {
+      if (auto k = decode_one(true)) st_->pending.push_back(*k);
+    }
+    if (!is_interrupt(st_->pending.front())) return st_->pending.front();
+    st_->pending.pop_front();
+    run_interrupt();
   }
-  return st_->pending.front();
 }
 
 Key NcursesTerminal::read_key() {

@@ -60,4 +60,15 @@ Key Terminal::note_key(Key k) {
   return k;
 }
 
+bool Terminal::is_interrupt(Key k) const { return k == keys::ctrl_c && interrupt_ && !in_interrupt_; }
+
+void Terminal::run_interrupt() {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{in_interrupt_};
+  in_interrupt_ = true;
+  interrupt_();
+}
+
 }  // namespace vsk

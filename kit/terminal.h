@@ -2,6 +2,7 @@
 // The screen the kit draws on: a grid of PC text cells, a cursor, the keyboard
 // and the clock. Backends: ncursesw for people, memory for tests.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,11 @@ class Terminal {
   // Gives the terminal back to the user (the fatal stop, the end).
   virtual void restore() {}
 
+  // Ctrl-C: the key never reaches the screen that waits for a key; `hook`
+  // runs instead (it may read keys itself, where Ctrl-C is an ordinary key,
+  // and may leave by an exception). Empty: Ctrl-C is an ordinary key.
+  void set_interrupt_hook(std::function<void()> hook) { interrupt_ = std::move(hook); }
+
  protected:
   // `clock` must outlive the terminal.
   Terminal(int rows, int cols, Clock& clock);
@@ -88,6 +94,10 @@ class Terminal {
   virtual void cursor_changed() {}
   // Applies Ins to the insert flag; backends call it on every key read.
   Key note_key(Key k);
+  // Whether `k` goes to the interrupt hook; backends take such a key from
+  // their input and then call run_interrupt().
+  bool is_interrupt(Key k) const;
+  void run_interrupt();
 
  private:
   Clock& clock_;
@@ -98,6 +108,8 @@ class Terminal {
   int cursor_col_ = 0;
   CursorShape shape_ = CursorShape::type5;
   bool insert_ = false;
+  std::function<void()> interrupt_;
+  bool in_interrupt_ = false;
 };
 
 }  // namespace vsk

@@ -115,6 +115,20 @@ bool leave_question(ShellContext& shell) {
   return shell_choice(shell, "Wilt U het programma verlaten?    ", "nee \n ja ", 8, 16, 2, 40) == 2;
 }
 
+void leave_question_anywhere(ShellContext& shell) {
+  Terminal& t = shell.terminal();
+  const SavedArea screen = save_area(t, 0, 0, t.rows(), t.cols());
+  const Bars bars = shell.bars;
+  const int row = t.cursor_row(), col = t.cursor_col();
+  const CursorShape shape = t.cursor_shape();
+  if (leave_question(shell)) throw LeaveRequested{};
+  shell.bars = bars;
+  restore_area(t, screen);
+  t.set_cursor(row, col);
+  t.set_cursor_shape(shape);
+  t.flush();
+}
+
 void run_main_menu_loop(ShellContext& shell, const ShellScreens& screens) {
   for (;;) {
     menu_bars(shell);

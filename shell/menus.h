@@ -23,4 +23,13 @@ void band_question(ShellContext& shell, const ShellScreens& screens);
 // The question before leaving; true for " ja ".
 bool leave_question(ShellContext& shell);
 
+// Thrown when the user confirms leaving on a screen other than the main menu
+// (Ctrl-C); start-up catches it and ends the program in order.
+struct LeaveRequested {};
+
+// Ctrl-C on any screen: the leave question over what is on show. " ja "
+// throws LeaveRequested; "nee" puts the screen, the bars and the cursor back
+// as they were, and the screen goes on waiting for its key.
+void leave_question_anywhere(ShellContext& shell);
+
 }  // namespace vsk

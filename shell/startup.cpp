@@ -42,6 +42,12 @@ struct HelpHookReset {
   ~HelpHookReset() { screen.set_help({}); }
 };
 
+// Likewise the terminal's Ctrl-C hook.
+struct InterruptHookReset {
+  Terminal& term;
+  ~InterruptHookReset() { term.set_interrupt_hook({}); }
+};
+
 void open_help(ShellContext& shell) {
   auto file = find_data_file(help_file_name, shell.folders);
   if (!file) fatal_stop(help_missing_text());
@@ -86,6 +92,10 @@ bool read_setup(ShellContext& shell, const MachineProbe& machine) {
 bool run_session(ShellContext& shell, const ShellScreens& screens, const MachineProbe& machine) {
   shell_bars(shell, title_text, "", bar_mode_title);
   if (!read_setup(shell, machine)) return false;
+  // From here on Ctrl-C asks whether to leave (before, any key ends anyway).
+  Terminal& term = shell.terminal();
+  InterruptHookReset reset_interrupt{term};
+  term.set_interrupt_hook([&shell] { leave_question_anywhere(shell); });
   show_start_screen(shell.terminal(), shell.palette, shell.bars, shell.data.setup.programmer_kind);
   screens.band_screen(shell);
   run_main_menu_loop(shell, screens);
@@ -132,7 +142,12 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   }
   term.flush();
 
-  const bool whole = run_session(shell, screens, machine);
+  bool whole = true;
+  try {
+    whole = run_session(shell, screens, machine);
+  } catch (const LeaveRequested&) {
+    // Confirmed on some screen: the same orderly end as from the main menu.
+  }
 
   if (mode43) term.set_video_mode(mode);
   restore_area(term, saved);

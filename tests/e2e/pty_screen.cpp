@@ -147,6 +147,7 @@ void PtyScreen::reap(bool block) {
   if (r == child_) {
     exited_ = true;
     if (WIFEXITED(status)) exit_status_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) end_signal_ = WTERMSIG(status);
   }
 }
 

@@ -101,6 +101,8 @@ class PtyScreen {
   // Waits for the program to end; its exit status, or nothing on a time-out
   // or when a signal ended it.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = generous_timeout);
+  // The signal that ended the program, once it has ended by one.
+  std::optional<int> end_signal() const { return end_signal_; }
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -123,6 +125,7 @@ class PtyScreen {
   pid_t child_ = -1;
   bool exited_ = false;
   std::optional<int> exit_status_;
+  std::optional<int> end_signal_;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   TermProps props_;

@@ -134,6 +134,26 @@ TEST(VaskorStart, SignalsRestoreTheTerminalAsTheNormalEndDoes) {
   EXPECT_EQ(s.up_key(), "\x1b[A");
 }
 
+// Ctrl-C in a menu asks the leave question instead of ending at once.
+TEST(VaskorLeave, CtrlCAsksTheLeaveQuestion) {
+  VaskorRun run;
+  auto& s = to_main_menu(run);
+  s.send("1");
+  ASSERT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
+  s.send("\x03");
+  ASSERT_TRUE(s.wait_for_texts({leave_question, " ja "})) << s.screen_text();
+  s.send(keys::enter);  // "nee": the Edit menu is back and goes on
+  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(leave_question) && s.screen_contains(" 5.Freq.band"); }))
+      << s.screen_text();
+  EXPECT_FALSE(s.exited());
+  s.send("\x03");
+  ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
+  s.send(keys::down);
+  s.send(keys::enter);
+  EXPECT_EQ(s.wait_exit(), 0);
+  expect_terminal_restored(s);
+}
+
 TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
   VaskorRun run;
   run.remove("setup.vsk");

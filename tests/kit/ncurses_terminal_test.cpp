@@ -41,6 +41,8 @@ TEST(NcursesTerminal, TerminalKeysBecomeBiosCodes) {
       {"\x1b[A", "4800"},    {"\x1b[6~", "5100"},   {"\x1b[3~", "5300"},   {"\x7f", "0E08"},
       {"\x08", "0E08"},      {"\t", "0F09"},        {"\x1b[Z", "0F00"},    {"\r", "1C0D"},
       {"1", "0231"},         {"ä", "0084"},
+      // Ctrl-C is a key, not SIGINT: a screen may ask before the program ends.
+      {"\x03", "2E03"},
   };
   PtyScreen s(probe());
   ASSERT_TRUE(s.wait_for_text("bottom"));
@@ -76,30 +78,46 @@ TEST(NcursesTerminal, FatalStopRestoresAndReportsFailure) {
 TEST(NcursesTerminal, EveryWayOutRestoresTheTerminal) {
   struct Case {
     const char* name;
-    std::string key;
+    std::string key;  // or, when empty, the signal
+    int signo;
     std::optional<int> status;
   };
   const Case cases[] = {
-      {"CtrlC", "\x03", std::nullopt},  // SIGINT: the signal ends it
-      {"Exit", "e", 3},
-      {"UncaughtException", "x", std::nullopt},  // abort after restoring
+      {"Exit", "e", 0, 3},
+      {"UncaughtException", "x", SIGABRT, std::nullopt},  // abort after restoring
+      // Signals from elsewhere end the program by themselves, after restoring.
+      {"SIGTERM", "", SIGTERM, std::nullopt},
+      {"SIGHUP", "", SIGHUP, std::nullopt},
+      {"SIGINT", "", SIGINT, std::nullopt},
   };
   for (const auto& c : cases) {
     PtyScreen s(probe());
     ASSERT_TRUE(s.wait_for_text("bottom")) << c.name;
-    s.send(c.key);
+    if (c.key.empty()) s.signal(c.signo);
+    else s.send(c.key);
     EXPECT_EQ(s.wait_exit(), c.status) << c.name;
+    if (c.signo != 0) {
+      EXPECT_EQ(s.end_signal(), c.signo) << c.name;
+    }
     EXPECT_FALSE(s.alt_screen()) << c.name;
     EXPECT_TRUE(s.cursor_visible()) << c.name;
   }
 }
 
+// The message wraps at the terminal's width and says how to leave; ESC and
+// Ctrl-C both do.
 TEST(NcursesTerminal, SmallTerminalGetsAMessage) {
-  PtyScreen s(probe(20));
-  EXPECT_TRUE(s.wait_for_text("Terminal too small: need 80 x 25, have 80 x 20. Enlarge the window."));
-  s.send(vsk::e2e::keys::esc);
-  EXPECT_EQ(s.wait_exit(), 70);
-  EXPECT_FALSE(s.alt_screen());
+  for (const char* leave : {"\x1b", "\x03"}) {
+    PtyScreen s({KIT_NCURSES_PROBE, {}, "", 12, 30, {}});
+    const std::vector<std::string> lines = {"Terminal too small: need 80 x", "25, have 30 x 12. Enlarge the",
+                                            "window, or press ESC to leave."};
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(2).starts_with(lines[2]); })) << s.screen_text();
+    for (std::size_t r = 0; r < lines.size(); ++r) EXPECT_EQ(s.row_text(static_cast<int>(r)).substr(0, 30), lines[r] + std::string(30 - lines[r].size(), ' '));
+    s.send(leave);
+    EXPECT_EQ(s.wait_exit(), 70);
+    EXPECT_FALSE(s.alt_screen());
+    EXPECT_TRUE(s.output().find("Terminal too small: need 80 x 25, have 30 x 12.") != std::string::npos);
+  }
 }
 
 TEST(NcursesTerminal, FortyThreeLinesNeedAFortyThreeLineTerminal) {

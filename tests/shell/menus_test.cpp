@@ -33,6 +33,32 @@ class MenuTest : public ::testing::Test {
   }
 };
 
+// The question over whatever is on show: "nee" puts screen, bars and cursor
+// back; " ja " leaves by LeaveRequested.
+TEST_F(MenuTest, LeaveQuestionAnywherePutsEverythingBackOrLeaves) {
+  shell_bars(shell, "A form's first line", "and its second", 0);
+  term.put_text(12, 30, "a form", 0x1E);
+  term.set_cursor(12, 31);
+  term.set_cursor_shape(CursorShape::type2);
+  const auto before = term.screen_text();
+  const Bars bars = shell.bars;
+
+  term.push_key(keys::enter);  // "nee"
+  leave_question_anywhere(shell);
+  EXPECT_TRUE(term.ever_showed("Wilt U het programma verlaten?"));
+  EXPECT_EQ(term.screen_text(), before);
+  EXPECT_EQ(term.attr_at(12, 30), 0x1E);
+  EXPECT_EQ(term.cursor_row(), 12);
+  EXPECT_EQ(term.cursor_col(), 31);
+  EXPECT_EQ(term.cursor_shape(), CursorShape::type2);
+  EXPECT_EQ(shell.bars.help_first, bars.help_first);
+  EXPECT_EQ(shell.bars.help_second, bars.help_second);
+
+  term.push_keys({keys::down, keys::enter});  // " ja "
+  EXPECT_THROW(leave_question_anywhere(shell), LeaveRequested);
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(MenuTest, MainMenuStandsAtItsRowAndColumnWithCentredTitle) {
   term.push_key('5');
   term.push_keys({keys::down, keys::enter});

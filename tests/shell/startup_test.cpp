@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "kit/fatal.h"
@@ -80,6 +81,20 @@ TEST_F(StartupTest, BackgroundCoversTheScreenInTextAttribute) {
   run();
   // While the start screen waits: no trace of what was there before.
   for (const auto& row : term.seen.front().rows) EXPECT_EQ(row.find('~'), std::string::npos) << row;
+}
+
+// Ctrl-C on any screen asks the leave question over it: after "nee" the screen
+// takes the next key, after " ja " the program ends as from the main menu.
+TEST_F(StartupTest, CtrlCAsksToLeaveOnAnyScreen) {
+  const auto before = term.screen_text();
+  term.push_keys({keys::space, '1', keys::ctrl_c, keys::enter,  // in the Edit menu: "nee"
+                  '1', keys::esc,                               // the Edit menu goes on
+                  keys::ctrl_c, keys::down, keys::enter});      // in the main menu: " ja "
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(term.times_showing("Wilt U het programma verlaten?"), 3);  // nee; ja after Down
+  EXPECT_EQ(log, (std::vector<ScreenCall>{{"band", 0}, {"admin", 0}}));
+  EXPECT_EQ(term.screen_text(), before);
 }
 
 TEST_F(StartupTest, MissingSetupFileShowsTheMessageAndEnds) {
