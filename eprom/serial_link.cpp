@@ -67,9 +67,14 @@ int serial_command(SerialLink& link, std::uint8_t code, std::span<const std::uin
   return (answer->line_status << 8) | answer->value;
 }
 
+Micros serial_setup_limit(const SerialTimeouts& t) {
+  return kSerialTypeAttempts * (3 * t.command + 2 * t.settle);
+}
+
 bool serial_setup(SerialLink& link, std::uint8_t type_code) {
   init_port(link);
   for (int attempt = 0; attempt < kSerialTypeAttempts; ++attempt) {
+    if (link.on_attempt) link.on_attempt(attempt + 1);
     wake_up(link);
     wake_up(link);
     if (type_echoed(link, type_code)) return true;

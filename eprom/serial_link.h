@@ -42,7 +42,15 @@ struct SerialLink {
   SerialPort& port;
   Clock& clock;
   SerialTimeouts timeouts{};
+  // Told before each try of the set-up (1 to kSerialTypeAttempts), so that a
+  // caller can say what it is waiting for; a silent programmer costs all of
+  // them.
+  std::function<void(int attempt)> on_attempt{};
 };
+
+// The longest a set-up with `timeouts` can wait for a programmer that never
+// answers: every try's two wake-ups with their pauses and the type command.
+Micros serial_setup_limit(const SerialTimeouts& timeouts);
 
 using AddressProgress = std::function<void(std::uint16_t address)>;
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <iostream>
 
 #include "apps/vsk/command.h"
@@ -78,12 +79,26 @@ void run_job(const ProgrammerChoice& choice, const std::string& verb, const Seri
   ProgressLine line(verb);
   const JobProgress progress = [&](std::size_t done, std::size_t total, std::uint16_t a) { line.update(done, total, a); };
   const auto warn = [](const std::string& w) { std::cerr << "vsk: " << w << '\n'; };
+  // A programmer that is off or not connected keeps the set-up waiting for
+  // every try: say what is awaited, and each try as it starts.
+  const SerialJob told_serial = [&](SerialLink& link, std::uint8_t type, const JobProgress& p) {
+    const auto limit = std::chrono::ceil<std::chrono::seconds>(serial_setup_limit(link.timeouts));
+    link.on_attempt = [&line, &choice, limit](int attempt) {
+      if (attempt == 1)
+        line.note("waiting for the programmer at " + choice.device + " to answer (" +
+                  std::to_string(kSerialTypeAttempts) + " tries, " + std::to_string(limit.count()) + " s at most)");
+      else
+        line.note("no answer yet; trying again (" + std::to_string(attempt) + " of " +
+                  std::to_string(kSerialTypeAttempts) + ")");
+    };
+    return serial(link, type, p);
+  };
   // Ctrl-C stops the job at its next step, so that the port is released and
   // the address reached is told.
   ProgrammerRun run;
   {
     InterruptGuard stop_in_order;
-    run = run_on_programmer(choice, serial, ps852, progress, warn);
+    run = run_on_programmer(choice, told_serial, ps852, progress, warn);
   }
   line.end();
   switch (run.device) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "eprom/sim/serial_programmer.h"
 
@@ -71,9 +73,28 @@ TEST(SerialSetup, SilentProgrammerIsNotReadyAfterFiveAttempts) {
 
 TEST(SerialSetup, WrongEchoTwiceThenReadyOnTheThirdAttempt) {
   Bench b(SerialFaults{.wrong_echoes = 2});
+  std::vector<int> tries;
+  b.link.on_attempt = [&](int attempt) { tries.push_back(attempt); };
   EXPECT_TRUE(serial_setup(b.link, kSerialType2732A));
   EXPECT_EQ(b.count(0x36), 3);
   EXPECT_EQ(b.model.type_code(), kSerialType2732A);
+  EXPECT_EQ(tries, (std::vector<int>{1, 2, 3}));  // told before each try, as it starts
+}
+
+// A caller can tell the user how long a silent programmer can keep it waiting.
+TEST(SerialSetup, SilentProgrammerIsToldEveryTryAndWaitsNoLongerThanTheLimit) {
+  Bench b(SerialFaults{.silent = true});
+  std::vector<std::pair<int, Micros>> tries;
+  b.link.on_attempt = [&](int attempt) { tries.push_back({attempt, b.clock.now()}); };
+  const Micros start = b.clock.now();
+  EXPECT_FALSE(serial_setup(b.link, kSerialType2732));
+  ASSERT_EQ(tries.size(), static_cast<std::size_t>(kSerialTypeAttempts));
+  for (std::size_t i = 0; i < tries.size(); ++i) {
+    EXPECT_EQ(tries[i].first, static_cast<int>(i) + 1);
+    EXPECT_EQ(tries[i].second - start, static_cast<long>(i) * (3 * pc_ticks(50) + Micros{120'000}));
+  }
+  EXPECT_EQ(b.clock.now() - start, serial_setup_limit(b.link.timeouts));
+  EXPECT_EQ(serial_setup_limit(SerialTimeouts{}), Micros{41'794'080});  // 5 x (3 x 50 ticks + 2 x 60 ms)
 }
 
 TEST(SerialSetup, EchoOnTheLastAttemptCountsAndOneMoreDoesNot) {
