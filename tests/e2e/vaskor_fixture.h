@@ -15,17 +15,33 @@ inline std::filesystem::path vaskor_binary() { return test::program("vaskor"); }
 
 inline std::filesystem::path demo_folder() { return test::source_data() / "demo"; }
 
+// What a run of the demo leaves in its folder (the simulated EPROM, printed
+// pages, files saved on a disk station): not part of the demo data, so a
+// copy leaves it out and every test starts from the shipped files.
+inline bool left_by_a_demo_run(const std::filesystem::path& p, bool in_station) {
+  const auto name = p.filename().string();
+  if (name == ".sim-eprom.bin" || p.extension() == ".prn") return true;
+  return in_station && name != ".gitkeep";
+}
+
 // Copies of the demo files (links followed) into `to`.
-inline void copy_demo(const std::filesystem::path& to) {
+inline void copy_demo_folder(const std::filesystem::path& from, const std::filesystem::path& to, bool station) {
   namespace fs = std::filesystem;
-  for (const auto& entry : fs::directory_iterator(demo_folder())) {
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    if (left_by_a_demo_run(entry.path(), station)) continue;
     auto target = to / entry.path().filename();
-    if (entry.is_directory())
-      fs::copy(entry.path(), target, fs::copy_options::recursive);
-    else
+    if (entry.is_directory()) {
+      // The demo's disk stations (vaskor.conf) ship empty.
+      const auto name = entry.path().filename().string();
+      copy_demo_folder(entry.path(), target, name == "vskdat" || name.starts_with("floppy-"));
+    } else {
       fs::copy_file(entry.path(), target);
+    }
   }
 }
+
+inline void copy_demo(const std::filesystem::path& to) { copy_demo_folder(demo_folder(), to, false); }
 
 inline constexpr const char* band_screen_prompt = "Bereiks keuze met de toets SPACE  of  TAB";
 
