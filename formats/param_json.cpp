@@ -400,7 +400,7 @@ Json admin_json(const AdminData& a) {
   out["receiver_option"] = choice_json(a.receiver_option, names_of("admin.receiver_option"));
   out["option_print"] = choice_json(a.option_print, names_of("admin.option_print"));
   out["according_to"] = text_out(a.according_to);
-  out["admin_date"] = date_for_display(a.admin_date);
+  out["admin_date"] = cp437_to_utf8(date_for_display(a.admin_date));
   out["made_by"] = text_out(a.made_by);
   out["remarks"] = Json::array();
   for (const auto& line : a.remarks) out["remarks"].push_back(text_out(line));
@@ -465,7 +465,9 @@ std::string write_param_json(const WorkingData& data) {
     else if (f.codec == Codec::special_tones) out[key] = data.special_tones;
   }
   const Identification& id = data.identification;
-  out["identification"] = {{"prom_date", date_for_display(id.prom_date)},
+  // A date that is none (any bytes from an image or a file) stays as it is,
+  // in code page 437 like every other text.
+  out["identification"] = {{"prom_date", cp437_to_utf8(date_for_display(id.prom_date))},
                            {"prom_number", id.prom_number},
                            {"software_version", id.software_version},
                            {"checksum", id.checksum},
@@ -474,7 +476,9 @@ std::string write_param_json(const WorkingData& data) {
   out["channels"] = Json::array();
   for (const auto& e : data.channels)
     if (e.number != kEmptyChannel) out["channels"].push_back(channel_json(e));
-  return out.dump(2) + "\n";
+  // Every text went through code page 437 above; should one ever not, it is
+  // written with U+FFFD rather than failing the whole set.
+  return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Outcome read_param_json_file(const std::filesystem::path& file, std::string& text) {

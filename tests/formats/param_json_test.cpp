@@ -380,5 +380,22 @@ TEST(Writer, UsesScreenFormsAndLeavesEmptyEntriesOut) {
   EXPECT_THAT(json, ::testing::Not(HasSubstr(R"("number": 99)")));
 }
 
+// Dates that are none, with any bytes a file or an image holds, are written
+// in code page 437 like every other text; the writer never fails on them.
+TEST(Writer, DatesThatAreNoneAreCodePage437Texts) {
+  WorkingData data = fresh();
+  data.admin.admin_date = std::string("05.1\x81.98", 8);
+  data.identification.prom_date = std::string("\xff\xe1.0:.9\x80", 8);
+  std::string json;
+  ASSERT_NO_THROW(json = write_param_json(data));
+  EXPECT_THAT(json, HasSubstr(R"("admin_date": "05.1ü.98")"));
+  EXPECT_THAT(json, HasSubstr("\"prom_date\": \"\u00a0ß.0:.9Ç\""));  // 0xFF is the no-break space
+  // Read back, a date that is none is refused by its key, not by the parser.
+  WorkingData back = fresh();
+  const Outcome o = read_param_json(json, back);
+  EXPECT_EQ(o.reason, Reason::bad_value);
+  EXPECT_EQ(o.where, "identification.prom_date");
+}
+
 }  // namespace
 }  // namespace vsk

@@ -330,6 +330,18 @@ TEST_F(VskCli, OneSizeRuleForImagesInShowAndConvert) {
   }
 }
 
+// Any byte of a data file's texts reaches the JSON as its code page 437
+// character, the administrative date included.
+TEST_F(VskCli, ShowJsonTakesEveryByteOfTheTexts) {
+  std::string bytes = slurp(test::source_data() / "hdata2u.nvr");
+  bytes[rec::kAdminDate + 3] = '\x81';  // the tens of the month
+  bytes[rec::kCustomer] = '\xE1';
+  write_text(dir_ / "odd.dat", bytes);
+  const auto j = show_json("odd.dat");
+  EXPECT_EQ(j["admin"]["admin_date"].get<std::string>().substr(3, 2), "ü");
+  EXPECT_EQ(j["admin"]["customer"].get<std::string>().substr(0, 2), "ß");
+}
+
 // The command line says in plain English what failed, for which file and why;
 // the editor's box texts and its "press any key" never show there.
 TEST_F(VskCli, FailuresAreToldInPlainEnglish) {
