@@ -74,12 +74,16 @@ JobResult serial_burn_steps(SerialLink& link, std::uint8_t type_code, const Epro
   return {};
 }
 
-JobResult serial_read_steps(SerialLink& link, std::uint8_t type_code, EpromImage& image, Steps& steps) {
+JobResult serial_read_steps(SerialLink& link, std::uint8_t type_code, EpromImage& image, VersionCheck check,
+                            Steps& steps) {
   if (!serial_setup(link, type_code)) return {JobStatus::not_ready, 0, 0};
   throw_if_interrupted();
   steps.at = 0x300;
   const int answer = serial_read_plausibility(link);
-  if (!plausible_version_answer(answer)) return {JobStatus::refused, 0x300, answer};
+  // Without the version test a byte is still only taken when it came clean.
+  if (check == VersionCheck::any_version && (answer < 0 || answer > 0xFF)) return {JobStatus::timeout, 0x300, 0};
+  if (check == VersionCheck::known_version && !plausible_version_answer(answer))
+    return {JobStatus::refused, 0x300, answer};
   EpromImage read = image;
   read[0x300] = static_cast<std::uint8_t>(answer & 0xFF);
   std::size_t done = 1;
@@ -114,11 +118,11 @@ JobResult ps852_burn_steps(Ps852Link& link, const EpromImage& image, Steps& step
   return {};
 }
 
-JobResult ps852_read_steps(Ps852Link& link, EpromImage& image, Steps& steps) {
+JobResult ps852_read_steps(Ps852Link& link, EpromImage& image, VersionCheck check, Steps& steps) {
   ps852_all_off(link);
   if (ps852_link_test(link) != 0) return {JobStatus::not_ready, 0, 0};
   const std::uint8_t version = ps852_read_byte(link, 0x300);
-  if (!plausible_version_answer(version)) {
+  if (check == VersionCheck::known_version && !plausible_version_answer(version)) {
     ps852_all_off(link);
     return {JobStatus::refused, 0x300, version};
   }
@@ -145,11 +149,11 @@ JobResult serial_burn(SerialLink& link, std::uint8_t type_code, const EpromImage
   }
 }
 
-JobResult serial_read(SerialLink& link, std::uint8_t type_code, EpromImage& image,
-                      const JobProgress& progress) {
+JobResult serial_read(SerialLink& link, std::uint8_t type_code, EpromImage& image, const JobProgress& progress,
+                      VersionCheck check) {
   Steps steps{progress};
   try {
-    return serial_read_steps(link, type_code, image, steps);
+    return serial_read_steps(link, type_code, image, check, steps);
   } catch (const Interrupted& e) {
     return steps.interrupted(e);
   }
@@ -165,10 +169,10 @@ JobResult ps852_burn(Ps852Link& link, const EpromImage& image, const JobProgress
   }
 }
 
-JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress) {
+JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress, VersionCheck check) {
   Steps steps{progress};
   try {
-    return ps852_read_steps(link, image, steps);
+    return ps852_read_steps(link, image, check, steps);
   } catch (const Interrupted& e) {
     ps852_all_off(link);
     return steps.interrupted(e);

@@ -48,15 +48,20 @@ using JobProgress = std::function<void(std::size_t done, std::size_t total, std:
 // programming command leaves unchecked, is read back at the end.
 JobResult serial_burn(SerialLink& link, std::uint8_t type_code, const EpromImage& image,
                       const JobProgress& progress);
+// Whether a read refuses an EPROM whose byte 0x300 names no known software
+// version (a read for use), or takes every byte as it is (a comparison).
+enum class VersionCheck { known_version, any_version };
+
 // Set-up, plausibility read, then every cell: 0x301..0xFFF as the menu reads
 // them and 0x000..0x2FF after. `image` changes only when the read passes.
-JobResult serial_read(SerialLink& link, std::uint8_t type_code, EpromImage& image,
-                      const JobProgress& progress);
+JobResult serial_read(SerialLink& link, std::uint8_t type_code, EpromImage& image, const JobProgress& progress,
+                      VersionCheck check = VersionCheck::known_version);
 
 // On an opened link: all off, link test, blank check, idle, each byte, all off.
 JobResult ps852_burn(Ps852Link& link, const EpromImage& image, const JobProgress& progress);
 // On an opened link: all off, link test, plausibility read, every cell, all off.
-JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress);
+JobResult ps852_read(Ps852Link& link, EpromImage& image, const JobProgress& progress,
+                     VersionCheck check = VersionCheck::known_version);
 
 // The result in words, e.g. "time-out at address 0x123"; an interrupted
 // burn says that the EPROM is partly programmed.

@@ -2,6 +2,7 @@
 // EPROM image, converted as the editor converts before saving or burning.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ struct BuildOptions {
   std::string dat;
   std::string bin;
   std::string templates;
+  bool raw = false;
 };
 
 // What a failed set leaves, for the message.
@@ -50,6 +52,14 @@ void run_build(const BuildOptions& opt) {
   if (Outcome o = converted.channels; !o.ok()) {
     o.path = opt.params;
     fail(kExitFailure, o);
+  }
+  // What a burn refuses is not built either: an EPROM of it would not read
+  // back.
+  EpromImage image{};
+  std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
+  if (Outcome o = check_radio_image(image); !o.ok() && !opt.raw) {
+    o.path = opt.params;
+    fail(kExitFailure, o, "--raw builds it all the same");
   }
   // Both outputs are replaced, or neither.
   const std::pair<const std::string&, ParameterFile> outputs[] = {{opt.bin, ParameterFile::image},
@@ -80,10 +90,14 @@ void add_build_command(CLI::App& app) {
   cmd->add_option("--dat", opt->dat, "write the data file (.DAT)");
   cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes)");
   add_templates_option(*cmd, opt->templates);
+  cmd->add_flag("--raw", opt->raw,
+                "Build even when the software version is not one an EPROM read takes (1 or 2), which vsk burn "
+                "refuses without --raw");
   cmd->footer(
       "Keys missing from the JSON keep their start-up defaults. identification.checksum and "
       "checksum_complement are computed by the conversion; values given for them are ignored. "
-      "Nothing is written when a value is refused, a frequency cannot be stored or the template is missing.");
+      "Nothing is written when a value is refused, a frequency cannot be stored, the template is missing or the "
+      "software version is one vsk burn refuses; the two outputs are replaced together or not at all.");
   cmd->callback([opt] { run_build(*opt); });
 }
 

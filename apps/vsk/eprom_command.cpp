@@ -113,8 +113,9 @@ void run_job(const ProgrammerChoice& choice, const std::string& verb, const Seri
 EpromImage image_for_file(const std::filesystem::path& file, const std::string& templates, bool check_whole) {
   EpromImage image{};
   if (Outcome o = eprom_image_of(file, data_folders(templates), local_today(), image); !o.ok()) fail(kExitUsage, o);
-  const ParameterFile kind = parameter_file_kind(file);
-  if (check_whole && (kind == ParameterFile::image || kind == ParameterFile::intel_hex)) {
+  // A parameter set converted with a software version no EPROM read takes
+  // is refused too: a burn would give an EPROM that nothing reads back.
+  if (check_whole) {
     if (Outcome o = check_radio_image(image); !o.ok()) {
       o.path = file;
       fail(kExitUsage, o, "--raw burns it as it stands");

@@ -38,7 +38,8 @@ ProgrammerChoice chosen_programmer(const ProgrammerOptions& options);
 void run_job(const ProgrammerChoice& choice, const std::string& verb, const SerialJob& serial, const Ps852Job& ps852);
 
 // The 4096 bytes of a file, to burn or to compare (see eprom_image_of);
-// with `check_whole`, an image file must also be a whole radio image.
+// with `check_whole`, it must also be a whole radio image (checksum and a
+// known software version), whatever the kind of file.
 // Throws CommandFailure(kExitUsage).
 EpromImage image_for_file(const std::filesystem::path& file, const std::string& templates, bool check_whole);
 

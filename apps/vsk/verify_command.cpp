@@ -28,8 +28,11 @@ void run_verify(const VerifyOptions& options) {
   EpromImage chip{};
   run_job(
       choice, "reading",
-      [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, chip, p); },
-      [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, chip, p); });
+      // The bytes are compared whatever software version they name.
+      [&](SerialLink& link, std::uint8_t type, const JobProgress& p) {
+        return serial_read(link, type, chip, p, VersionCheck::any_version);
+      },
+      [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, chip, p, VersionCheck::any_version); });
   std::size_t differences = 0;
   std::size_t first = 0;
   for (std::size_t a = kEpromSize; a-- > 0;) {

@@ -257,6 +257,37 @@ TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
   EXPECT_EQ(w.run({"burn", "good.bin"}).status, 0);
 }
 
+// A parameter set whose software version no EPROM read takes: vsk build and
+// vsk burn refuse it alike, unless --raw; an EPROM burnt from it all the same
+// is refused by vsk read, and vsk verify still compares its bytes.
+TEST(VskEprom, UnknownSoftwareVersionIsRefusedByBuildAndBurnAlike) {
+  Workshop w;
+  std::ofstream(w.dir.path / "v0.json") << R"({"identification": {"software_version": 0}})";
+  auto r = w.run({"build", "v0.json", "--templates", ".", "--bin", "v0.bin", "--dat", "v0.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "vsk: v0.json: not a whole radio image: byte 0x300 is 0x00, whose software version 0 is not 1 or 2 "
+            "(--raw builds it all the same)\n");
+  EXPECT_FALSE(fs::exists(w.dir.path / "v0.bin"));
+  EXPECT_FALSE(fs::exists(w.dir.path / "v0.dat"));
+  r = w.run({"burn", "v0.json"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("whose software version 0 is not 1 or 2 (--raw burns it as it stands)"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(w.chip()));
+  EXPECT_EQ(w.run({"build", "v0.json", "--templates", ".", "--dat", "v0.dat", "--raw"}).status, 0);
+  r = w.run({"burn", "v0.dat"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  r = w.run({"burn", "--raw", "v0.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(w.run({"read", "-o", "back.bin"}).status, 7);
+  r = w.run({"verify", "v0.dat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("EPROM matches v0.dat"), std::string::npos) << r.out;
+  r = w.run({"verify", "hdata2u.nvr"});
+  EXPECT_EQ(r.status, 8) << r.err;
+}
+
 // The README's examples one after the other, as a technician types them.
 TEST(VskEprom, ReadmeExamplesChain) {
   Workshop w;

@@ -85,7 +85,8 @@ TEST_F(VskCli, BuildsTheChannelBlockAndShowsItBack) {
   }
 }
 
-// What show prints, build takes, and the same bytes come out.
+// What show prints, build takes, and the same bytes come out. Software
+// version 17 takes all six bits, and --raw, since no EPROM read takes it.
 TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
   std::string json = R"({"band": 3, "tone_system": 2, "tx_lead_time": 250, "encoder_a": "1V3H5",
     "group_call_tone": "G", "special_tones": [300, 3000, 1750, 2135, 1000],
@@ -94,12 +95,12 @@ TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
               "remarks": ["", "Kanal 3: nur Notbetrieb"]},
     "channels": [{"number": 12, "tx_frequency": "430.02500", "rx_frequency": "420.01000", "tx_tone": 7, "rx_tone": 37},
                  {"number": 3, "tx_frequency": "390.00000", "rx_frequency": "454.00000", "tx_power": 0}]})";
-  ASSERT_EQ(build(json, {"--dat", "a.dat", "--bin", "a.bin"}).status, 0);
+  ASSERT_EQ(build(json, {"--dat", "a.dat", "--bin", "a.bin", "--raw"}).status, 0);
   auto shown = vsk({"show", "--json", "a.dat"});
   ASSERT_EQ(shown.status, 0) << shown.err;
   write_text(dir_ / "shown.json", shown.out);
   auto again = vsk({"build", "shown.json", "--templates", test::source_data().string(), "--dat", "b.dat",
-                    "--bin", "b.bin"});
+                    "--bin", "b.bin", "--raw"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(slurp(dir_ / "b.bin"), slurp(dir_ / "a.bin"));
   EXPECT_EQ(slurp(dir_ / "b.dat"), slurp(dir_ / "a.dat"));
@@ -109,7 +110,8 @@ TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
   auto from_bin = vsk({"show", "--json", "a.bin"});
   ASSERT_EQ(from_bin.status, 0) << from_bin.err;
   write_text(dir_ / "from_bin.json", from_bin.out);
-  ASSERT_EQ(vsk({"build", "from_bin.json", "--templates", test::source_data().string(), "--bin", "c.bin"}).status, 0);
+  ASSERT_EQ(
+      vsk({"build", "from_bin.json", "--templates", test::source_data().string(), "--bin", "c.bin", "--raw"}).status, 0);
   EXPECT_EQ(slurp(dir_ / "c.bin"), slurp(dir_ / "a.bin"));
   EXPECT_THAT(shown.out, HasSubstr(R"("customer": "Jürgen Größe")"));
   EXPECT_THAT(shown.out, HasSubstr(R"("prom_date": "05.10.98")"));
