@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "eprom/programmer_device.h"
+#include "eprom/sim/sim_device.h"
 #include "platform/interrupt.h"
 #include "platform/port_error.h"
 
@@ -42,9 +43,12 @@ ProgrammerRun run_on_programmer(const ProgrammerChoice& choice, const SerialJob&
   } catch (const PortError& e) {
     run.device = ProgrammerRun::Device::unreachable;
     run.device_error = e.what();
-  } catch (const std::runtime_error& e) {
-    // A simulator option that is not known, or its chip file.
+  } catch (const sim::BadSimOption& e) {
     run.device = ProgrammerRun::Device::bad_name;
+    run.device_error = e.what();
+  } catch (const std::runtime_error& e) {
+    // The simulated chip's file.
+    run.device = ProgrammerRun::Device::failed;
     run.device_error = e.what();
   }
   return run;

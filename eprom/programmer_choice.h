@@ -31,7 +31,9 @@ using SerialJob = std::function<JobResult(SerialLink&, std::uint8_t type_code, c
 using Ps852Job = std::function<JobResult(Ps852Link&, const JobProgress&)>;
 
 struct ProgrammerRun {
-  enum class Device { opened, unreachable, bad_name } device = Device::opened;
+  // bad_name: a simulator option that is not known or out of range; failed:
+  // the simulated chip's file.
+  enum class Device { opened, unreachable, bad_name, failed } device = Device::opened;
   std::string device_error;  // why the device could not be used
   JobResult result;          // the job's, when the device opened
   bool ok() const { return device == Device::opened && result.status == JobStatus::ok; }

@@ -12,7 +12,7 @@ namespace {
 sim::SimDevice sim_device(const std::string& device) {
   std::string error;
   auto d = sim::parse_sim_device(device, error);
-  if (!d) throw std::runtime_error(error);
+  if (!d) throw sim::BadSimOption(error);
   return *d;
 }
 

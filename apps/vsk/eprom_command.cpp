@@ -103,7 +103,8 @@ void run_job(const ProgrammerChoice& choice, const std::string& verb, const Seri
   line.end();
   switch (run.device) {
     case ProgrammerRun::Device::unreachable: throw CommandFailure(kExitNotReady, run.device_error);
-    case ProgrammerRun::Device::bad_name: throw CommandFailure(kExitFailure, run.device_error);
+    case ProgrammerRun::Device::bad_name: throw CommandFailure(kExitUsage, run.device_error);
+    case ProgrammerRun::Device::failed: throw CommandFailure(kExitFailure, run.device_error);
     case ProgrammerRun::Device::opened: break;
   }
   if (run.result.status == JobStatus::interrupted) throw CommandFailure(128 + run.result.answer, describe(run.result));

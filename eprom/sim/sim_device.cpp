@@ -7,7 +7,9 @@
 namespace vsk::sim {
 namespace {
 
-std::optional<long> parse_number(std::string_view v) {
+// A number 0..max, decimal or 0x hexadecimal; nothing for any other text,
+// and for one out of range.
+std::optional<long> parse_number(std::string_view v, long max) {
   int base = 10;
   if (v.starts_with("0x") || v.starts_with("0X")) {
     v.remove_prefix(2);
@@ -15,8 +17,21 @@ std::optional<long> parse_number(std::string_view v) {
   }
   long n = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n, base);
-  if (ec != std::errc() || end != v.data() + v.size() || v.empty() || n < 0) return std::nullopt;
+  if (ec != std::errc() || end != v.data() + v.size() || v.empty() || n < 0 || n > max) return std::nullopt;
   return n;
+}
+
+bool is_number_key(std::string_view key) {
+  for (std::string_view k : {"timeout", "access-cost", "wrong-echo", "silent-at", "mismatch-at", "line-error-at"})
+    if (key == k) return true;
+  return false;
+}
+
+long max_of(std::string_view key) {
+  if (key == "timeout") return kMaxSimTimeoutMs;
+  if (key == "access-cost") return kMaxSimAccessCostUs;
+  if (key == "wrong-echo") return kMaxSimWrongEchoes;
+  return kMaxSimAddress;
 }
 
 // Applies one option; false when it is unknown or its value bad.
@@ -33,12 +48,11 @@ bool apply(SimDevice& d, std::string_view key, std::optional<std::string_view> v
     d.eprom_file = std::string(*value);
     return true;
   }
-  const auto n = parse_number(*value);
+  const auto n = parse_number(*value, max_of(key));
   if (!n) return false;
   if (key == "timeout") d.timeout = Micros{*n * 1000};
   else if (key == "access-cost") d.ps852.access_cost = Micros{*n};
   else if (key == "wrong-echo") d.serial.wrong_echoes = static_cast<int>(*n);
-  else if (*n > 0xFFFF) return false;
   else if (key == "silent-at") d.serial.silent_at = static_cast<std::uint16_t>(*n);
   else if (key == "mismatch-at") d.serial.mismatch_at = static_cast<std::uint16_t>(*n);
   else if (key == "line-error-at") d.serial.line_error_at = static_cast<std::uint16_t>(*n);
@@ -66,6 +80,7 @@ std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& er
     if (eq != std::string_view::npos) value = item.substr(eq + 1);
     if (!apply(d, key, value)) {
       error = "bad simulator option '" + std::string(item) + "' in " + std::string(name);
+      if (is_number_key(key)) error += " (" + std::string(key) + " takes a number 0 to " + std::to_string(max_of(key)) + ")";
       return std::nullopt;
     }
   }

@@ -10,6 +10,7 @@
 // Addresses in decimal or 0x hexadecimal. The fault options are for tests.
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,18 @@ struct SimDevice {
   bool paced = false;
   SerialFaults serial;
   Ps852Options ps852;
+};
+
+// Bounds of the numbers: far beyond any use, and within what the time
+// arithmetic holds.
+inline constexpr long kMaxSimTimeoutMs = 3'600'000;   // an hour
+inline constexpr long kMaxSimAccessCostUs = 1'000'000;  // a second per port access
+inline constexpr long kMaxSimWrongEchoes = 1000;
+inline constexpr long kMaxSimAddress = 0xFFFF;
+
+// Thrown by the programmer openers for a device name parse_sim_device refuses.
+struct BadSimOption : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Nothing and `error` set for an unknown option or a bad value.

@@ -155,7 +155,12 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
       {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin, .int, .hex, .dat or .json"},
       {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: cannot be opened: No such file or directory"},
       {"short image", {"burn", "short.bin"}, 2, "shorter than an EPROM image (10 bytes, at least 3293 are needed)"},
-      {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 1, "bad simulator option 'loud'"},
+      {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 2, "bad simulator option 'loud'"},
+      {"time-out beyond its bound", {"burn", "--port", "sim:timeout=9223372036854775807", "hdata2u.nvr"}, 2,
+       "(timeout takes a number 0 to 3600000)"},
+      {"access cost beyond its bound",
+       {"burn", "--programmer", "ps852", "--port", "sim:access-cost=9223372036854775807", "hdata2u.nvr"}, 2,
+       "(access-cost takes a number 0 to 1000000)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
