@@ -357,14 +357,41 @@ void read_channels(const Json& v, const std::string& path, int band, ChannelTabl
 // ---- the whole set ----
 
 Json parse(std::string_view text) {
-  std::vector<std::set<std::string>> keys_by_level;
+  // Where the parser is, so that a key given twice is named by its whole path.
+  struct Level {
+    bool array = false;
+    std::string key;          // an object's member being read
+    std::size_t elements = 0;  // an array's elements begun
+    std::set<std::string> keys;
+  };
+  std::vector<Level> levels;
+  const auto path_here = [&] {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+      path = levels[i].array ? element_path(path, levels[i].elements - 1) : member_path(path, levels[i].key);
+    return path;
+  };
   auto check = [&](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
     using E = nlohmann::json::parse_event_t;
     if (depth > kMaxDepth) refuse("", "nested too deeply");
-    if (event == E::object_start) keys_by_level.emplace_back();
-    if (event == E::object_end) keys_by_level.pop_back();
-    if (event == E::key && !keys_by_level.back().insert(parsed.get<std::string>()).second)
-      refuse(parsed.get<std::string>(), "key appears twice");
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        if (!levels.empty() && levels.back().array) ++levels.back().elements;
+        levels.push_back({event == E::array_start, {}, 0, {}});
+        break;
+      case E::object_end:
+      case E::array_end: levels.pop_back(); break;
+      case E::key: {
+        const std::string key = parsed.get<std::string>();
+        if (!levels.back().keys.insert(key).second) refuse(member_path(path_here(), key), "key appears twice");
+        levels.back().key = key;
+        break;
+      }
+      case E::value:
+        if (!levels.empty() && levels.back().array) ++levels.back().elements;
+        break;
+    }
     return true;
   };
   try {

@@ -122,6 +122,13 @@ Settings load_settings(const std::filesystem::path& file, std::vector<std::strin
                      " bytes, which no settings file comes near; the defaults are used");
     return s;
   }
+  // The first faulty lines are told one by one, the rest only counted, so
+  // that a file of nothing but faults still fits a notice.
+  const std::size_t errors_before = errors.size();
+  std::size_t faults = 0;
+  const auto fault = [&](std::string text) {
+    if (faults++ < kSettingsErrorsTold) errors.push_back(std::move(text));
+  };
   std::string_view rest = bytes;
   for (int number = 1; !rest.empty(); ++number) {
     const auto nl = rest.find('\n');
@@ -132,17 +139,22 @@ Settings load_settings(const std::filesystem::path& file, std::vector<std::strin
     const std::string where = name + ":" + std::to_string(number) + ": ";
     const auto eq = text.find('=');
     if (eq == std::string_view::npos) {
-      errors.push_back(where + "expected 'key = value'");
+      fault(where + "expected 'key = value'");
       continue;
     }
     const std::string_view key = trim(text.substr(0, eq));
     const std::string_view value = trim(text.substr(eq + 1));
     const auto result = apply(s, key, value);
     if (!result) {
-      errors.push_back(where + "unknown key '" + std::string(key) + "'");
+      fault(where + "unknown key '" + std::string(key) + "'");
     } else if (*result) {
-      errors.push_back(where + "bad value for '" + std::string(key) + "': " + **result);
+      fault(where + "bad value for '" + std::string(key) + "': " + **result);
     }
+  }
+  if (faults > errors.size() - errors_before) {
+    const std::size_t more = faults - (errors.size() - errors_before);
+    errors.push_back(name + ": " + std::to_string(more) + " more faulty " + (more == 1 ? "line" : "lines") +
+                     " (their keys keep the defaults)");
   }
   return s;
 }

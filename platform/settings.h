@@ -46,11 +46,16 @@ struct Settings {
 // The defaults, with "~" expanded from $HOME.
 Settings default_settings();
 
+// Faulty lines told one by one; the others are counted in one more error.
+inline constexpr std::size_t kSettingsErrorsTold = 5;
+
 // Reads the settings file. A missing file gives the defaults and no error;
 // one that is a folder, cannot be read or is larger than kMaxSettingsSize
 // gives the defaults and says so.
 // Each faulty line is reported as "vaskor.conf:7: unknown key 'foo'" (file
-// name and line number) and leaves that key at its default.
+// name and line number) and leaves that key at its default; after
+// kSettingsErrorsTold of them, "vaskor.conf: 12 more faulty lines ..." counts
+// the rest.
 Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors);
 
 // "vaskor.conf" in `cwd` when it exists there, otherwise in the first of

@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"unknown_channel", with_channels(R"({"number": 1, "tx_frequency": "146.01250",
                   "rx_frequency": "146.01250", "power": 1})"), "channels[0].power", "unknown key"},
         Refusal{"duplicate_key", R"({"band": 1, "band": 2})", "band", "twice"},
+        Refusal{"duplicate_in_admin", R"({"admin": {"customer": "a", "customer": "b"}})", "admin.customer", "twice"},
+        Refusal{"duplicate_in_second_channel",
+                with_channels(std::string(kChannel146) + R"(, {"number": 1, "tx_power": 0, "tx_power": 1})"),
+                "channels[1].tx_power", "twice"},
+        Refusal{"duplicate_after_an_array", R"({"special_tones": [1, 2], "admin": {"client": "a", "client": "b"}})",
+                "admin.client", "twice"},
         // Wrong types.
         Refusal{"string_for_int", R"({"tx_lead_time": "140"})", "tx_lead_time", "integer"},
         Refusal{"float_for_int", R"({"tx_lead_time": 140.0})", "tx_lead_time", "integer"},

@@ -193,6 +193,23 @@ TEST_F(SettingsFile, UnreadableFileIsToldAndGivesTheDefaults) {
   }
 }
 
+// A file of nothing but faults is told by its first lines and a count.
+TEST_F(SettingsFile, ManyFaultyLinesAreCounted) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "k" + std::to_string(i) + "=1\n";
+  text += "serial_device = sim\n";
+  std::vector<std::string> errors;
+  const Settings s = load_settings(write(text), errors);
+  ASSERT_EQ(errors.size(), kSettingsErrorsTold + 1);
+  EXPECT_EQ(errors.front(), "vaskor.conf:1: unknown key 'k0'");
+  EXPECT_EQ(errors[kSettingsErrorsTold - 1], "vaskor.conf:5: unknown key 'k4'");
+  EXPECT_EQ(errors.back(), "vaskor.conf: 4995 more faulty lines (their keys keep the defaults)");
+  EXPECT_EQ(s.serial_device, "sim");
+  errors.clear();
+  (void)load_settings(write("a\nb\nc\nd\ne\nf\n"), errors);
+  EXPECT_EQ(errors.back(), "vaskor.conf: 1 more faulty line (their keys keep the defaults)");
+}
+
 TEST_F(SettingsFile, ErrorsDoNotStopTheRestOfTheFile) {
   std::vector<std::string> errors;
   const Settings s = load_settings(write("bogus = 1\nserial_device = sim\nalso_bogus\n"), errors);

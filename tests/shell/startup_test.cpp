@@ -215,6 +215,21 @@ TEST_F(StartupTest, FaultySettingsAreToldAndDefaultsKept) {
   EXPECT_EQ(term.keys_left(), 0u);
 }
 
+// A settings file of thousands of faulty lines is told in one notice that
+// fits the screen: its first faults and how many more.
+TEST_F(StartupTest, ThousandsOfFaultySettingsFitTheNotice) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "k" + std::to_string(i) + "=1\n";
+  write("vaskor.conf", text);
+  term.push_key(keys::space);  // the notice
+  keys_to_leave();
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(term.ever_showed("vaskor.conf:1:"));
+  EXPECT_TRUE(term.ever_showed("4995 more faulty"));
+  EXPECT_FALSE(term.ever_showed("vaskor.conf:6:"));
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(StartupTest, F1InAMenuShowsTheTextOfItsChapterAndItem) {
   write("help.txt",
         "%%\r\n5,0:1\r\n5,3:2\r\n%%\r\n.1\r\nAlgemeen\r\nText one\r\n.2\r\nDerde punt\r\n"
