@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <filesystem>
+#include <string_view>
 #include <iostream>
 
 #include "apps/vsk/command.h"
 #include "formats/data_folders.h"
 #include "formats/outcome_text.h"
+#include "formats/parameter_set.h"
 
 namespace vsk::cli {
 
@@ -29,6 +32,20 @@ DataFolders data_folders(const std::string& templates) {
   DataFolders folders;
   if (!templates.empty()) folders.first.push_back(templates);
   return folders;
+}
+
+// An argument that the parser took for an option but that names a file: an
+// existing one, or one with the extension of a file the commands take.
+const char* dashed_file_name(int argc, char** argv) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-' || arg.starts_with("--")) continue;
+    std::error_code ec;
+    if (std::filesystem::exists(std::string(arg), ec) || has_parameter_file_extension(std::string(arg)))
+      return argv[i];
+  }
+  return nullptr;
 }
 
 }  // namespace vsk::cli
@@ -58,6 +75,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    if (const char* file = dashed_file_name(argc, argv)) {
+      std::cerr << "vsk: " << file << " is taken for an option; a file whose name begins with '-' is given as ./"
+                << file << " or after -- (see vsk --help)\n";
+      return kExitUsage;
+    }
     std::cerr << "vsk: " << e.what() << " (see vsk --help)\n";
     return kExitUsage;
   } catch (const CommandFailure& e) {

@@ -359,6 +359,10 @@ TEST_F(VskCli, FailuresAreToldInPlainEnglish) {
       {{"build", "folder.json"}, "vsk: folder.json: cannot be opened: Is a directory\n"},
       {{"build", "zero.json"}, "vsk: zero.json: not a regular file but a character device\n"},
       {{"build", "huge.json"}, "vsk: huge.json: larger than 1048576 bytes, which no parameter set comes near\n"},
+      {{"convert", "-dash.dat"},
+       "vsk: -dash.dat is taken for an option; a file whose name begins with '-' is given as ./-dash.dat or after "
+       "-- (see vsk --help)\n"},
+      {{"convert", "--", "-dash.dat"}, "vsk: -dash.dat: cannot be opened: No such file or directory\n"},
       {{"build", "params.json", "--templates", data, "--dat", "nowhere/x.dat"},
        "vsk: nowhere/x.dat: cannot be created: No such file or directory\n"},
       {{"build", "params.json", "--templates", data, "--bin", "nowhere/x.bin"},
