@@ -136,6 +136,24 @@ TEST(Reproduction, FillsTheAdministrativeFields) {
   EXPECT_EQ(text(rec::kReserved, 14), std::string(14, '\xFF'));
 }
 
+// The reproduction's date: the month counted from 01, October alone stored
+// as "0:".
+TEST(Reproduction, DateOfEachMonthNearOctober) {
+  struct Case {
+    int day, month, year;
+    const char* stored;
+  } cases[] = {{30, 9, 2026, "30.09.26"}, {1, 10, 2026, "01.0:.26"}, {2, 11, 2026, "02.11.26"},
+               {31, 12, 2049, "31.12.49"}, {1, 1, 2000, "01.01.00"}};
+  std::vector<std::uint8_t> image(kEpromSize, 0x00);
+  for (const auto& c : cases) {
+    Reproduction repro = make_reproduction();
+    repro.day = c.day, repro.month = c.month, repro.year = c.year;
+    DataRecord r{};
+    ASSERT_TRUE(record_from_image(image, repro, r).ok());
+    EXPECT_EQ(std::string(r.begin() + rec::kAdminDate, r.begin() + rec::kAdminDate + 8), c.stored) << c.month;
+  }
+}
+
 TEST(IntelHex, WritesThirtyTwoByteRecordsAndTheEndRecord) {
   std::vector<std::uint8_t> image(kEpromSize);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);

@@ -115,6 +115,9 @@ TEST_F(Printout, ValuesOnTheirLines) {
       {"group call mode and call signal", {{806, 0x84}}, 50, "Gruppenrufmodus: 2 "},
       {"call signal off", {{806, 0x84}}, 54, "Anrufsignal.: ohne Anrufton"},
       {"group call mode minus one", {{806, 0x01}}, 50, "Gruppenrufmodus: -1"},
+      {"group call mode 0", {{806, 0x00}}, 50, "Gruppenrufmodus: 0 "},
+      {"group call mode code 3", {{806, 0x03}}, 50, "Gruppenrufmodus: 3 "},
+      {"group call mode code 5", {{806, 0x05}}, 50, "Gruppenrufmodus: 1 "},
       {"tone digits with F and V", {{790, 1}, {791, 15}, {792, 31}, {793, 29}, {794, 40}}, 43, "Geber A: 1FV--"},
       {"special tone digits", {{795, 18}, {796, 22}, {797, 16}, {798, 0}, {799, 14}}, 43, "Geber B: HL?0E"},
       {"band and display", {{774, 3}, {776, 1}}, 34, "Bereich: 70cm (440-470MHz)                Anzeige: Kanal"},
@@ -199,17 +202,46 @@ TEST_F(Printout, DatesThatAreNoCalendarDateAreErrors) {
   }
 }
 
-// Writes a channel into slot `slot` for 70 cm 400-440 (band 3, code 4).
-void put_channel(DataRecord& r, std::size_t slot, std::uint8_t number, std::int32_t f, int tx_tone, int rx_tone) {
+// Writes a channel into slot `slot` for 70 cm 400-440 (band 3, code 4), or
+// for the band given.
+void put_channel(DataRecord& r, std::size_t slot, std::uint8_t number, std::int32_t f, int tx_tone, int rx_tone,
+                 int band = 3, std::int32_t rx = 0) {
   ChannelEntry e;
   e.number = number;
   e.tx_frequency = f;
-  e.rx_frequency = f;
+  e.rx_frequency = rx != 0 ? rx : f;
   e.tx_tone = static_cast<std::int16_t>(tx_tone);
   e.rx_tone = static_cast<std::int16_t>(rx_tone);
   std::span<std::uint8_t, 10> block(r.data() + rec::of_image(823 + 10 * slot), 10);
-  ASSERT_EQ(encode_channel_block(e, 3, block), StoreError::none);
+  ASSERT_EQ(encode_channel_block(e, band, block), StoreError::none);
   block[0] = static_cast<std::uint8_t>(number / 10 << 4 | number % 10);
+}
+
+// Each band is decoded by its own band code (byte 774): on the 2 m and 4 m
+// bands the oscillator lies on the other side than on 70 cm, so a wrong band
+// shows other frequencies.
+TEST_F(Printout, ChannelLinesOfEachBand) {
+  struct Case {
+    int band;
+    std::uint8_t code;
+    std::int32_t tx, rx;
+    const char* line;
+  } cases[] = {
+      {1, 0, 15501250, 15561250, "       5     155.01250      155.61250"},
+      {2, 1, 16501250, 16441250, "       5     165.01250      164.41250"},
+      // Nine characters of the frequency in MHz, whatever its size.
+      {0, 2, 7801250, 7831250, "       5     78.012500      78.312500"},
+      {4, 3, 45501250, 45001250, "       5     455.01250      450.01250"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.band);
+    DataRecord r = make_record();
+    at(r, 774) = c.code;
+    put_channel(r, 0, 5, c.tx, 0, 0, c.band, c.rx);
+    const auto lines = print(r);
+    ASSERT_EQ(lines.size(), 75u);
+    EXPECT_EQ(lines[74].substr(0, std::string_view(c.line).size()), c.line);
+  }
 }
 
 TEST_F(Printout, ChannelList) {

@@ -84,7 +84,11 @@ TEST_F(DeviceOptionsCodec, AcknowledgementPlusMinus500MovesTheThirdDecoderDigit)
     std::array<int, 5> bytes;
     const char* ack;
   };
-  const Case cases[] = {{"12345", {1, 2, 8, 4, 5}, "12845"}, {"12745", {1, 2, 2, 4, 5}, "12245"}};
+  // Below 5 the digit goes up by 5, from 5 on down by 5: the two sides of the
+  // boundary and the ends.
+  const Case cases[] = {{"12345", {1, 2, 8, 4, 5}, "12845"}, {"12745", {1, 2, 2, 4, 5}, "12245"},
+                        {"12445", {1, 2, 9, 4, 5}, "12945"}, {"12545", {1, 2, 0, 4, 5}, "12045"},
+                        {"12045", {1, 2, 5, 4, 5}, "12545"}, {"12945", {1, 2, 4, 4, 5}, "12445"}};
   for (const auto& c : cases) {
     data.options.ack_mode = 2;
     data.options.ack_code = "99999";
