@@ -92,6 +92,28 @@ TEST(SerialJobs, ReadFillsEveryCellAndRefusalKeepsTheImage) {
   EXPECT_EQ(kept[0x000], 0x22);
 }
 
+// A byte read with a line error is not trusted: the read fails at its
+// address and the image stays as it was.
+TEST(SerialJobs, LineErrorInTheRestOfTheReadFailsIt) {
+  const EpromImage image = test::converted_image();
+  sim::SimEprom chip;
+  std::copy(image.begin(), image.end(), chip.cells.begin());
+  sim::SerialProgrammerModel model(chip, {.line_error_at = 0x456});
+  sim::SimSerialPort port(model);
+  VirtualClock clock;
+  SerialLink link{port, clock};
+  EpromImage kept{};
+  kept.fill(0x22);
+  const auto r = serial_read(link, kSerialType2732, kept, {});
+  EXPECT_EQ(r.status, JobStatus::timeout);
+  EXPECT_EQ(r.address, 0x456);
+  EXPECT_EQ(kept, [] {
+    EpromImage k{};
+    k.fill(0x22);
+    return k;
+  }());
+}
+
 TEST(SerialJobs, UncheckedFirstCellIsCheckedAfterTheBurn) {
   // The programming command for address 0 is not answered with the cell; a
   // cell 0 that kept a 0 bit must still fail the burn.

@@ -246,5 +246,21 @@ TEST(SerialReadRest, SilenceStoresZeroAndStopsAtTheFirstTimeOut) {
   EXPECT_EQ(b.count(0xB4), 0x800 - 0x301 + 1);
 }
 
+// A byte of the rest that comes with a line error is noted (the first such
+// address), while the read goes on to the end.
+TEST(SerialReadRest, LineErrorIsNotedAndTheReadGoesOn) {
+  Bench b(SerialFaults{.line_error_at = 0x456});
+  const EpromImage chip = pattern_image();
+  std::copy(chip.begin(), chip.end(), b.eprom.cells.begin());
+  EpromImage image{};
+  serial_read_plausibility(b.link);
+  const auto r = serial_read_rest(b.link, image, {});
+  EXPECT_FALSE(r.timeout_at);
+  ASSERT_TRUE(r.line_error_at);
+  EXPECT_EQ(*r.line_error_at, 0x456);
+  EXPECT_EQ(image[0xFFF], chip[0xFFF]);
+  EXPECT_EQ(b.count(0xB4), 0xFFF - 0x301 + 1);
+}
+
 }  // namespace
 }  // namespace vsk

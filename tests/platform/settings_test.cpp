@@ -142,6 +142,8 @@ TEST_F(SettingsFile, FaultyLinesNamedWithLineNumberAndKeepDefault) {
        "vaskor.conf:1: bad value for 'printer': expected 'lp', 'lp:QUEUE', a device path or 'file:PATH'"},
       {"printer = file:\n",
        "vaskor.conf:1: bad value for 'printer': expected 'lp', 'lp:QUEUE', a device path or 'file:PATH'"},
+      {"printer = lp:\n",
+       "vaskor.conf:1: bad value for 'printer': expected 'lp', 'lp:QUEUE', a device path or 'file:PATH'"},
       {"station_c =   \n", "vaskor.conf:1: bad value for 'station_c': empty directory"},
       {"contact = 電話\n", "vaskor.conf:1: bad value for 'contact': holds a character outside code page 437"},
       {"contact = \xff\xfe\n", "vaskor.conf:1: bad value for 'contact': holds a character outside code page 437"},
