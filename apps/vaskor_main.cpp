@@ -10,13 +10,6 @@
 #include "formats/data_folders.h"
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
-#include "screens/admin_screens.h"
-#include "screens/band_screen.h"
-#include "screens/channel_form.h"
-#include "screens/device_options_form.h"
-#include "screens/eprom_menu.h"
-#include "screens/file_screens.h"
-#include "screens/print_screen.h"
 #include "shell/start_options.h"
 #include "shell/startup.h"
 
@@ -66,21 +59,6 @@ bool data_files_found(const vsk::DataFolders& folders) {
   return false;
 }
 
-// The screens there are; the rest show their notice (see ShellScreens).
-vsk::ShellScreens screen_table() {
-  vsk::ShellScreens s;
-  s.admin_data = vsk::run_admin_screen;
-  s.identification = vsk::run_identification_screen;
-  s.band_screen = vsk::band_screen;
-  s.device_options = vsk::device_options_screen;
-  s.printing = vsk::print_screen;
-  s.eprom_menu = vsk::eprom_menu_screen;
-  s.channel_entry = vsk::channel_entry_screen;
-  s.save_screen = vsk::save_data_screen;
-  s.load_screen = vsk::load_data_screen;
-  return s;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,7 +91,7 @@ int main(int argc, char** argv) {
   vsk::Screen screen(term);
   return vsk::run_with_fatal_stop(term, [&] {
     try {
-      return vsk::run_vaskor(screen, *data, args, screen_table());
+      return vsk::run_vaskor(screen, *data, args, vsk::vaskor_screens());
     } catch (const std::bad_alloc&) {
       vsk::fatal_stop(vsk::out_of_memory_text());
     }

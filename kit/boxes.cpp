@@ -126,6 +126,7 @@ int choice_box(Screen& s, std::string_view title, std::string_view choices, int 
   const int top = centred(row, h + above, t.rows());
   const int left = centred(col, width, t.cols());
   const SavedArea under = save_area(t, top - 1, left - 1, h + above + 2, width + 2);
+  if (s.watch().choice_box) s.watch().choice_box(help_chapter);
   HiddenCursor hidden(t);
   int cur = 0;
   int first = 0;
@@ -153,7 +154,8 @@ int choice_box(Screen& s, std::string_view title, std::string_view choices, int 
       case keys::down: cur = (cur + 1) % n; break;
       case keys::home: cur = 0; break;
       case keys::end: cur = n - 1; break;
-      case keys::f1: s.show_help(help_chapter, cur + 1); break;
+      // The choices answer one question: its help is the chapter's general text.
+      case keys::f1: s.show_help(help_chapter, 0); break;
       default:
         if (is_printable(k) && std::isalnum(key_char(k))) {
           for (int i = 1; i <= n; ++i) {

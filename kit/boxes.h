@@ -24,7 +24,8 @@ std::vector<std::string> wrap_text(std::string_view text, int width);
 // chosen with RETURN, 0 after ESC. A title of several lines ('\n') has its
 // first line in the top edge and the others inside above the choices; the
 // box is widened to show each title line whole (trailing blanks aside). Up/Down move, a printable key goes to the
-// next choice beginning with it, F1 asks for help on `help_chapter`.
+// next choice beginning with it, F1 asks for the general help text of
+// `help_chapter` (paragraph 0).
 int choice_box(Screen& s, std::string_view title, std::string_view choices, int row, int col,
                int height, int width, std::uint8_t attr, int help_chapter = 0,
                const Border& border = single_border());

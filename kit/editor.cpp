@@ -157,6 +157,7 @@ void Editor::place_cursor() {
 }
 
 int Editor::run() {
+  if (screen_.watch().editor) screen_.watch().editor(*this);
   exit_ = false;
   result_ = 0;
   load_fields();

@@ -40,6 +40,8 @@ struct MenuBox {
 
 }  // namespace
 
+int menu_help_paragraph(const Menu& m, int item) { return m.help_paragraph.value_or(item + 1); }
+
 int menu_item_for_char(const Menu& m, int from, std::uint8_t ch) {
   if (!std::isalnum(ch)) return -1;
   const int n = static_cast<int>(m.items.size());
@@ -67,6 +69,7 @@ int run_menu(Screen& s, Menu& m, int row, int col, int min_width) {
   const int height = m.page_rows > 0 ? std::min(m.page_rows, n) : n;
   m.current = std::clamp(m.current, 0, n - 1);
   MenuBox box{s, m, row, col, height, width};
+  if (s.watch().menu) s.watch().menu(m);
   s.open_menus().push_back({row, col, width});
   struct Closed {
     Screen& s;
@@ -104,7 +107,7 @@ int run_menu(Screen& s, Menu& m, int row, int col, int min_width) {
       case keys::pgdn: m.current = std::min(n - 1, m.current + height); break;
       case keys::enter: result = start(); break;
       case keys::esc: result = 0; break;
-      case keys::f1: s.show_help(m.help_chapter, m.current + 1); break;
+      case keys::f1: s.show_help(m.help_chapter, menu_help_paragraph(m, m.current)); break;
       default:
         if (is_printable(k)) {
           if (int i = menu_item_for_char(m, m.current, key_char(k)); i >= 0) {

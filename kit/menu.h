@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct MenuItem {
 struct Menu {
   std::string title;  // in the top edge
   int help_chapter = 0;
+  // F1 asks for this paragraph on every item; without it, for the item's
+  // number (first item 1).
+  std::optional<int> help_paragraph;
   std::vector<MenuItem> items;
   std::uint8_t item_attr = 0x07;
   std::uint8_t current_attr = 0x70;
@@ -40,6 +44,9 @@ struct Menu {
 // min_width columns wide inside its border, and at least as wide as a menu on
 // show at the same place.
 int run_menu(Screen& s, Menu& m, int row, int col, int min_width = 0);
+
+// The paragraph F1 asks for on item `item` (from 0).
+int menu_help_paragraph(const Menu& m, int item);
 
 // The item a printable key starts: the next one after `from` (wrapping) whose
 // text, leading blanks and signs passed over, begins with the letter or digit,

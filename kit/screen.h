@@ -38,6 +38,17 @@ void draw_frame(Terminal& t, int top, int left, int height, int width, const Bor
 // F1 help: chapter and paragraph; true when a text was shown.
 using HelpHook = std::function<bool(int chapter, int paragraph)>;
 
+class Editor;
+struct Menu;
+
+// Told of every editor, menu and choice box as it starts to run, so that a
+// test can see what F1 can ask the help file for in the real screens.
+struct ScreenWatch {
+  std::function<void(const Editor&)> editor;
+  std::function<void(const Menu&)> menu;
+  std::function<void(int help_chapter)> choice_box;
+};
+
 class Screen {
  public:
   explicit Screen(Terminal& t) : term_(t) {}
@@ -50,6 +61,9 @@ class Screen {
   void set_help(HelpHook h) { help_ = std::move(h); }
   // Chapter 0 (choice boxes) shows nothing.
   bool show_help(int chapter, int paragraph);
+
+  void set_watch(ScreenWatch w) { watch_ = std::move(w); }
+  const ScreenWatch& watch() const { return watch_; }
 
   // The area under the message box on show; the boxes code keeps it here.
   std::optional<SavedArea>& message_area() { return message_area_; }
@@ -64,6 +78,7 @@ class Screen {
  private:
   Terminal& term_;
   HelpHook help_;
+  ScreenWatch watch_;
   std::optional<SavedArea> message_area_;
   std::vector<OpenMenu> open_menus_;
 };

@@ -2,6 +2,7 @@
 
 #include "kit/fatal.h"
 #include "screens/band_limits_menu.h"
+#include "screens/channel_fields.h"
 #include "screens/special_tones_form.h"
 #include "screens/tone_table_view.h"
 
@@ -109,14 +110,14 @@ int sed_GotoLastRow(Editor* form) {
   return go(e, leftmost_field_of_row(e, e.field(last).row));
 }
 
+int help_paragraph(int form_number, int field_number) {
+  return form_number == form_number::channel_entry ? field_number % channel_columns + 1 : field_number + 1;
+}
+
 bool function_keys(FormContext& form, Editor& e, Key k) {
   const int cur = e.current();
   switch (k) {
-    case keys::f1: {
-      const int paragraph = form.number == form_number::channel_entry ? cur % 5 + 1 : cur + 1;
-      e.screen().show_help(form.number, paragraph);
-      return true;
-    }
+    case keys::f1: e.screen().show_help(form.number, help_paragraph(form.number, cur)); return true;
     case keys::f2:
       if (form.number != form_number::channel_entry) return false;
       if (form.window && form.window->pack) form.window->pack(e);

@@ -7,8 +7,11 @@
 
 namespace vsk {
 
-// F1 help at chapter = form number, paragraph = field number + 1 (channel
-// form: column + 1); F2 pack and F9 band limits in the channel form; F4
+// The help paragraph of a field for F1: its number + 1, in the channel entry
+// form its column + 1 (every row asks for the same five texts).
+int help_paragraph(int form_number, int field_number);
+
+// F1 help at chapter = form number, paragraph of help_paragraph; F2 pack and F9 band limits in the channel form; F4
 // special tone table and F5 tone table in the device options form.
 bool function_keys(FormContext& form, Editor& e, Key k);
 // ESC, Return, Home, End, arrows, Ctrl-Home/End/PgUp/PgDn. End, Ctrl-End

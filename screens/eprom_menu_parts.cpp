@@ -148,6 +148,9 @@ std::optional<int> choose_type(ShellContext& shell, int chapter) {
   shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0);
   Menu m;
   m.help_chapter = chapter;
+  // Each type's help is that of the item that opened the menu; its own item
+  // numbers would name the texts of programming and reading.
+  m.help_paragraph = type_help_paragraph;
   m.item_attr = shell.attr(pal::menu_item);
   m.current_attr = shell.attr(pal::menu_current);
   m.border_attr = shell.attr(pal::menu_border);

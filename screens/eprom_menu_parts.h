@@ -25,6 +25,8 @@ namespace vsk::eprom_ui {
 
 inline constexpr int kSerialChapter = 6;
 inline constexpr int kPs852Chapter = 14;
+// F1 in the type menu: the help of menu item 1, "Eprom-Type kiezen".
+inline constexpr int type_help_paragraph = 1;
 
 namespace text {
 inline constexpr std::string_view choose_first = " Kiezen met cursor     Starten met RETURN  ";

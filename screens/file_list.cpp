@@ -28,6 +28,8 @@ std::string choose_station_file(ShellContext& shell, int station) {
   Menu m;
   m.title = std::string(file_texts::list_title);
   m.help_chapter = form_number::files;
+  // One text for the list: the lines are names, not items with help of their own.
+  m.help_paragraph = file_list_help_paragraph;
   m.item_attr = shell.attr(pal::choice_box);
   m.current_attr = shell.attr(pal::current_field);
   m.border_attr = shell.attr(pal::choice_box);

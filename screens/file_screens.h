@@ -35,6 +35,8 @@ void load_data_screen(ShellContext& shell);
 // The F10 list of a station's files; the name chosen, "" for the blank line
 // of an empty station, eleven blanks after ESC.
 std::string choose_station_file(ShellContext& shell, int station);
+// F1 in the list: the paragraph after those of the screen's three fields.
+inline constexpr int file_list_help_paragraph = 4;
 
 namespace file_texts {
 inline constexpr std::string_view save_title = "Opslaan op file ";

@@ -1,7 +1,7 @@
 #pragma once
-// The screens behind the menu items. apps/vaskor_main.cpp fills the table
-// with the screens there are; every entry left alone shows the notice of a
-// screen that is not there yet. Tests put in their own to see what a menu starts.
+// The screens behind the menu items. vaskor_screens() fills the table with
+// the program's screens; every entry left alone shows the notice of a screen
+// that is not there yet. Tests put in their own to see what a menu starts.
 #include <functional>
 
 #include "screens/base/shell_context.h"
@@ -21,5 +21,8 @@ struct ShellScreens {
   ShellScreen save_screen = not_available;
   ShellScreen load_screen = not_available;
 };
+
+// The screens vaskor runs.
+ShellScreens vaskor_screens();
 
 }  // namespace vsk

@@ -11,7 +11,7 @@
 #include "model/cp437.h"
 #include "platform/file_read.h"
 #include "platform/local_date.h"
-#include "screens/base/help_popup.h"
+#include "screens/help_window.h"
 #include "screens/start_screen.h"
 #include "shell/machine.h"
 #include "shell/menus.h"
@@ -57,8 +57,10 @@ void open_help(ShellContext& shell) {
   if (!read_file(*file, kMaxHelpFileSize + 1, text).ok()) fatal_stop(help_missing_text());
   if (text.size() > kMaxHelpFileSize) fatal_stop(help_broken_text());
   auto stream = std::make_unique<std::istringstream>(std::move(text), std::ios::binary);
-  if (load_help_index(shell.help, std::move(stream)) != 0) fatal_stop(help_broken_text());
-  shell.screen.set_help([&shell](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
+  if (load_help_index(shell.help, std::move(stream), help_body_limit, help_colours(shell.palette)) != 0)
+    fatal_stop(help_broken_text());
+  shell.screen.set_help(
+      [&shell](int chapter, int paragraph) { return show_help(shell.screen, shell.help, chapter, paragraph); });
 }
 
 // Faulty lines of the settings file are told; their keys keep the defaults.

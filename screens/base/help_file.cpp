@@ -103,10 +103,12 @@ bool parse_help_index_line(const std::string& line, int& chapter, int& paragraph
   return read_int(line, pos, text);
 }
 
-int load_help_index(HelpFile& help, std::unique_ptr<std::istream> stream, std::size_t body_limit) {
+int load_help_index(HelpFile& help, std::unique_ptr<std::istream> stream, std::size_t body_limit,
+                    const HelpColours& colours) {
   help = HelpFile{};
   help.stream = std::move(stream);
   help.body_limit = body_limit;
+  help.colours = colours;
   auto& in = *help.stream;
   std::string piece;
   bool opened = false;

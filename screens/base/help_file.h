@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/base/palette.h"
+
 namespace vsk {
 
 inline constexpr std::size_t help_body_limit = 5000;
@@ -37,12 +39,14 @@ struct HelpFile {
   std::streamoff scan_pos = 0;            // where the search for further markers goes on
   bool scan_done = false;
   HelpText loaded;
+  HelpColours colours;  // of the help window
 };
 
 // Reads the index from the stream; 0 on success, -1 when there is no "%%"
 // line, the index is not closed by a second one, or the table is too large.
+// Without colours the window shows in 0x07, 0x0F, 0x70 and 0x07.
 int load_help_index(HelpFile& help, std::unique_ptr<std::istream> stream,
-                    std::size_t body_limit = help_body_limit);
+                    std::size_t body_limit = help_body_limit, const HelpColours& colours = {});
 
 // The text number for F1 in a chapter and paragraph (paragraph 0 as the
 // fall-back); 0 when there is no help.

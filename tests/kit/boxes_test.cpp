@@ -98,7 +98,7 @@ TEST_F(BoxTest, ChoiceBoxShowsTitleAndCurrentLineAndAsksForHelp) {
   });
   term.push_keys({keys::down, keys::f1, keys::esc});
   EXPECT_EQ(choice_box(screen, "Titel", "a\nb", 8, 16, 2, 10, 0x5F, 13), 0);
-  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{13, 2}}));
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{13, 0}}));  // the general text, whatever line is current
   // Chapter 0 shows nothing.
   term.push_keys({keys::f1, keys::enter});
   EXPECT_EQ(choice_box(screen, "Titel", "a\nb", 8, 16, 2, 10, 0x5F, 0), 1);

@@ -10,7 +10,7 @@
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
 #include "model/channel_ops.h"
-#include "screens/base/help_popup.h"
+#include "screens/help_window.h"
 #include "screens/channel_form.h"
 #include "screens/screen_fixture.h"
 #include "support/test_paths.h"
@@ -46,7 +46,7 @@ struct ChannelFormTest : ::testing::Test {
   void use_shipped_help() {
     auto file = std::make_unique<std::ifstream>(test::source_data() / "help.txt", std::ios::binary);
     ASSERT_EQ(load_help_index(shell.help, std::move(file)), 0);
-    screen.set_help([this](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
+    screen.set_help([this](int chapter, int paragraph) { return show_help(screen, shell.help, chapter, paragraph); });
   }
   void TearDown() override { screen.set_help({}); }
   void use_band(int band) {

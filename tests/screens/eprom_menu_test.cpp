@@ -15,7 +15,7 @@
 #include "kit/kit_feedback.h"
 #include "model/cp437.h"
 #include "platform/port_error.h"
-#include "screens/base/help_popup.h"
+#include "screens/help_window.h"
 #include "screens/screen_fixture.h"
 #include "support/test_paths.h"
 
@@ -471,7 +471,7 @@ TEST_F(EpromMenu, Ps852NotBlankAndDeadCell) {
 TEST_F(EpromMenu, HelpForThePromptAndEachItemFromTheShippedHelpFile) {
   auto file = std::make_unique<std::ifstream>(test::source_data() / "help.txt", std::ios::binary);
   ASSERT_EQ(load_help_index(shell.help, std::move(file)), 0);
-  screen.set_help([this](int chapter, int paragraph) { return show_help(shell, chapter, paragraph); });
+  screen.set_help([this](int chapter, int paragraph) { return show_help(screen, shell.help, chapter, paragraph); });
   for (std::uint16_t kind : {0, 1}) {
     data.setup.programmer_kind = kind;
     // F1 at the first prompt (its chapter, the line as paragraph), then on

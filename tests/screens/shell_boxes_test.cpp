@@ -28,8 +28,8 @@ struct ShellBoxes : ::testing::Test {
 TEST_F(ShellBoxes, ChoiceAsksAgainOnEscapeAndHelpsOnItsChapter) {
   term.push_keys({keys::esc, keys::down, keys::f1, keys::down, keys::enter});
   EXPECT_EQ(shell_choice(shell, "Title", "one\ntwo\nthree", 8, 16, 3, 40, 13), 3);
-  // F1 on the second line: chapter 13, paragraph 2 (the line).
-  EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{13, 2}}));
+  // F1 on the second line: the general text of chapter 13.
+  EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{13, 0}}));
 }
 
 TEST_F(ShellBoxes, ChoiceWithoutChapterShowsNoHelp) {
