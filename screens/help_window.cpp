@@ -17,6 +17,14 @@ int HelpHistory::back() {
   return slots[static_cast<std::size_t>(head)];
 }
 
+Layout help_layout(const HelpText& text, const HelpColours& colours) {
+  Layout l;
+  l.print("@c[%c] @p[0]", {static_cast<long long>(colours.text)});
+  l.raw_with_links(text.body);
+  l.close();
+  return l;
+}
+
 namespace {
 
 enum class Step { leave, back, follow };
@@ -30,15 +38,6 @@ std::string title_of(const HelpText& text) {
   std::string t = text.title;
   while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
   return t;
-}
-
-// The body read as layout text; a fault in it is the kit's layout error.
-Layout help_layout(const HelpText& text, const HelpColours& colours) {
-  Layout l;
-  l.print("@c[%c] @p[0]", {static_cast<long long>(colours.text)});
-  l.raw_with_links(text.body);
-  l.close();
-  return l;
 }
 
 std::uint8_t lower_ascii(std::uint8_t c) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "kit/layout.h"
 #include "kit/screen.h"
 #include "screens/base/help_file.h"
 
@@ -16,6 +17,11 @@ inline constexpr std::string_view help_window_bottom =
 // a link leads to a text the file does not hold. The whole screen comes back
 // as it was. False, with nothing shown, when there is no text.
 bool show_help(Screen& screen, HelpFile& help, int chapter, int paragraph);
+
+// The window's layout of a text: "@c[%c] @p[0]" in the text colour, then
+// the body as layout text with its links. A fault in the body is the kit's
+// layout error, which stops the program.
+Layout help_layout(const HelpText& text, const HelpColours& colours);
 
 // The texts to go back to: a ring of two slots, so it holds at most one.
 struct HelpHistory {

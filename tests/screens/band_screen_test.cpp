@@ -81,7 +81,7 @@ TEST_F(BandScreenTest, F1ShowsTheShippedText) {
   use_shipped_help();
   keys({keys::f1, keys::esc, keys::esc});
   run_screen();
-  EXPECT_TRUE(term.ever_showed("De spatiebalk kiest de volgende band, TAB de vorige."));
+  EXPECT_TRUE(term.ever_showed("De band van het apparaat. De SPATIEBALK kiest de volgende band"));
 }
 
 TEST_F(BandScreenTest, TheStandardLimitsComeBack) {

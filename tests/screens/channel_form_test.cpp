@@ -248,9 +248,10 @@ TEST_F(ChannelFormTest, F1ShowsTheShippedTextOfTheColumnAndOfTheF9Menu) {
   keys({keys::right, keys::right, keys::f1, keys::esc});          // TSQ Geber
   keys({keys::f9, keys::down, keys::f1, keys::esc, keys::esc, keys::enter});  // on "erweitern", then Zurück
   run();
-  EXPECT_TRUE(term.ever_showed("Na het invoeren krijgt een lege"));
-  EXPECT_TRUE(term.ever_showed("De subtoon die met de zender wordt uitgezonden"));
-  EXPECT_TRUE(term.ever_showed("De band wordt aan beide kanten uitgebreid"));
+  EXPECT_TRUE(term.ever_showed("Na een nieuwe zendfrequentie krijgt een lege ontvangfrequentie dezelfde"));
+  EXPECT_TRUE(term.ever_showed("De subtoon (CTCSS) die het apparaat op dit kanaal bij het zenden"));
+  // The F9 box asks for the chapter's general text on every line.
+  EXPECT_TRUE(term.ever_showed("Bandgrenzen erweitern   de band wordt aan beide kanten verruimd"));
 }
 
 TEST_F(ChannelFormTest, F9WidensTheLimitsAndSaysSo) {

@@ -474,13 +474,15 @@ TEST_F(EpromMenu, HelpForThePromptAndEachItemFromTheShippedHelpFile) {
   screen.set_help([this](int chapter, int paragraph) { return show_help(screen, shell.help, chapter, paragraph); });
   for (std::uint16_t kind : {0, 1}) {
     data.setup.programmer_kind = kind;
-    // F1 at the first prompt (its chapter, the line as paragraph), then on
-    // item 2 of the menu, each closed by ESC.
-    run({keys::f1, keys::esc, keys::down, keys::enter, keys::down, keys::f1, keys::esc, keys::esc});
-    EXPECT_TRUE(term.ever_showed("Eprom programmeren")) << kind;
-    EXPECT_TRUE(term.ever_showed("wordt gecontroleerd of de EPROM leeg is")) << kind;
-    EXPECT_TRUE(term.ever_showed(kind == 1 ? "Kies 2732, 2732A of 2764. Een 2732" : "de programmer het niet bevestigt"))
+    // F1 at the first prompt (the chapter's general text), on item 2 of the
+    // menu and in the type menu (the text of item 1), each closed by ESC.
+    run({keys::f1, keys::esc, keys::down, keys::enter, keys::down, keys::f1, keys::esc, keys::up, keys::enter,
+         keys::end, keys::f1, keys::esc, keys::esc, keys::esc});
+    EXPECT_TRUE(term.ever_showed(kind == 1 ? "Schakel de PS 852 in en kies \"Verder\""
+                                           : "Schakel de programmer in en kies \"Verder\""))
         << kind;
+    EXPECT_TRUE(term.ever_showed("Programmeert de gegevens in het geheugen in een lege EPROM")) << kind;
+    EXPECT_TRUE(term.ever_showed("Kies het type dat op de EPROM staat: 2732, 2732A of 2764")) << kind;
   }
   screen.set_help({});
 }
