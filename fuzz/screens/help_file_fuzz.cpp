@@ -1,15 +1,21 @@
-// The help file reader on any bytes: index, lookups and lazy text loading.
+// The help file reader on any bytes: index, lookups and lazy text loading,
+// and the help window on the texts it finds (links followed, one step back).
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "kit/fatal.h"
+#include "kit/memory_terminal.h"
 #include "screens/base/help_file.h"
+#include "screens/help_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::string file(reinterpret_cast<const char*>(bytes), size);
   vsk::HelpFile help;
   if (vsk::load_help_index(help, std::make_unique<std::istringstream>(file), 300) != 0) return 0;
+  vsk::MemoryTerminal term(25, 80);
+  vsk::Screen screen(term);
   // Texts asked for in a jumbled order, as links and F1 would ask.
   for (int chapter = 0; chapter <= help.index.max_chapter + 1 && chapter < 40; ++chapter) {
     for (int paragraph = -1; paragraph <= help.index.max_paragraph + 1 && paragraph < 40; ++paragraph) {
@@ -19,6 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (help.loaded.number != number) std::abort();
         if (help.loaded.body.size() >= 300) std::abort();
       }
+      // A layout error in a body is the kit's fatal stop; a window left open
+      // when the keys run out is the script's end.
+      term.push_keys({vsk::keys::down, vsk::keys::enter, vsk::keys::end, vsk::keys::enter, vsk::keys::backspace,
+                      vsk::keys::backspace, vsk::keys::esc});
+      try {
+        (void)vsk::show_help(screen, help, chapter, paragraph);
+      } catch (const vsk::FatalStop&) {
+      } catch (const vsk::ScriptExhausted&) {
+      }
+      while (term.keys_left() > 0) (void)term.read_key();
     }
   }
   for (int number : {7, 1, 3, 2, 1000, 1})

@@ -166,9 +166,10 @@ std::set<int> reachable(HelpFile& help, int from, int steps) {
   return seen;
 }
 
-TEST(ShippedHelp, TheMainMenusTextLeadsToEveryStepOfAJob) {
+// F1 in the main menu shows the text of the item under the cursor; from each
+// of them, and from the menu's general text, a job's steps are a few links away.
+TEST(ShippedHelp, TheMainMenusTextsLeadToEveryStepOfAJob) {
   HelpFile help = shipped();
-  const auto near = reachable(help, text_of(help, 5, 0), 3);
   const std::map<std::string, int> steps = {
       {"band screen", text_of(help, 2, 0)},
       {"device options", text_of(help, 8, 0)},
@@ -180,9 +181,31 @@ TEST(ShippedHelp, TheMainMenusTextLeadsToEveryStepOfAJob) {
       {"burn, PS 852", text_of(help, 14, 2)},
       {"read back, PS 852", text_of(help, 14, 3)},
   };
-  for (const auto& [step, number] : steps) {
-    EXPECT_NE(number, 0) << step;
-    EXPECT_TRUE(near.contains(number)) << step << " (text " << number << ") is more than three links away";
+  for (int item = 0; item <= 5; ++item) {
+    const auto near = reachable(help, text_of(help, 5, item), 3);
+    for (const auto& [step, number] : steps) {
+      EXPECT_NE(number, 0) << step;
+      EXPECT_TRUE(near.contains(number)) << "from main menu item " << item << ": " << step << " (text " << number
+                                         << ") is more than three links away";
+    }
+  }
+}
+
+// A field's or an item's text shows alone; a link leads to the whole screen's.
+TEST(ShippedHelp, EveryParagraphsTextLinksToItsChaptersGeneralText) {
+  HelpFile help = shipped();
+  const auto& ix = help.index;
+  for (int chapter = 1; chapter <= ix.max_chapter; ++chapter) {
+    const int general = text_of(help, chapter, 0);
+    for (int paragraph = 1; paragraph <= ix.max_paragraph; ++paragraph) {
+      const int n = ix.cells[static_cast<std::size_t>((chapter - 1) * (ix.max_paragraph + 1) + paragraph)];
+      if (n == 0 || n == general) continue;
+      ASSERT_EQ(load_help_text(help, n), 0);
+      const Layout layout = help_layout(help.loaded, help.colours);
+      const auto& links = layout.fields();
+      EXPECT_TRUE(std::any_of(links.begin(), links.end(), [&](const Field& f) { return f.user == general; }))
+          << chapter << "," << paragraph << " (text " << n << ") has no link to text " << general;
+    }
   }
 }
 
