@@ -63,9 +63,9 @@ TEST(VaskorHelp, F1InTheMainMenuAndInTheChannelForm) {
   ASSERT_TRUE(to_main_menu(s)) << s.screen_text();
 
   // Main menu, first item: the text of main menu item 1, whose first link
-  // leads to the Edit menu's text.
+  // leads to the main menu's general text.
   help_round(s, "Bewerken van de data", "Opent het Edit Menu: administratieve data, identificatie,",
-             "Hier bewerkt u de gegevens van het apparaat.");
+             "Vanuit het hoofdmenu bereikt u alle functies van VASKOR.");
   // The menu still takes its keys.
   s.send("1");
   ASSERT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
