@@ -14,8 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::string file(reinterpret_cast<const char*>(bytes), size);
   vsk::HelpFile help;
   if (vsk::load_help_index(help, std::make_unique<std::istringstream>(file), 300) != 0) return 0;
-  vsk::MemoryTerminal term(25, 80);
+  // A small screen keeps each window cheap; the window scrolls to its links.
+  vsk::MemoryTerminal term(10, 40);
   vsk::Screen screen(term);
+  // The window on the first text F1 can show (the layout parser has its own
+  // target; this one follows links and goes back).
+  bool window_shown = false;
   // Texts asked for in a jumbled order, as links and F1 would ask.
   for (int chapter = 0; chapter <= help.index.max_chapter + 1 && chapter < 40; ++chapter) {
     for (int paragraph = -1; paragraph <= help.index.max_paragraph + 1 && paragraph < 40; ++paragraph) {
@@ -25,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (help.loaded.number != number) std::abort();
         if (help.loaded.body.size() >= 300) std::abort();
       }
+      if (window_shown) continue;
+      window_shown = true;
       // A layout error in a body is the kit's fatal stop; a window left open
       // when the keys run out is the script's end.
       term.push_keys({vsk::keys::down, vsk::keys::enter, vsk::keys::end, vsk::keys::enter, vsk::keys::backspace,
