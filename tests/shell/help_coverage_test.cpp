@@ -1,9 +1,10 @@
 // What F1 can ask the help file for, read from the real program: vaskor runs
 // on the memory terminal with its own screens (the programmers simulated)
-// through every menu, form and choice box that carries a help chapter, and
-// the screen watch notes each one's chapter and fields or items as it opens.
-// Every paragraph noted must find a text in the shipped help.txt, and every
-// menu item and every field that edits something one of its own.
+// through every menu, form and choice box that carries a help chapter, F1
+// opening the help window in each, and the screen watch notes each one's
+// chapter and fields or items as it opens. Every paragraph noted must find a
+// text in the shipped help.txt, and every menu item and every field that
+// edits something one of its own.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -38,6 +39,12 @@ struct Step {
   std::vector<Key> keys;
   bool optional = false;  // skipped when the text is not there
 };
+
+// F1 first where the step's text shows: the help window must open, and ESC
+// closes it before the step's own keys.
+std::vector<Step> with_f1(const Step& s) {
+  return {{s.shows, {keys::f1}}, {std::string(help_window_bottom).substr(0, 35), {keys::esc}}, s};
+}
 
 class SteppedTerminal : public WatchedTerminal {
  public:
@@ -132,8 +139,8 @@ class HelpCoverage : public ::testing::Test {
 
   // The whole program from the start screen to leaving, with `steps` in the main menu.
   void run_vaskor_with(std::vector<Step> main_menu_steps) {
-    term.steps = {{"Willekeurige toets drukken voor start", {keys::space}},
-                  {"Bereiks keuze met de toets SPACE", {keys::enter}}};
+    term.steps = {{"Willekeurige toets drukken voor start", {keys::space}}};
+    for (auto& s : with_f1({"Bereiks keuze met de toets SPACE", {keys::enter}})) term.steps.push_back(s);
     for (auto& s : main_menu_steps) term.steps.push_back(std::move(s));
     term.steps.push_back({"Programma stoppen", {'5'}});
     term.steps.push_back({"Wilt U het programma verlaten?", {keys::down, keys::enter}});
@@ -161,45 +168,58 @@ class HelpCoverage : public ::testing::Test {
 // A form left with ESC may bring the cold-start hint window.
 Step hint() { return {"Beliebige Taste", {keys::space}, true}; }
 
+// Every screen with a help chapter gets F1 (and ESC) before its keys.
+std::vector<Step> helped(std::initializer_list<std::pair<Step, bool>> steps) {
+  std::vector<Step> out;
+  for (const auto& [step, f1] : steps) {
+    if (!f1) {
+      out.push_back(step);
+      continue;
+    }
+    for (auto& s : with_f1(step)) out.push_back(std::move(s));
+  }
+  return out;
+}
+
 std::vector<Step> every_screen_of_the_edit_and_file_menus() {
-  return {
-      {"Bewerken van de data", {'1'}},
-      {"Freq.band", {'1'}},
-      {"Administratieve Data", {keys::esc}},
-      {"Freq.band", {'2'}},
-      {"Identificatie-gegevens", {keys::esc}},
-      {"Freq.band", {'3'}},
-      {"Gerätespezifische Optionen", {keys::f4}},
-      {"Tontabelle   (Sondertöne)", {keys::esc}},
-      {"Gerätespezifische Optionen", {keys::esc}},
-      hint(),
-      {"Freq.band", {'4'}},
-      {"Invoer van kanalen", {keys::f9}},
-      {"Bandgrenzen ändern", {keys::enter}},
-      {"Invoer van kanalen", {keys::esc}},
-      hint(),
-      {"Freq.band", {'5'}},
-      {"Het kiezen van een andere band", {keys::enter}},
-      {"Freq.band", {keys::esc}},
-      {"File  Handling", {'4'}},
-      {"Data in file opslaan", {'1'}},
-      {"Opslaan op file", {keys::f10}},
-      {"File lijst", {keys::esc}},
-      {"Opslaan op file", {keys::esc}},
-      {"Data van file lezen", {'2'}},
-      {"Lezen van File", {keys::esc}},
-      {"Data van file lezen", {keys::esc}},
-  };
+  return helped({
+      {{"Bewerken van de data", {'1'}}, true},
+      {{"Freq.band", {'1'}}, true},
+      {{"Administratieve Data", {keys::esc}}, true},
+      {{"Freq.band", {'2'}}, false},
+      {{"Identificatie-gegevens", {keys::esc}}, true},
+      {{"Freq.band", {'3'}}, false},
+      {{"Gerätespezifische Optionen", {keys::f4}}, true},
+      {{"Tontabelle   (Sondertöne)", {keys::esc}}, true},
+      {{"Gerätespezifische Optionen", {keys::esc}}, false},
+      {hint(), false},
+      {{"Freq.band", {'4'}}, false},
+      {{"Invoer van kanalen", {keys::f9}}, true},
+      {{"Bandgrenzen ändern", {keys::enter}}, true},
+      {{"Invoer van kanalen", {keys::esc}}, false},
+      {hint(), false},
+      {{"Freq.band", {'5'}}, false},
+      {{"Het kiezen van een andere band", {keys::enter}}, false},  // chapter 0: F1 shows nothing
+      {{"Freq.band", {keys::esc}}, false},
+      {{"File  Handling", {'4'}}, false},
+      {{"Data in file opslaan", {'1'}}, true},
+      {{"Opslaan op file", {keys::f10}}, true},
+      {{"File lijst", {keys::esc}}, true},
+      {{"Opslaan op file", {keys::esc}}, false},
+      {{"Data van file lezen", {'2'}}, false},
+      {{"Lezen van File", {keys::esc}}, true},
+      {{"Data van file lezen", {keys::esc}}, false},
+  });
 }
 
 std::vector<Step> the_eprom_menu(const std::string& first_question) {
-  return {
-      {"EPROM functies", {'3'}},
-      {first_question, {keys::down, keys::enter}},
-      {"Eprom-Type kiezen", {'1'}},
-      {"EPROM-Type 2732A", {keys::esc}},
-      {"Eprom lezen", {keys::esc}},
-  };
+  return helped({
+      {{"EPROM functies", {'3'}}, false},
+      {{first_question, {keys::down, keys::enter}}, true},
+      {{"Eprom-Type kiezen", {'1'}}, true},
+      {{"EPROM-Type 2732A", {keys::esc}}, true},
+      {{"Eprom lezen", {keys::esc}}, false},
+  });
 }
 
 TEST_F(HelpCoverage, EveryMenuItemAndFieldFindsItsText) {
