@@ -174,6 +174,30 @@ TEST_F(StartupTest, MonochromeBySwitchOrByVideoMode) {
   }
 }
 
+// F1 in the main menu opens the help window in the palette's help colours.
+TEST_F(StartupTest, HelpWindowInThePalettesHelpColours) {
+  write("help.txt", "%%\r\n5,0:1\r\n%%\r\n.1\r\nHoofdmenu\r\nZie @1[Hoofdmenu]\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::uint8_t text, link, border;
+  } cases[] = {{{}, 0x17, 0x7E, 0x1F}, {{"/n"}, 0x07, 0x70, 0x07}};
+  for (const auto& c : cases) {
+    WatchedTerminal t(25, 80);
+    Screen s(t);
+    WorkingData d;
+    std::vector<ScreenCall> l;
+    t.push_keys({keys::space, keys::f1, keys::esc, '5', keys::down, keys::enter});
+    run_vaskor(s, d, c.args, testing::logging_screens(l), machine);
+    // Start screen, main menu, then the help window waits for ESC.
+    ASSERT_GE(t.seen.size(), 3u);
+    const auto& window = t.seen[2];
+    EXPECT_NE(window.rows[0].find("Hoofdmenu"), std::string::npos) << window.rows[0];
+    EXPECT_EQ(window.attrs[1][1], c.text);
+    EXPECT_EQ(window.attrs[1][5], c.link);  // the current link
+    EXPECT_EQ(window.attrs[0][0], c.border);
+  }
+}
+
 TEST_F(StartupTest, FortyThreeLinesWhileRunningThenBack) {
   term.push_keys({keys::space, '5', keys::down, keys::enter});
   run({"/43"});
