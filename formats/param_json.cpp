@@ -14,6 +14,7 @@
 #include "image/device_option_table.h"
 #include "model/band_table.h"
 #include "model/calendar.h"
+#include "model/channel_check.h"
 #include "model/cp437.h"
 #include "model/working_data.h"
 #include "platform/file_read.h"
@@ -313,12 +314,14 @@ void read_admin(const Json& v, const std::string& path, AdminData& admin) {
 std::int32_t read_frequency(const Json& v, const std::string& path, int band) {
   auto f = parse_mhz(read_string(v, path));
   if (!f) refuse(path, "must be a frequency in MHz such as \"146.01250\"");
-  const BandEntry& limits = kStandardBandTable[static_cast<std::size_t>(band)];
-  std::int32_t ext = kBandExtensions[static_cast<std::size_t>(band)];
-  std::int32_t lo = limits.lower_limit - ext, hi = limits.upper_limit + ext;
-  if (*f < lo || *f > hi) refuse(path, "outside the band limits " + format_mhz(lo) + ".." + format_mhz(hi) + " MHz");
-  if (*f % 1250 != 0 && *f % 1000 != 0) refuse(path, "not on the 12.5 kHz or 10 kHz grid");
-  return *f;
+  const BandEntry limits = widest_band_limits(band);
+  switch (check_channel_frequency(*f, limits)) {
+    case ChannelCheck::accepted: return *f;
+    case ChannelCheck::off_grid: refuse(path, "not on the 12.5 kHz or 10 kHz grid");
+    default:
+      refuse(path, "outside the band limits " + format_mhz(limits.lower_limit) + ".." +
+                       format_mhz(limits.upper_limit) + " MHz");
+  }
 }
 
 ChannelEntry read_channel(const Json& v, const std::string& path, int band) {
@@ -344,11 +347,10 @@ void read_channels(const Json& v, const std::string& path, int band, ChannelTabl
   if (v.size() > static_cast<std::size_t>(kChannelCount))
     refuse(path, "more than " + std::to_string(kChannelCount) + " channels");
   ChannelTable fresh{};
-  std::set<int> numbers;
   for (std::size_t i = 0; i < v.size(); ++i) {
     std::string p = element_path(path, i);
     fresh[i] = read_channel(v[i], p, band);
-    if (!numbers.insert(fresh[i].number).second)
+    if (check_channel_number(fresh, static_cast<int>(i), fresh[i].number) == ChannelCheck::number_taken)
       refuse(member_path(p, "number"), "channel " + std::to_string(fresh[i].number) + " appears twice");
   }
   table = fresh;

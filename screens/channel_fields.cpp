@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "image/channel_block.h"
+#include "model/channel_check.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
 #include "model/internal_error.h"
 #include "screens/dispatchers.h"
-#include "screens/range_test.h"
 
 namespace vsk {
 namespace {
@@ -47,11 +47,11 @@ bool number_exit(FormContext& form, Editor& e, Field& f) {
   } else {
     const auto v = parse_decimal(f.record);
     if (!v) return field_error(e, illegal_value_text);
-    const auto& table = form.shell.data.channels;
-    const int own = entry_of(form, e, f);
-    for (int i = 0; i < kChannelCount; ++i)
-      if (i != own && table[static_cast<std::size_t>(i)].number == *v) return field_error(e, channel_taken_text);
-    if (!range_accepts(*v, f.range)) return field_error(e, illegal_value_text);
+    switch (check_channel_number(form.shell.data.channels, entry_of(form, e, f), *v)) {
+      case ChannelCheck::number_taken: return field_error(e, channel_taken_text);
+      case ChannelCheck::accepted: break;
+      default: return field_error(e, illegal_value_text);
+    }
     *var = static_cast<std::int16_t>(*v);
   }
   e.refresh_field(field_number(e, f));
@@ -172,7 +172,7 @@ void suggest_rx(Editor& e, int tx_field, std::int32_t value) {
   if (std::int32_t* var = var_of<std::int32_t>(rx)) *var = value;
 }
 
-bool frequency_exit(Editor& e, Field& f, bool tx) {
+bool frequency_exit(FormContext& form, Editor& e, Field& f, bool tx) {
   std::int32_t* var = var_of<std::int32_t>(f);
   if (!var) return true;
   const int n = field_number(e, f);
@@ -180,8 +180,13 @@ bool frequency_exit(Editor& e, Field& f, bool tx) {
     *var = 0;
   } else {
     const auto v = frequency_value(f.record);
-    if (!v || (!f.range.empty() && !range_accepts(*v, f.range))) return field_error(e, illegal_value_text);
-    if (grid_divisor(*v) == 0) return field_error(e, cp437(off_grid_utf8));
+    if (!v) return field_error(e, illegal_value_text);
+    // The field's range is the current band's working limits.
+    switch (check_channel_frequency(*v, current_band(form.shell.data.bands))) {
+      case ChannelCheck::off_grid: return field_error(e, cp437(off_grid_utf8));
+      case ChannelCheck::accepted: break;
+      default: return field_error(e, illegal_value_text);
+    }
     const std::int32_t before = *var;
     *var = *v;
     if (tx && *v != before) suggest_rx(e, n, *v);
@@ -293,7 +298,7 @@ FieldRoutines frequency_field(FormContext& form, bool tx) {
     else if (auto n = frequency_value(f.record)) *v = *n;
   };
   r.key = [&form](Editor& e, Field& f, Key k) { return frequency_key(form, e, f, k); };
-  r.exit = [tx](Editor& e, Field& f) { return frequency_exit(e, f, tx); };
+  r.exit = [&form, tx](Editor& e, Field& f) { return frequency_exit(form, e, f, tx); };
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/channel_check.h"
 #include "model/cp437.h"
 
 namespace vsk {
@@ -23,8 +24,8 @@ PromptRow row(const char* utf8_prompt, const char* range = "") { return {cp437(u
 FieldPromptTable build_field_prompts() {
   FieldPromptTable t;
   char c0[100];
-  std::snprintf(c0, sizeof c0, " Kanalnummer zwischen %d und %d eingeben", 0, 99);
-  t.channel[0] = {c0, with_number("(0,%d)", 99, range_row_width)};
+  std::snprintf(c0, sizeof c0, " Kanalnummer zwischen %d und %d eingeben", 0, kMaxChannelNumber);
+  t.channel[0] = {c0, with_number("(0,%d)", kMaxChannelNumber, range_row_width)};
   t.channel[3] = row(" TSQ Geber anwählen  - Taste SPACE increment / Taste TAB decrement");
   t.channel[4] = row(" TSQ Auswerter anwählen  - Taste SPACE increment / Taste TAB decrement");
 
