@@ -1,0 +1,44 @@
+#pragma once
+// Comma-separated values as RFC 4180 has them: records on lines ending in
+// CRLF (a bare LF is taken too), fields between separators, a field in double
+// quotes holding separators, line breaks and doubled quotes. Spreadsheets in
+// locales with a decimal comma separate by semicolons instead.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/outcome.h"
+
+namespace vsk {
+
+struct CsvRecord {
+  std::size_t line = 0;  // where the record starts, from 1
+  std::vector<std::string> fields;
+  // The line each field starts on (a quoted field before it may span lines).
+  std::vector<std::size_t> field_lines;
+};
+
+struct CsvTable {
+  char separator = ',';
+  std::vector<CsvRecord> records;
+};
+
+// "line 3, column 2": a place in a CSV text, for messages.
+std::string csv_place(std::size_t line, std::size_t column);
+
+// Reads `text` into records. The separator is ',' or ';', whichever of the
+// two occurs more often outside quotes in the first record (',' when
+// neither does). A byte order mark at the start is skipped, and so is a line
+// break at the very end. Refused, with the place in `where`: a quote inside
+// an unquoted field, text after a closing quote, a quote left open.
+Outcome read_csv(std::string_view text, CsvTable& table);
+
+// A field as it is written: in quotes, with its quotes doubled, when it holds
+// the separator, a quote, a line break or blanks at either end.
+std::string csv_field(std::string_view text, char separator);
+// The fields of one record joined by the separator, ending in CRLF.
+std::string csv_line(std::span<const std::string> fields, char separator);
+
+}  // namespace vsk
