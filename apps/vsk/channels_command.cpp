@@ -1,0 +1,124 @@
+// vsk channels export|import: the channel table of a parameter set as a CSV
+// plan for a spreadsheet, and a plan back into a set.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "apps/vsk/command.h"
+#include "formats/channel_plan.h"
+#include "formats/data_folders.h"
+#include "formats/outcome_text.h"
+#include "formats/parameter_set.h"
+#include "image/image_build.h"
+#include "model/working_data.h"
+#include "platform/atomic_file.h"
+#include "platform/file_read.h"
+#include "platform/local_date.h"
+
+namespace vsk::cli {
+namespace {
+
+// A plan of 20 channels is a few kilobytes; a spreadsheet's notes may add some.
+constexpr std::size_t kPlanLimit = 1u << 20;
+
+struct ExportOptions {
+  std::string set;
+  std::string out;
+  bool semicolon = false;
+};
+
+struct ImportOptions {
+  std::string set;
+  std::string plan;
+  std::string out;
+  std::string dat;
+  std::string templates;
+};
+
+WorkingData loaded_set(const std::string& file) {
+  const std::string today = local_today();
+  WorkingData data;
+  reset_parameters(data, today);
+  if (Outcome loaded = load_parameter_set(file, data, today); !loaded.ok()) fail(kExitFailure, loaded);
+  return data;
+}
+
+void run_export(const ExportOptions& opt) {
+  const WorkingData data = loaded_set(opt.set);
+  const std::string csv = channel_plan_csv(data, opt.semicolon ? kSemicolonStyle : ChannelPlanStyle{});
+  if (!opt.out.empty()) {
+    if (Outcome written = write_file_atomically(opt.out, csv, Durability::unsynced); !written.ok())
+      fail(kExitFailure, written);
+    return;
+  }
+  std::cout << csv << std::flush;
+  if (!std::cout) throw CommandFailure(kExitFailure, "cannot write the output");
+}
+
+void run_import(const ImportOptions& opt) {
+  if (opt.out.empty() && opt.dat.empty())
+    throw CommandFailure(kExitUsage, "name the new set with -o NEW.json or --dat NEW.dat");
+  if (!opt.out.empty() && !has_parameter_file_extension(opt.out))
+    throw CommandFailure(kExitUsage, opt.out + ": the output must end in .json, .dat, .bin, .int or .hex");
+  WorkingData data = loaded_set(opt.set);
+  std::string csv;
+  if (Outcome read = read_file(opt.plan, kPlanLimit, csv); !read.ok()) fail(kExitFailure, read);
+  if (csv.size() == kPlanLimit) throw CommandFailure(kExitFailure, opt.plan + ": larger than a channel plan can be");
+  const PlanRead plan = read_channel_plan(csv, data);
+  if (!plan.ok()) {
+    for (std::size_t i = 0; i + 1 < plan.refused.size(); ++i) {
+      Outcome o = plan.refused[i];
+      o.path = opt.plan;
+      std::cerr << "vsk: " << describe(o) << '\n';
+    }
+    Outcome last = plan.refused.back();
+    last.path = opt.plan;
+    fail(kExitFailure, last, "nothing was written");
+  }
+  const DataFolders folders = data_folders(opt.templates);
+  const std::pair<const std::string&, ParameterFile> outputs[] = {
+      {opt.out, opt.out.empty() ? ParameterFile::json : parameter_file_kind(opt.out)}, {opt.dat, ParameterFile::data}};
+  for (const auto& [file, kind] : outputs)
+    if (!file.empty())
+      if (Outcome saved = save_parameter_set(file, kind, data, folders); !saved.ok()) fail(kExitFailure, saved);
+}
+
+}  // namespace
+
+void add_channels_command(CLI::App& app) {
+  auto* cmd = app.add_subcommand("channels", "Channel plans: the channel table of a parameter set as CSV for a "
+                                             "spreadsheet, and back");
+  add_common_flags(*cmd);
+  cmd->require_subcommand(1);
+
+  auto ex = std::make_shared<ExportOptions>();
+  auto* exp = cmd->add_subcommand("export", "Write the channels of a parameter set as a CSV plan: number, TX MHz, "
+                                            "RX MHz, TSQ encoder, TSQ decoder (tone in Hz, or -)");
+  add_common_flags(*exp);
+  exp->add_option("SET", ex->set, "the parameter set (.dat, .bin, .int or .json)")->required();
+  exp->add_option("-o,--output", ex->out, "write the plan to FILE instead of the standard output");
+  exp->add_flag("--semicolon", ex->semicolon,
+                "separate by semicolons and write decimal commas, as spreadsheets in Dutch or German locales read them");
+  exp->callback([ex] { run_export(*ex); });
+
+  auto im = std::make_shared<ImportOptions>();
+  auto* imp = cmd->add_subcommand("import", "Put the channels of a CSV plan into a parameter set and write it as a "
+                                            "new set; the other values come from SET");
+  add_common_flags(*imp);
+  imp->add_option("SET", im->set, "the parameter set the plan goes into (.dat, .bin, .int or .json)")->required();
+  imp->add_option("PLAN", im->plan, "the channel plan (.csv)")->required();
+  imp->add_option("-o,--output", im->out, "the new set: .json, or .dat, .bin, .int by its extension");
+  imp->add_option("--dat", im->dat, "write the new set as a data file (.DAT) too");
+  add_templates_option(*imp, im->templates);
+  imp->footer(
+      "The plan's header row names its columns (number, TX MHz, RX MHz, TSQ encoder, TSQ decoder; the "
+      "labels of the channel form are taken too, other columns are left alone). Commas or semicolons, "
+      "decimal points or commas. Every row is checked as the channel form checks it: a number 0..99 that no "
+      "other row holds, frequencies within the band of SET (widened as the band-limit menu widens it) on "
+      "the 12.5 or 10 kHz grid, at most 20 channels; an empty RX MHz takes the TX frequency. A refused "
+      "row is named by its line and column, and nothing is written.\n"
+      "Exit status: 0 written, 1 a file or row refused, 2 bad command line.");
+  imp->callback([im] { run_import(*im); });
+}
+
+}  // namespace vsk::cli
