@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   add_burn_command(app);
   add_read_command(app);
   add_verify_command(app);
+  add_diff_command(app);
   add_channels_command(app);
 
   try {

@@ -49,14 +49,6 @@ Outcome read_image_of(const std::filesystem::path& file, ParameterFile kind, Epr
   return intel_hex_image(file, text, image);
 }
 
-// An EPROM read: the image into bytes 0..4095, decoded, the job data reset.
-void decode_eprom(const EpromImage& image, WorkingData& data, std::string_view today) {
-  std::copy(image.begin(), image.end(), data.image.begin());
-  SilentFeedback quiet;
-  decode_image(data, quiet);
-  reset_admin_data(data, today);
-}
-
 bool has_data_file_mark(std::string_view bytes) {
   return bytes.starts_with(std::string_view(kDataMagic, 16)) || bytes.starts_with(std::string_view(kOldDataMagic, 16));
 }
@@ -76,6 +68,13 @@ std::string lower_extension(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+void decode_eprom(const EpromImage& image, WorkingData& data, std::string_view today) {
+  std::copy(image.begin(), image.end(), data.image.begin());
+  SilentFeedback quiet;
+  decode_image(data, quiet);
+  reset_admin_data(data, today);
+}
 
 bool has_parameter_file_extension(const std::filesystem::path& file) {
   const std::string ext = lower_extension(file);

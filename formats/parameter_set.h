@@ -28,6 +28,10 @@ bool has_parameter_file_extension(const std::filesystem::path& file);
 // holding a bare 4096-byte image without the data file mark is an image.
 Outcome load_parameter_set(const std::filesystem::path& file, WorkingData& data, std::string_view today);
 
+// An image read from an EPROM into `data`, as the editor reads one: decoded,
+// the job data reset to `today`.
+void decode_eprom(const EpromImage& image, WorkingData& data, std::string_view today);
+
 // The EPROM image of a file: an image as it stands (bytes no Intel HEX record
 // covers are 0xFF, as on an erased EPROM), a data file or JSON converted as
 // the editor converts before burning. The firmware template must be found in

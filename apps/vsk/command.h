@@ -47,5 +47,6 @@ void add_burn_command(CLI::App& app);
 void add_read_command(CLI::App& app);
 void add_verify_command(CLI::App& app);
 void add_channels_command(CLI::App& app);
+void add_diff_command(CLI::App& app);
 
 }  // namespace vsk::cli

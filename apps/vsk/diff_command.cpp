@@ -1,0 +1,102 @@
+// vsk diff A B: two parameter sets compared field by field; either side may
+// be the EPROM in a programmer (--port).
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "apps/vsk/command.h"
+#include "apps/vsk/eprom_command.h"
+#include "formats/data_folders.h"
+#include "formats/parameter_diff.h"
+#include "platform/local_date.h"
+
+namespace vsk::cli {
+namespace {
+
+// Exit statuses of diff, as diff(1) has them.
+constexpr int kExitDiffers = 1;
+constexpr int kExitTrouble = 2;
+
+struct DiffOptions {
+  std::string a, b;
+  ProgrammerOptions programmer;
+  std::string templates;
+  bool json = false;
+};
+
+DiffSide eprom_side(const ProgrammerOptions& options, const std::string& today) {
+  EpromImage image{};
+  try {
+    const ProgrammerChoice choice = chosen_programmer(options);
+    run_job(
+        choice, "reading",
+        [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, image, p); },
+        [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, image, p); });
+    return eprom_diff_side("EPROM, " + programmer_label(choice), image, today);
+  } catch (const CommandFailure& e) {
+    throw CommandFailure(kExitTrouble, e.what());
+  }
+}
+
+DiffSide file_side(const std::string& file, const std::string& templates, const std::string& today) {
+  DiffSide side;
+  if (Outcome o = load_diff_side(file, data_folders(templates), today, side); !o.ok()) fail(kExitTrouble, o);
+  return side;
+}
+
+void run_diff(const DiffOptions& opt, bool port_first) {
+  const bool with_eprom = !opt.programmer.port.empty();
+  if (opt.a.empty() || with_eprom != opt.b.empty())
+    throw CommandFailure(kExitTrouble, with_eprom ? "compare one file with the EPROM of --port"
+                                                  : "name two files, or one file and --port");
+  const std::string today = local_today();
+  DiffSide a, b;
+  if (!with_eprom) {
+    a = file_side(opt.a, opt.templates, today);
+    b = file_side(opt.b, opt.templates, today);
+  } else if (port_first) {
+    a = eprom_side(opt.programmer, today);
+    b = file_side(opt.a, opt.templates, today);
+  } else {
+    a = file_side(opt.a, opt.templates, today);
+    b = eprom_side(opt.programmer, today);
+  }
+  const ParameterDiff diff = diff_parameter_sets(a, b);
+  std::cout << (opt.json ? diff_json(diff, a, b) : diff_text(diff, a, b)) << std::flush;
+  if (!std::cout) throw CommandFailure(kExitTrouble, "cannot write the output");
+  if (!diff.equal()) throw CommandFailure(kExitDiffers, "");
+}
+
+}  // namespace
+
+void add_diff_command(CLI::App& app) {
+  auto opt = std::make_shared<DiffOptions>();
+  auto* cmd = app.add_subcommand(
+      "diff",
+      "Compare two parameter sets field by field, with the screens' labels and both values; channels are\n"
+      "matched by number, the firmware bytes are summarised. A side is a .dat, .bin, .int or .json file,\n"
+      "or the EPROM in a programmer (--port): `vsk diff job.dat --port sim` reads the EPROM as B.");
+  add_common_flags(*cmd);
+  cmd->add_option("A", opt->a, "the first set: a .dat, .bin, .int or .json file");
+  cmd->add_option("B", opt->b, "the second set (none with --port)");
+  add_programmer_options(*cmd, opt->programmer);
+  add_templates_option(*cmd, opt->templates);
+  cmd->add_flag("--json", opt->json, "print the differences as JSON, for scripts");
+  cmd->footer(
+      "A data file or JSON set is compared as the image it would be burnt with (over its firmware\n"
+      "template); a .bin, .int or EPROM as it stands. Job data (customer, remarks, ...) is compared only\n"
+      "between two data files or sets: an EPROM holds none.\n"
+      "Exit status: 0 the same, 1 different, 2 trouble (a file or the EPROM could not be read, a bad\n"
+      "command line).");
+  cmd->callback([opt, cmd] {
+    // The EPROM is side A when --port comes before the file.
+    bool port_first = false;
+    for (const CLI::Option* o : cmd->parse_order()) {
+      if (o->get_name() == "--port") port_first = true;
+      if (o->get_name() == "A") break;
+    }
+    run_diff(*opt, port_first);
+  });
+}
+
+}  // namespace vsk::cli
