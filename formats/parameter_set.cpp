@@ -53,13 +53,6 @@ bool has_data_file_mark(std::string_view bytes) {
   return bytes.starts_with(std::string_view(kDataMagic, 16)) || bytes.starts_with(std::string_view(kOldDataMagic, 16));
 }
 
-Outcome convert_for_output(WorkingData& data, const DataFolders& folders) {
-  SilentFeedback quiet;
-  const ConversionResult converted = convert_to_eprom_format(data, folders, quiet);
-  if (!converted.template_load.ok()) return converted.template_load;
-  return converted.channels;
-}
-
 std::string lower_extension(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
   for (char& c : ext)
@@ -68,6 +61,13 @@ std::string lower_extension(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+Outcome convert_parameter_set(WorkingData& data, const DataFolders& folders) {
+  SilentFeedback quiet;
+  const ConversionResult converted = convert_to_eprom_format(data, folders, quiet);
+  if (!converted.template_load.ok()) return converted.template_load;
+  return converted.channels;
+}
 
 void decode_eprom(const EpromImage& image, WorkingData& data, std::string_view today) {
   std::copy(image.begin(), image.end(), data.image.begin());
@@ -127,7 +127,7 @@ Outcome eprom_image_of(const std::filesystem::path& file, const DataFolders& fol
   WorkingData data;
   reset_parameters(data, today);
   if (Outcome loaded = load_parameter_set(file, data, today); !loaded.ok()) return loaded;
-  if (Outcome converted = convert_for_output(data, folders); !converted.ok()) return in_file(converted, file);
+  if (Outcome converted = convert_parameter_set(data, folders); !converted.ok()) return in_file(converted, file);
   std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   return {};
 }
@@ -156,7 +156,7 @@ Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFol
     bytes = write_param_json(data);
     return {};
   }
-  if (Outcome converted = convert_for_output(data, folders); !converted.ok()) return converted;
+  if (Outcome converted = convert_parameter_set(data, folders); !converted.ok()) return converted;
   const std::span<const std::uint8_t> image(data.image.data(), kEpromSize);
   switch (kind) {
     case ParameterFile::data: {

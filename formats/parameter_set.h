@@ -28,6 +28,10 @@ bool has_parameter_file_extension(const std::filesystem::path& file);
 // holding a bare 4096-byte image without the data file mark is an image.
 Outcome load_parameter_set(const std::filesystem::path& file, WorkingData& data, std::string_view today);
 
+// Converts `data` into EPROM format over the template found in `folders`, as
+// vsk build does: template_missing, or a channel that cannot be stored.
+Outcome convert_parameter_set(WorkingData& data, const DataFolders& folders);
+
 // An image read from an EPROM into `data`, as the editor reads one: decoded,
 // the job data reset to `today`.
 void decode_eprom(const EpromImage& image, WorkingData& data, std::string_view today);

@@ -1,0 +1,73 @@
+#pragma once
+// Fleet builds: one base parameter set and a CSV table with a row per radio
+// holding what differs from radio to radio (the EPROM number, the
+// identification code, the customer, a remark line, ...: any key of the
+// set's JSON by its path as the column's name, "identification.prom_number",
+// "id_code", "admin.remarks[1]"). Each radio gets a data file and an EPROM
+// image named from a column, and the fleet a manifest that lists them.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/data_record.h"
+#include "model/outcome.h"
+#include "model/working_image.h"
+
+namespace vsk {
+
+struct WorkingData;
+struct DataFolders;
+
+inline constexpr std::string_view kFleetManifest = "manifest.csv";
+inline constexpr std::string_view kDefaultNameColumn = "name";
+
+struct FleetRadio {
+  std::string name;
+  std::size_t line = 0;  // of its row in the fleet table
+  std::int32_t prom_number = 0;
+  std::uint16_t checksum = 0;
+  DataRecord dat{};
+  EpromImage image{};
+  std::string dat_file() const { return name + ".dat"; }
+  std::string bin_file() const { return name + ".bin"; }
+};
+
+struct [[nodiscard]] FleetBuild {
+  std::vector<FleetRadio> radios;
+  // Every refused header cell and row, in file order: where = "line 4,
+  // column 2 (id_code)", detail = why.
+  std::vector<Outcome> refused;
+  bool ok() const { return refused.empty(); }
+};
+
+// Builds every radio of the fleet table in memory: the base with the row's
+// values, read as the JSON of vsk build is read and converted over the
+// firmware template found in `folders`, so that each row is checked as vsk
+// build checks a set. `name_column` names the column that gives the files'
+// names (letters, digits, '-', '_' and '.', told apart without case); it may
+// be a key of the set too.
+FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
+                       std::string_view name_column = kDefaultNameColumn);
+
+// Writes each radio's .dat and .bin into `dir` (made when missing) and then
+// the manifest; an old manifest is removed first, so that a manifest only
+// stands beside the files it lists.
+Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRadio>& radios);
+
+// The manifest: name, dat, bin, prom_number, checksum ("0x1A2B").
+std::string fleet_manifest_csv(const std::vector<FleetRadio>& radios);
+
+struct ManifestEntry {
+  std::string name, dat, bin;
+  std::int32_t prom_number = 0;
+  std::uint16_t checksum = 0;
+};
+
+// The entry of radio `name` in the manifest of `dir`; refused (with the
+// manifest's path) when there is no manifest, the manifest is broken or
+// names no such radio.
+Outcome find_fleet_radio(const std::filesystem::path& dir, std::string_view name, ManifestEntry& entry);
+
+}  // namespace vsk

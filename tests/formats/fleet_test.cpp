@@ -1,0 +1,192 @@
+// Fleet builds: a base set and a row per radio, checked as vsk build checks
+// a set, written with a manifest.
+#include "formats/fleet.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "formats/data_file.h"
+#include "formats/data_folders.h"
+#include "formats/param_json.h"
+#include "formats/parameter_set.h"
+#include "image/image_build.h"
+#include "image/image_layout.h"
+#include "model/working_data.h"
+#include "support/test_paths.h"
+
+namespace vsk {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr const char* kToday = "21.11.26";
+
+const std::string kBase = R"({"band": 1, "tone_system": "zvei2", "id_code": "12345",
+  "identification": {"prom_number": 1, "prom_date": "05.10.98"},
+  "admin": {"customer": "Stadtwerke", "remarks": ["Fleet 2026", "", "Dach"]},
+  "channels": [{"number": 3, "tx_frequency": "146.01250", "rx_frequency": "146.61250", "tx_tone": 1}]})";
+
+class Fleet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vsk-fleet-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    folders_.first = {test::source_data()};
+    folders_.installed.clear();
+    reset_parameters(base_, kToday);
+    ASSERT_TRUE(read_param_json(kBase, base_).ok());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The set of one radio as vsk build makes it: the base's JSON with the
+  // row's values put in by hand.
+  WorkingData built(const std::string& json_overrides) {
+    WorkingData d;
+    reset_parameters(d, kToday);
+    EXPECT_TRUE(read_param_json(kBase, d).ok());
+    const Outcome read = read_param_json(json_overrides, d);
+    EXPECT_TRUE(read.ok()) << read.where << ": " << read.detail;
+    EXPECT_TRUE(convert_parameter_set(d, folders_).ok());
+    return d;
+  }
+
+  fs::path dir_;
+  DataFolders folders_;
+  WorkingData base_;
+};
+
+TEST_F(Fleet, EachRowIsTheBaseWithItsValuesAsVskBuildMakesIt) {
+  const std::string table =
+      "name;identification.prom_number;id_code;admin.customer;admin.remarks[1];channels[0].rx_frequency\r\n"
+      "R-4711;4711;47110;Feuerwehr Nord;Wagen 1;146,62500\r\n"
+      "r-4712;4712;4711V;\"Feuerwehr; Süd\";;146.6125\r\n";
+  const FleetBuild fleet = build_fleet(base_, table, folders_);
+  ASSERT_TRUE(fleet.ok()) << fleet.refused.front().where << ": " << fleet.refused.front().detail;
+  ASSERT_EQ(fleet.radios.size(), 2u);
+
+  const std::string overrides[] = {
+      R"({"identification": {"prom_number": 4711}, "id_code": "47110",
+          "admin": {"customer": "Feuerwehr Nord", "remarks": ["Fleet 2026", "Wagen 1", "Dach"]},
+          "channels": [{"number": 3, "tx_frequency": "146.01250", "rx_frequency": "146.62500", "tx_tone": 1}]})",
+      R"({"identification": {"prom_number": 4712}, "id_code": "4711V",
+          "admin": {"customer": "Feuerwehr; Süd", "remarks": ["Fleet 2026", "", "Dach"]}})",
+  };
+  const char* names[] = {"R-4711", "r-4712"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    const FleetRadio& r = fleet.radios[i];
+    const WorkingData expected = built(overrides[i]);
+    EXPECT_EQ(r.name, names[i]);
+    EXPECT_EQ(r.line, i + 2);
+    EXPECT_EQ(r.prom_number, 4711 + static_cast<int>(i));
+    EXPECT_TRUE(std::equal(r.image.begin(), r.image.end(), expected.image.begin()));
+    EXPECT_EQ(r.dat, data_file_bytes(expected.image));
+    EXPECT_EQ(r.checksum, expected.image[off::kChecksum] << 8 | expected.image[off::kChecksum + 1]);
+    // The EPROM number in its two bytes, big-endian.
+    EXPECT_EQ(r.image[off::kPromNumber], 4711 / 256);
+    EXPECT_EQ(r.image[off::kPromNumber + 1], (4711 + i) % 256);
+  }
+}
+
+TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
+  struct Case {
+    const char* what;
+    std::string table;
+    std::string where;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"no name column", "id_code\r\n12345\r\n", "line 1", "no column \"name\""},
+      {"a key the set lacks", "name,admin.custmer\r\na,x\r\n", "line 1, column 2", "is no key of the parameter set"},
+      {"an element beyond the array", "name,admin.remarks[10]\r\na,x\r\n", "line 1, column 2", "is no key"},
+      {"a computed key", "name,identification.checksum\r\na,1\r\n", "line 1, column 2", "computed by the conversion"},
+      {"a key of many values", "name,special_tones\r\na,1\r\n", "line 1, column 2", "special_tones[0]"},
+      {"a column twice", "name,id_code,id_code\r\n", "line 1, column 3", "a second column id_code"},
+      {"a value the JSON reader refuses", "name,id_code\r\na,12345\r\nb,12X45\r\n", "line 3, column 2 (id_code)",
+       "'X', which is no tone digit"},
+      {"a number out of range", "name,identification.prom_number\r\na,65536\r\n",
+       "line 2, column 2 (identification.prom_number)", "out of range 0..65535"},
+      {"text for a number", "name,identification.prom_number\r\na,47a\r\n",
+       "line 2, column 2 (identification.prom_number)", "\"47a\" is no whole number"},
+      {"an empty number", "name,identification.prom_number\r\na,\r\n", "line 2, column 2 (identification.prom_number)",
+       "a number belongs here"},
+      {"a name twice without case", "name\r\nR1\r\nr1\r\n", "line 3, column 1 (name)",
+       "the radio's of line 2 already"},
+      {"a name with a folder", "name\r\n../r1\r\n", "line 2, column 1 (name)", "begins with '.'"},
+      {"a name with a slash", "name\r\nfleet/r1\r\n", "line 2, column 1 (name)", "holds '/'"},
+      {"no name", "name,id_code\r\n,12345\r\n", "line 2, column 1 (name)", "no name"},
+      {"a band that the channels leave", "name,band\r\na,70cm-400-440\r\n", "line 2",
+       "channels[0].tx_frequency: outside the band limits 390.00000..454.00000 MHz"},
+      {"a receive frequency that cannot be stored", "name,band,channels[0].tx_frequency,channels[0].rx_frequency\r\n"
+       "a,4m-68-88,68.68750,68.68750\r\n", "line 2, column 4 (channels[0].rx_frequency)", "cannot be stored"},
+      {"no radio", "name\r\n\r\n", "line 2", "no radio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FleetBuild fleet = build_fleet(base_, c.table, folders_);
+    ASSERT_FALSE(fleet.ok());
+    EXPECT_TRUE(fleet.radios.empty());
+    EXPECT_EQ(fleet.refused.front().where, c.where);
+    EXPECT_THAT(fleet.refused.front().detail, HasSubstr(c.why));
+  }
+}
+
+TEST_F(Fleet, AMissingTemplateRefusesEveryRow) {
+  DataFolders none;
+  none.first = {dir_};
+  none.installed.clear();
+  const FleetBuild fleet = build_fleet(base_, "name\r\na\r\nb\r\n", none);
+  ASSERT_EQ(fleet.refused.size(), 2u);
+  EXPECT_EQ(fleet.refused[1].where, "line 3");
+  EXPECT_THAT(fleet.refused[1].detail, HasSubstr("hmobz2.nvr not found"));
+}
+
+TEST_F(Fleet, ANameColumnOfTheSetNamesTheFiles) {
+  const FleetBuild fleet = build_fleet(base_, "identification.prom_number\r\n4711\r\n4712\r\n", folders_,
+                                       "identification.prom_number");
+  ASSERT_TRUE(fleet.ok());
+  EXPECT_EQ(fleet.radios[1].bin_file(), "4712.bin");
+  EXPECT_EQ(fleet.radios[1].prom_number, 4712);
+}
+
+TEST_F(Fleet, TheManifestListsEachRadioAndFindsItAgain) {
+  const FleetBuild fleet = build_fleet(base_, "name,identification.prom_number\r\nR1,11\r\nR2,12\r\n", folders_);
+  ASSERT_TRUE(fleet.ok());
+  fs::create_directories(dir_ / "out");
+  std::ofstream(dir_ / "out" / "manifest.csv") << "stale";
+  ASSERT_TRUE(write_fleet(dir_ / "out", fleet.radios).ok());
+  for (const FleetRadio& r : fleet.radios) {
+    std::ifstream in(dir_ / "out" / r.bin_file(), std::ios::binary);
+    const std::string bin{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bin, std::string(r.image.begin(), r.image.end()));
+    EXPECT_EQ(fs::file_size(dir_ / "out" / r.dat_file()), kDataFileSize);
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, "R2,R2.dat,R2.bin,12,0x%04X\r\n", fleet.radios[1].checksum);
+  std::ifstream in(dir_ / "out" / "manifest.csv", std::ios::binary);
+  const std::string manifest{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_THAT(manifest, ::testing::StartsWith("name,dat,bin,prom_number,checksum\r\nR1,R1.dat,R1.bin,11,0x"));
+  EXPECT_THAT(manifest, ::testing::EndsWith(line));
+
+  ManifestEntry e;
+  ASSERT_TRUE(find_fleet_radio(dir_ / "out", "r2", e).ok());
+  EXPECT_EQ(e.bin, "R2.bin");
+  EXPECT_EQ(e.prom_number, 12);
+  EXPECT_EQ(e.checksum, fleet.radios[1].checksum);
+  const Outcome missing = find_fleet_radio(dir_ / "out", "R3", e);
+  EXPECT_EQ(missing.path, dir_ / "out" / "manifest.csv");
+  EXPECT_THAT(missing.detail, HasSubstr("no radio R3 in the fleet"));
+  EXPECT_EQ(find_fleet_radio(dir_, "R1", e).reason, Reason::cannot_open);
+
+  // A manifest pointing out of its folder is refused.
+  std::ofstream(dir_ / "manifest.csv", std::ios::trunc) << "name,dat,bin,prom_number,checksum\r\nx,x.dat,../x.bin,1,0x0001\r\n";
+  EXPECT_THAT(find_fleet_radio(dir_, "x", e).detail, HasSubstr("a file name with a folder"));
+}
+
+}  // namespace
+}  // namespace vsk
