@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   add_verify_command(app);
   add_diff_command(app);
   add_channels_command(app);
+  add_fleet_command(app);
+  add_erase_command(app);
 
   try {
     app.parse(argc, argv);

@@ -5,6 +5,8 @@
 #include "eprom/programmer_device.h"
 #include "eprom/sim/sim_device.h"
 #include "platform/interrupt.h"
+#include "eprom/sim/sim_device.h"
+#include "eprom/sim/sim_eprom.h"
 #include "platform/port_error.h"
 
 namespace vsk {
@@ -22,6 +24,14 @@ std::string programmer_label(const ProgrammerChoice& choice) {
   std::string type(choice.type.name);
   while (!type.empty() && type.back() == ' ') type.pop_back();
   return type + " on the " + (choice.ps852 ? "PS 852" : "serial programmer") + " at " + choice.device;
+}
+
+std::filesystem::path erase_simulated_eprom(const std::string& device) {
+  std::string error;
+  const auto sim = sim::parse_sim_device(device, error);
+  if (!sim) throw std::runtime_error(error);
+  save_sim_eprom(sim::SimEprom{}, sim->eprom_file);
+  return sim->eprom_file;
 }
 
 ProgrammerRun run_on_programmer(const ProgrammerChoice& choice, const SerialJob& serial, const Ps852Job& ps852,

@@ -2,6 +2,7 @@
 // Which programmer a command-line job runs on, and running it there: the
 // kind from the command line or the setup record, the device from the command
 // line or the settings, the EPROM type.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ struct ProgrammerRun {
   JobResult result;          // the job's, when the device opened
   bool ok() const { return device == Device::opened && result.status == JobStatus::ok; }
 };
+
+// Erases the chip of the simulated programmer `device` ("sim[:options]"):
+// every cell 0xFF, as UV light erases a real EPROM. Returns the chip's file;
+// std::runtime_error for a bad simulator option or a file that cannot be
+// written. A real programmer cannot erase; callers refuse it before.
+std::filesystem::path erase_simulated_eprom(const std::string& device);
 
 // Opens the chosen programmer, runs the job of its kind and releases it.
 ProgrammerRun run_on_programmer(const ProgrammerChoice& choice, const SerialJob& serial, const Ps852Job& ps852,

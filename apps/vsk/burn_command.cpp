@@ -14,16 +14,22 @@ struct BurnOptions {
   std::string file;
   std::string templates;
   bool raw = false;
+  FleetRadioOptions fleet;
 };
 
 void run_burn(const BurnOptions& options) {
-  const EpromImage image = image_for_file(options.file, options.templates, !options.raw);
+  check_file_or_fleet(options.file, options.fleet);
+  EpromImage image{};
+  std::string source = options.file, radio;
+  if (options.fleet.fleet.empty()) image = image_for_file(options.file, options.templates, !options.raw);
+  else source = fleet_radio_file(options.fleet, options.templates, radio, image).string();
   const ProgrammerChoice choice = chosen_programmer(options.programmer);
   run_job(
       choice, "burning",
       [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_burn(link, type, image, p); },
       [&](Ps852Link& link, const JobProgress& p) { return ps852_burn(link, image, p); });
-  std::cout << "EPROM programmed from " << options.file << " (" << programmer_label(choice) << ")\n";
+  std::cout << "EPROM programmed from " << source << " (" << (radio.empty() ? "" : radio + "; ")
+            << programmer_label(choice) << ")\n";
 }
 
 }  // namespace
@@ -39,7 +45,8 @@ void add_burn_command(CLI::App& app) {
   add_templates_option(*cmd, options->templates);
   cmd->add_flag("--raw", options->raw,
                 "Burn a .bin or .int image even when its checksum or software version byte is not that of a radio");
-  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image")->required();
+  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image");
+  add_fleet_radio_options(*cmd, options->fleet);
   cmd->callback([options] { run_burn(*options); });
 }
 

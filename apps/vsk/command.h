@@ -48,5 +48,7 @@ void add_read_command(CLI::App& app);
 void add_verify_command(CLI::App& app);
 void add_channels_command(CLI::App& app);
 void add_diff_command(CLI::App& app);
+void add_fleet_command(CLI::App& app);
+void add_erase_command(CLI::App& app);
 
 }  // namespace vsk::cli

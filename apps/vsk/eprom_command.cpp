@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "apps/vsk/command.h"
 #include "formats/data_folders.h"
 #include "formats/outcome_text.h"
+#include "formats/fleet.h"
+#include "image/image_layout.h"
 #include "formats/parameter_set.h"
 #include "formats/setup_file.h"
 #include "model/cp437.h"
@@ -123,6 +126,42 @@ EpromImage image_for_file(const std::filesystem::path& file, const std::string& 
     }
   }
   return image;
+}
+
+}  // namespace vsk::cli
+
+namespace vsk::cli {
+
+void add_fleet_radio_options(CLI::App& command, FleetRadioOptions& options) {
+  auto* fleet = command.add_option("--fleet", options.fleet, "the folder of a fleet that vsk fleet built")
+                    ->option_text("DIR");
+  auto* radio = command.add_option("--radio", options.radio, "the radio of the fleet, by its name in the manifest")
+                    ->option_text("NAME");
+  fleet->needs(radio);
+  radio->needs(fleet);
+}
+
+void check_file_or_fleet(const std::string& file, const FleetRadioOptions& options) {
+  if (file.empty() == options.fleet.empty())
+    throw CommandFailure(kExitUsage, file.empty() ? "name a FILE, or a fleet's radio with --fleet DIR --radio NAME"
+                                                  : "name a FILE or --fleet DIR --radio NAME, not both");
+}
+
+std::filesystem::path fleet_radio_file(const FleetRadioOptions& options, const std::string& templates,
+                                       std::string& words, EpromImage& image) {
+  ManifestEntry entry;
+  if (Outcome o = find_fleet_radio(options.fleet, options.radio, entry); !o.ok()) fail(kExitUsage, o);
+  const std::filesystem::path file = std::filesystem::path(options.fleet) / entry.bin;
+  image = image_for_file(file, templates, true);
+  const unsigned stored = image[off::kChecksum] << 8 | image[off::kChecksum + 1];
+  char sums[64];
+  std::snprintf(sums, sizeof sums, "0x%04X, not the manifest's 0x%04X", stored, entry.checksum);
+  if (stored != entry.checksum)
+    throw CommandFailure(kExitUsage, file.string() + ": its checksum is " + sums +
+                                         " (the file changed after the fleet was built; build it again)");
+  std::snprintf(sums, sizeof sums, "0x%04X", entry.checksum);
+  words = "radio " + entry.name + ", EPROM number " + std::to_string(entry.prom_number) + ", checksum " + sums;
+  return file;
 }
 
 }  // namespace vsk::cli

@@ -37,6 +37,22 @@ ProgrammerChoice chosen_programmer(const ProgrammerOptions& options);
 // Throws CommandFailure with the job's exit status when it does not succeed.
 void run_job(const ProgrammerChoice& choice, const std::string& verb, const SerialJob& serial, const Ps852Job& ps852);
 
+// A radio of a fleet that vsk fleet built: --fleet DIR --radio NAME.
+struct FleetRadioOptions {
+  std::string fleet;
+  std::string radio;
+};
+void add_fleet_radio_options(CLI::App& command, FleetRadioOptions& options);
+
+// The image file of the fleet's radio and words naming it ("radio R1, EPROM
+// number 4711, checksum 0x1A2B"), with its image checked against the
+// checksum the manifest lists. Throws CommandFailure(kExitUsage).
+std::filesystem::path fleet_radio_file(const FleetRadioOptions& options, const std::string& templates,
+                                       std::string& words, EpromImage& image);
+
+// FILE, or --fleet and --radio: exactly one of them.
+void check_file_or_fleet(const std::string& file, const FleetRadioOptions& options);
+
 // The 4096 bytes of a file, to burn or to compare (see eprom_image_of);
 // with `check_whole`, it must also be a whole radio image (checksum and a
 // known software version), whatever the kind of file.

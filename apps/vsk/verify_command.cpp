@@ -14,6 +14,7 @@ struct VerifyOptions {
   ProgrammerOptions programmer;
   std::string file;
   std::string templates;
+  FleetRadioOptions fleet;
 };
 
 std::string hex(unsigned v, int digits) {
@@ -23,7 +24,11 @@ std::string hex(unsigned v, int digits) {
 }
 
 void run_verify(const VerifyOptions& options) {
-  const EpromImage expected = image_for_file(options.file, options.templates, false);
+  check_file_or_fleet(options.file, options.fleet);
+  EpromImage expected{};
+  std::string source = options.file, radio;
+  if (options.fleet.fleet.empty()) expected = image_for_file(options.file, options.templates, false);
+  else source = fleet_radio_file(options.fleet, options.templates, radio, expected).string();
   const ProgrammerChoice choice = chosen_programmer(options.programmer);
   EpromImage chip{};
   run_job(
@@ -43,11 +48,12 @@ void run_verify(const VerifyOptions& options) {
   }
   if (differences != 0) {
     throw CommandFailure(kExitDifferent,
-                         "the EPROM differs from " + options.file + " at " + std::to_string(differences) +
+                         "the EPROM differs from " + source + " at " + std::to_string(differences) +
                              (differences == 1 ? " address" : " addresses") + ", first at " + hex(first, 3) +
                              " (EPROM " + hex(chip[first], 2) + ", file " + hex(expected[first], 2) + ")");
   }
-  std::cout << "EPROM matches " << options.file << " (" << programmer_label(choice) << ")\n";
+  std::cout << "EPROM matches " << source << " (" << (radio.empty() ? "" : radio + "; ") << programmer_label(choice)
+            << ")\n";
 }
 
 }  // namespace
@@ -58,7 +64,8 @@ void add_verify_command(CLI::App& app) {
   add_common_flags(*cmd);
   add_programmer_options(*cmd, options->programmer);
   add_templates_option(*cmd, options->templates);
-  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image")->required();
+  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image");
+  add_fleet_radio_options(*cmd, options->fleet);
   cmd->callback([options] { run_verify(*options); });
 }
 

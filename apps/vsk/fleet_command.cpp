@@ -1,0 +1,89 @@
+// vsk fleet BASE FLEET.csv -o DIR: a data file and an EPROM image for every
+// radio of a fleet, and the manifest that vsk burn --fleet reads.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "apps/vsk/command.h"
+#include "formats/data_folders.h"
+#include "formats/fleet.h"
+#include "formats/outcome_text.h"
+#include "formats/parameter_set.h"
+#include "image/image_build.h"
+#include "model/working_data.h"
+#include "platform/file_read.h"
+#include "platform/local_date.h"
+
+namespace vsk::cli {
+namespace {
+
+// A fleet table of thousands of radios stays far below this.
+constexpr std::size_t kFleetTableLimit = 16u << 20;
+// Refusals told one by one; the rest are counted.
+constexpr std::size_t kToldRefusals = 20;
+
+struct FleetOptions {
+  std::string base;
+  std::string table;
+  std::string out;
+  std::string name_column{kDefaultNameColumn};
+  std::string templates;
+};
+
+[[noreturn]] void refuse_rows(const FleetBuild& fleet, const std::string& table) {
+  const std::size_t told = std::min(fleet.refused.size(), kToldRefusals);
+  for (std::size_t i = 0; i + 1 < told; ++i) {
+    Outcome o = fleet.refused[i];
+    o.path = table;
+    std::cerr << "vsk: " << describe(o) << '\n';
+  }
+  Outcome last = fleet.refused[told - 1];
+  last.path = table;
+  const std::size_t more = fleet.refused.size() - told;
+  fail(kExitFailure, last,
+       (more ? "and " + std::to_string(more) + " more; " : std::string()) + "nothing was written");
+}
+
+void run_fleet(const FleetOptions& opt) {
+  const std::string today = local_today();
+  WorkingData base;
+  reset_parameters(base, today);
+  if (Outcome loaded = load_parameter_set(opt.base, base, today); !loaded.ok()) fail(kExitFailure, loaded);
+  std::string table;
+  if (Outcome read = read_file(opt.table, kFleetTableLimit, table); !read.ok()) fail(kExitFailure, read);
+  if (table.size() == kFleetTableLimit) throw CommandFailure(kExitFailure, opt.table + ": larger than a fleet table can be");
+  const FleetBuild fleet = build_fleet(base, table, data_folders(opt.templates), opt.name_column);
+  if (!fleet.ok()) refuse_rows(fleet, opt.table);
+  if (Outcome written = write_fleet(opt.out, fleet.radios); !written.ok()) fail(kExitFailure, written);
+  std::cout << fleet.radios.size() << (fleet.radios.size() == 1 ? " radio" : " radios") << " built into "
+            << opt.out << " (" << (std::filesystem::path(opt.out) / kFleetManifest).string() << " lists them)\n";
+}
+
+}  // namespace
+
+void add_fleet_command(CLI::App& app) {
+  auto opt = std::make_shared<FleetOptions>();
+  auto* cmd = app.add_subcommand(
+      "fleet",
+      "Build a fleet: from a base parameter set and a CSV table with a row per radio, a .dat data file and\n"
+      "a .bin EPROM image per radio, and a manifest listing them for vsk burn --fleet.");
+  add_common_flags(*cmd);
+  cmd->add_option("BASE", opt->base, "the base parameter set (.json, or .dat, .bin, .int)")->required();
+  cmd->add_option("FLEET", opt->table, "the fleet table (.csv)")->required();
+  cmd->add_option("-o,--output", opt->out, "the folder to write into (made when missing)")->required();
+  cmd->add_option("--name", opt->name_column, "the column that names each radio's files")
+      ->capture_default_str()
+      ->option_text("COLUMN");
+  add_templates_option(*cmd, opt->templates);
+  cmd->footer(
+      "The table's header row names its columns: the name column, and any key of the parameter set by its\n"
+      "path as vsk show --json writes the set (identification.prom_number, id_code, admin.customer,\n"
+      "admin.remarks[0], channels[2].rx_frequency, ...). Each row is the base with that row's values, checked\n"
+      "as vsk build checks a set. Commas or semicolons; names of letters, digits, '-', '_' and '.', told apart\n"
+      "without case. Radio NAME gets NAME.dat and NAME.bin; manifest.csv lists name, dat, bin, prom_number\n"
+      "and the image's checksum. A refused row is named by its line and column, and nothing is written.\n"
+      "Exit status: 0 built, 1 a file or row refused or a file not written, 2 bad command line.");
+  cmd->callback([opt] { run_fleet(*opt); });
+}
+
+}  // namespace vsk::cli
