@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   add_common_flags(app);
   app.require_subcommand(1);
   app.footer("Exit status: 0 on success, 1 when the command failed, 2 when the command line was refused;\n"
-             "burn, read and verify tell their failures apart (see their --help).");
+             "burn, read and verify tell their failures apart (see their --help); diff exits 1 when the sets differ.");
 
   add_show_command(app);
   add_build_command(app);

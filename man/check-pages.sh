@@ -15,16 +15,24 @@ page_text() { sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' "$1" | tr '\n' ' '; }
 has_word() { [[ " $1 " =~ [^a-z0-9-]$2[^a-z0-9-] ]]; }
 
 vsk_page=$(page_text "$man_dir/vsk.1")
-commands=$("$vsk" --help | sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && /^  [a-z]/ {print $1}')
-[ -n "$commands" ] || fail "vsk --help lists no subcommands"
-for c in $commands; do
-  has_word "$vsk_page" "vsk $c" || fail "vsk.1: no section for 'vsk $c'"
+# The subcommands a --help text lists, one a line.
+subcommands_of() { sed -n '/^Subcommands:/,/^$/p' | awk 'NR > 1 && /^  [a-z]/ {print $1}'; }
+# A command ("vsk channels export") in the page and the completion, with its options and subcommands.
+check_command() {
+  local c=$1 words=$2 o s
+  has_word "$vsk_page" "vsk $words" || fail "vsk.1: no section for 'vsk $words'"
   has_word "$(cat "$completion")" "$c" || fail "completion: no subcommand '$c'"
-  for o in $("$vsk" "$c" --help | options_of); do
-    has_word "$vsk_page" "$o" || fail "vsk.1: 'vsk $c $o' is not described"
-    has_word "$(cat "$completion")" "$o" || fail "completion: 'vsk $c $o' is missing"
+  # shellcheck disable=SC2086
+  for o in $("$vsk" $words --help | options_of); do
+    has_word "$vsk_page" "$o" || fail "vsk.1: 'vsk $words $o' is not described"
+    has_word "$(cat "$completion")" "$o" || fail "completion: 'vsk $words $o' is missing"
   done
-done
+  # shellcheck disable=SC2086
+  for s in $("$vsk" $words --help | subcommands_of); do check_command "$s" "$words $s"; done
+}
+commands=$("$vsk" --help | subcommands_of)
+[ -n "$commands" ] || fail "vsk --help lists no subcommands"
+for c in $commands; do check_command "$c" "$c"; done
 
 if [ -x "$winvsk" ]; then
   winvsk_page=$(page_text "$man_dir/winvsk.1")

@@ -6,8 +6,9 @@ set -o pipefail
 source "$1"
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
-touch job.dat RADIO.BIN set.json image.int notes.txt
-mkdir jobs
+touch job.dat RADIO.BIN set.json image.int notes.txt plan.csv
+mkdir jobs fleet
+printf 'name,dat,bin,prom_number,checksum\r\nFW-101,FW-101.dat,FW-101.bin,101,0x1CF0\r\nFW-102,FW-102.dat,FW-102.bin,102,0x1CF2\r\n' > fleet/manifest.csv
 status=0
 expect() {
   local want=$1; shift
@@ -21,14 +22,22 @@ expect() {
   fi
 }
 expect "build burn " vsk b
-expect "--help --version -h build burn convert read show verify " vsk ""
-expect "RADIO.BIN image.int job.dat jobs set.json " vsk show ""
-expect "jobs set.json " vsk build ""
-expect "RADIO.BIN image.int job.dat jobs " vsk convert --no-txt ""
+expect "--help --version -h build burn channels convert diff erase fleet read show verify " vsk ""
+expect "RADIO.BIN fleet image.int job.dat jobs set.json " vsk show ""
+expect "fleet jobs set.json " vsk build ""
+expect "RADIO.BIN fleet image.int job.dat jobs " vsk convert --no-txt ""
 expect "--force --help --no-bin --no-int --no-txt --raw --version -h " vsk convert -
 expect "2732 2732A 2764 " vsk burn --type ""
 expect "ps852 serial " vsk read --programmer ""
-expect "jobs " vsk build --templates ""
+expect "fleet jobs " vsk build --templates ""
 expect "job.dat jobs " vsk show j
 expect "job.dat " vsk show job.
+expect "--help --version -h export import " vsk channels ""
+expect "--dat --help --output --templates --version -h -o " vsk channels import -
+expect "RADIO.BIN fleet image.int job.dat jobs plan.csv set.json " vsk channels import job.dat ""
+expect "fleet jobs plan.csv " vsk channels export --semicolon -o ""
+expect "fleet jobs " vsk fleet set.json plan.csv -o ""
+expect "FW-101 FW-102 " vsk burn --port sim --fleet fleet --radio ""
+expect "FW-102 " vsk verify --fleet fleet --radio FW-102
+expect "--help --json --port --programmer --templates --type --version -h " vsk diff -
 exit $status

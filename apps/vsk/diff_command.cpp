@@ -71,11 +71,8 @@ void run_diff(const DiffOptions& opt, bool port_first) {
 
 void add_diff_command(CLI::App& app) {
   auto opt = std::make_shared<DiffOptions>();
-  auto* cmd = app.add_subcommand(
-      "diff",
-      "Compare two parameter sets field by field, with the screens' labels and both values; channels are\n"
-      "matched by number, the firmware bytes are summarised. A side is a .dat, .bin, .int or .json file,\n"
-      "or the EPROM in a programmer (--port): `vsk diff job.dat --port sim` reads the EPROM as B.");
+  auto* cmd = app.add_subcommand("diff", "Compare two parameter sets field by field; either may be the EPROM of a "
+                                         "programmer (--port)");
   add_common_flags(*cmd);
   cmd->add_option("A", opt->a, "the first set: a .dat, .bin, .int or .json file");
   cmd->add_option("B", opt->b, "the second set (none with --port)");
@@ -83,6 +80,10 @@ void add_diff_command(CLI::App& app) {
   add_templates_option(*cmd, opt->templates);
   cmd->add_flag("--json", opt->json, "print the differences as JSON, for scripts");
   cmd->footer(
+      "The differences are listed with the screens' labels and both values (frequencies in MHz, codes as\n"
+      "typed, dates as shown); channels are matched by number; the bytes outside the parameter areas (the\n"
+      "firmware) are summarised. `vsk diff job.dat --port sim` reads the EPROM as B, `vsk diff --port sim\n"
+      "job.dat` as A.\n"
       "A data file or JSON set is compared as the image it would be burnt with (over its firmware\n"
       "template); a .bin, .int or EPROM as it stands. Job data (customer, remarks, ...) is compared only\n"
       "between two data files or sets: an EPROM holds none.\n"

@@ -63,10 +63,8 @@ void run_fleet(const FleetOptions& opt) {
 
 void add_fleet_command(CLI::App& app) {
   auto opt = std::make_shared<FleetOptions>();
-  auto* cmd = app.add_subcommand(
-      "fleet",
-      "Build a fleet: from a base parameter set and a CSV table with a row per radio, a .dat data file and\n"
-      "a .bin EPROM image per radio, and a manifest listing them for vsk burn --fleet.");
+  auto* cmd = app.add_subcommand("fleet", "Build a fleet: a .dat and a .bin per radio from a base set and a CSV row "
+                                          "per radio, and a manifest for vsk burn --fleet");
   add_common_flags(*cmd);
   cmd->add_option("BASE", opt->base, "the base parameter set (.json, or .dat, .bin, .int)")->required();
   cmd->add_option("FLEET", opt->table, "the fleet table (.csv)")->required();
