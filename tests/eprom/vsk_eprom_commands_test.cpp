@@ -4,34 +4,14 @@
 #include <fstream>
 
 #include "eprom/sim/sim_eprom.h"
-#include "sim_fixture.h"
-#include "vsk/run_vsk.h"
+#include "vsk_workshop.h"
 
 namespace vsk {
 namespace {
 
 namespace fs = std::filesystem;
 using test::run_vsk;
-
-// A folder with the templates and band data files, a settings file naming
-// the simulators and no setup.vsk.
-struct Workshop {
-  Workshop() {
-    for (const auto& e : fs::directory_iterator(test::source_data())) {
-      if (e.path().extension() == ".nvr") fs::copy_file(e.path(), dir.path / e.path().filename());
-    }
-    std::ofstream(dir.path / "vaskor.conf") << "serial_device = sim\nparallel_device = sim\n";
-  }
-  fs::path chip() const { return dir.path / ".sim-eprom.bin"; }
-  test::RunResult run(const std::vector<std::string>& args) const { return run_vsk(args, dir.path); }
-  void write_setup(std::uint16_t programmer_kind) const {
-    char rec[16] = {'C', 0, 'V', 'A', 'S', 'K', 'O', 'R'};
-    rec[14] = static_cast<char>(programmer_kind & 0xFF);
-    rec[15] = static_cast<char>(programmer_kind >> 8);
-    std::ofstream(dir.path / "setup.vsk", std::ios::binary).write(rec, sizeof rec);
-  }
-  test::ScratchDir dir;
-};
+using test::Workshop;
 
 struct ProgrammerCase {
   const char* programmer;
