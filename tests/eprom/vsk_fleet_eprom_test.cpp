@@ -144,5 +144,34 @@ TEST(VskFleetEprom, OnlyTheSimulatedEpromIsErased) {
   EXPECT_EQ(w.run({"erase", "--port", "sim:bogus"}).status, 1);
 }
 
+// The README's workshop examples one after the other.
+TEST(VskFleetEprom, ReadmeWorkshopExamplesChain) {
+  Workshop w;
+  write(w, "base.json", w.run({"show", "--json", "hdata2u.nvr"}).out);
+  ASSERT_EQ(w.run({"build", "base.json", "--dat", "job.dat"}).status, 0);
+  ASSERT_EQ(w.run({"burn", "job.dat", "--port", "sim"}).status, 0);
+  fs::copy_file(w.dir.path / "job.dat", w.dir.path / "old.dat");
+  fs::copy_file(w.dir.path / "base.json", w.dir.path / "new.json");
+  write(w, "fleet.csv",
+        "name;identification.prom_number;id_code;admin.customer;admin.remarks[0]\r\n"
+        "FW-101;101;10101;Feuerwehr Nord;Wagen 1\r\n"
+        "FW-102;102;10102;Feuerwehr Nord;Wagen 2\r\n");
+  const std::vector<std::vector<std::string>> steps = {
+      {"diff", "job.dat", "--port", "sim"},
+      {"diff", "--json", "old.dat", "new.json"},
+      {"channels", "export", "--semicolon", "job.dat", "-o", "plan.csv"},
+      {"channels", "import", "job.dat", "plan.csv", "-o", "new.json", "--dat", "new.dat"},
+      {"fleet", "base.json", "fleet.csv", "-o", "fleet"},
+      {"erase", "--port", "sim"},
+      {"burn", "--fleet", "fleet", "--radio", "FW-101", "--port", "sim"},
+      {"verify", "--fleet", "fleet", "--radio", "FW-101", "--port", "sim"},
+  };
+  for (const auto& args : steps) {
+    const auto r = w.run(args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args) << ": " << r.out << r.err;
+    EXPECT_EQ(r.err, "") << ::testing::PrintToString(args);
+  }
+}
+
 }  // namespace
 }  // namespace vsk
