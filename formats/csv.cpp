@@ -117,13 +117,13 @@ std::string csv_place(std::size_t line, std::size_t column) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-Outcome read_csv(std::string_view text, CsvTable& table) {
+Outcome read_csv(std::string_view text, CsvTable& table, char separator) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // The last record's line break ends it; it starts no empty record.
   if (text.ends_with("\r\n")) text.remove_suffix(2);
   else if (text.ends_with('\n') || text.ends_with('\r')) text.remove_suffix(1);
   CsvTable read;
-  read.separator = detect_separator(text);
+  read.separator = separator ? separator : detect_separator(text);
   if (Outcome o = Reader(text, read.separator).read(read.records); !o.ok()) return o;
   table = std::move(read);
   return {};

@@ -28,12 +28,13 @@ struct CsvTable {
 // "line 3, column 2": a place in a CSV text, for messages.
 std::string csv_place(std::size_t line, std::size_t column);
 
-// Reads `text` into records. The separator is ',' or ';', whichever of the
-// two occurs more often outside quotes in the first record (',' when
-// neither does). A byte order mark at the start is skipped, and so is a line
-// break at the very end. Refused, with the place in `where`: a quote inside
-// an unquoted field, text after a closing quote, a quote left open.
-Outcome read_csv(std::string_view text, CsvTable& table);
+// Reads `text` into records. The separator is `separator`, or when that is 0
+// ',' or ';', whichever of the two occurs more often outside quotes in the
+// first record (',' when neither does). A byte order mark at the start is
+// skipped, and so is a line break at the very end. Refused, with the place in
+// `where`: a quote inside an unquoted field, text after a closing quote, a
+// quote left open.
+Outcome read_csv(std::string_view text, CsvTable& table, char separator = 0);
 
 // A field as it is written: in quotes, with its quotes doubled, when it holds
 // the separator, a quote, a line break or blanks at either end.

@@ -329,7 +329,7 @@ Outcome find_fleet_radio(const std::filesystem::path& dir, std::string_view name
     o.path = manifest;
     return o;
   };
-  if (Outcome o = read_csv(text, csv); !o.ok()) return broken(o);
+  if (Outcome o = read_csv(text, csv, ','); !o.ok()) return broken(o);
   if (csv.records.empty()) return broken(refusal("line 1", "no header row"));
   std::map<std::string, std::size_t> at;
   for (std::size_t i = 0; i < csv.records[0].fields.size(); ++i) at.emplace(std::string(trimmed(csv.records[0].fields[i])), i);
