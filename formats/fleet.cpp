@@ -189,10 +189,14 @@ class FleetBuilder {
     WorkingData data = base_;
     if (Outcome o = read_param_json(overlay.dump(), data); !o.ok()) return refuse_read(row, o);
     if (Outcome o = convert_parameter_set(data, folders_); !o.ok()) return refuse_read(row, o);
+    EpromImage image{};
+    std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
+    // What vsk burn --fleet would refuse.
+    if (Outcome o = check_radio_image(image); !o.ok()) return refuse_read(row, o);
     radio.prom_number = data.identification.prom_number;
     radio.checksum = data.identification.checksum;
     radio.dat = data_file_bytes(data.image);
-    std::copy(data.image.begin(), data.image.begin() + kEpromSize, radio.image.begin());
+    radio.image = image;
     out_.radios.push_back(std::move(radio));
   }
 
@@ -305,19 +309,32 @@ Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRad
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return failure(Reason::cannot_create, dir, ec.value());
+  std::vector<std::filesystem::path> targets;
+  for (const FleetRadio& r : radios) {
+    targets.push_back(dir / r.dat_file());
+    targets.push_back(dir / r.bin_file());
+  }
   const std::filesystem::path manifest = dir / kFleetManifest;
+  targets.push_back(manifest);
+  remove_stale_temporaries(targets);
+  // The fleet is replaced as a set, its manifest last. The files are made
+  // again at will from the fleet table, and a burn checks each image
+  // against the checksum the manifest lists: no sync for each of them.
+  ReplacementSet set(Durability::unsynced);
+  for (const FleetRadio& r : radios) {
+    if (Outcome o = set.add(dir / r.dat_file(), std::span(reinterpret_cast<const char*>(r.dat.data()), r.dat.size()));
+        !o.ok())
+      return o;
+    if (Outcome o = set.add(dir / r.bin_file(), std::span(reinterpret_cast<const char*>(r.image.data()), r.image.size()));
+        !o.ok())
+      return o;
+  }
+  if (Outcome o = set.add(manifest, fleet_manifest_csv(radios)); !o.ok()) return o;
+  // An old manifest goes first, so that a rename failing half way leaves no
+  // manifest beside files it does not list.
   std::filesystem::remove(manifest, ec);
   if (ec) return failure(Reason::cannot_write, manifest, ec.value());
-  // The files are made again at will from the fleet table; the manifest,
-  // written last and synced, only stands beside complete ones, and a burn
-  // checks each image against the checksum it lists.
-  for (const FleetRadio& r : radios) {
-    const auto dat = std::span(reinterpret_cast<const char*>(r.dat.data()), r.dat.size());
-    const auto bin = std::span(reinterpret_cast<const char*>(r.image.data()), r.image.size());
-    if (Outcome o = write_file_atomically(dir / r.dat_file(), dat, Durability::unsynced); !o.ok()) return o;
-    if (Outcome o = write_file_atomically(dir / r.bin_file(), bin, Durability::unsynced); !o.ok()) return o;
-  }
-  return write_file_atomically(manifest, fleet_manifest_csv(radios));
+  return set.commit();
 }
 
 Outcome find_fleet_radio(const std::filesystem::path& dir, std::string_view name, ManifestEntry& entry) {

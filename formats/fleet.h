@@ -45,15 +45,16 @@ struct [[nodiscard]] FleetBuild {
 // Builds every radio of the fleet table in memory: the base with the row's
 // values, read as the JSON of vsk build is read and converted over the
 // firmware template found in `folders`, so that each row is checked as vsk
-// build checks a set. `name_column` names the column that gives the files'
+// build checks a set; an image that vsk burn would refuse as no whole radio
+// image (a software version other than 1 or 2) is refused too. `name_column` names the column that gives the files'
 // names (letters, digits, '-', '_' and '.', told apart without case); it may
 // be a key of the set too.
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
                        std::string_view name_column = kDefaultNameColumn);
 
-// Writes each radio's .dat and .bin into `dir` (made when missing) and then
-// the manifest; an old manifest is removed first, so that a manifest only
-// stands beside the files it lists.
+// Writes each radio's .dat and .bin into `dir` (made when missing) and the
+// manifest as one set: every file is written before the first replaces its
+// old one; when any cannot be written, every old file stays.
 Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRadio>& radios);
 
 // The manifest: name, dat, bin, prom_number, checksum ("0x1A2B").

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "formats/data_file.h"
 #include "formats/data_folders.h"
@@ -15,6 +16,7 @@
 #include "image/image_build.h"
 #include "image/image_layout.h"
 #include "model/working_data.h"
+#include "support/fs_faults.h"
 #include "support/test_paths.h"
 
 namespace vsk {
@@ -125,6 +127,8 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
       {"a receive frequency that cannot be stored", "name,band,channels[0].tx_frequency,channels[0].rx_frequency\r\n"
        "a,4m-68-88,68.68750,68.68750\r\n", "line 2, column 4 (channels[0].rx_frequency)", "cannot be stored"},
       {"no radio", "name\r\n\r\n", "line 2", "no radio"},
+      {"an image that vsk burn refuses", "name,identification.software_version\r\na,2\r\nb,0\r\n", "line 3",
+       "not a whole radio image: byte 0x300 is 0x40, whose software version 0 is not 1 or 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,6 +190,33 @@ TEST_F(Fleet, TheManifestListsEachRadioAndFindsItAgain) {
   // A manifest pointing out of its folder is refused.
   std::ofstream(dir_ / "manifest.csv", std::ios::trunc) << "name,dat,bin,prom_number,checksum\r\nx,x.dat,../x.bin,1,0x0001\r\n";
   EXPECT_THAT(find_fleet_radio(dir_, "x", e).detail, HasSubstr("a file name with a folder"));
+}
+
+// Files that cannot all be written replace none of the fleet before.
+TEST_F(Fleet, AFleetThatCannotBeWrittenLeavesTheOldOne) {
+  const FleetBuild old_fleet = build_fleet(base_, "name,identification.prom_number\r\nR1,11\r\nR2,12\r\n", folders_);
+  ASSERT_TRUE(old_fleet.ok());
+  ASSERT_TRUE(write_fleet(dir_, old_fleet.radios).ok());
+  auto snapshot = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+  };
+  const auto before = snapshot();
+  ASSERT_EQ(before.size(), 5u);
+
+  const FleetBuild new_fleet = build_fleet(base_, "name,identification.prom_number\r\nR1,21\r\nR2,22\r\n", folders_);
+  ASSERT_TRUE(new_fleet.ok());
+  Outcome written;
+  {
+    test::FileSizeLimit room_for_a_data_file_only(2000);  // a .dat fits, a .bin does not
+    written = write_fleet(dir_, new_fleet.radios);
+  }
+  EXPECT_EQ(written.reason, Reason::cannot_write);
+  EXPECT_EQ(snapshot(), before);  // no temporary left either
 }
 
 }  // namespace
