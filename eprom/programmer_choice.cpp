@@ -29,7 +29,7 @@ std::string programmer_label(const ProgrammerChoice& choice) {
 std::filesystem::path erase_simulated_eprom(const std::string& device) {
   std::string error;
   const auto sim = sim::parse_sim_device(device, error);
-  if (!sim) throw std::runtime_error(error);
+  if (!sim) throw sim::BadSimOption(error);
   save_sim_eprom(sim::SimEprom{}, sim->eprom_file);
   return sim->eprom_file;
 }

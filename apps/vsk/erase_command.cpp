@@ -8,6 +8,7 @@
 
 #include "apps/vsk/command.h"
 #include "apps/vsk/eprom_command.h"
+#include "eprom/sim/sim_device.h"
 #include "platform/settings.h"
 
 namespace vsk::cli {
@@ -22,6 +23,8 @@ void run_erase(const ProgrammerOptions& options) {
   try {
     const auto file = erase_simulated_eprom(choice.device);
     std::cout << "Simulated EPROM erased: every cell of " << file.string() << " is 0xFF\n";
+  } catch (const sim::BadSimOption& e) {
+    throw CommandFailure(kExitUsage, e.what());
   } catch (const std::runtime_error& e) {
     throw CommandFailure(kExitFailure, e.what());
   }
@@ -37,8 +40,8 @@ void add_erase_command(CLI::App& app) {
   cmd->add_option("--programmer", options->programmer, "serial or ps852; default from setup.vsk")
       ->check(CLI::IsMember({"serial", "ps852"}));
   cmd->add_option("--port", options->port, "the simulated programmer: sim, or sim:eprom=PATH; default from vaskor.conf");
-  cmd->footer("Exit status: 0 erased, 1 the simulated EPROM's file cannot be written or a simulator option is bad,\n"
-              "2 bad command line, or a real programmer.");
+  cmd->footer("Exit status: 0 erased, 1 the simulated EPROM's file cannot be written, 2 bad command line, a bad\n"
+              "simulator option, or a real programmer.");
   cmd->callback([options] { run_erase(*options); });
 }
 

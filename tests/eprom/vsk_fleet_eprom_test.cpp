@@ -141,7 +141,9 @@ TEST(VskFleetEprom, OnlyTheSimulatedEpromIsErased) {
   r = w.run({"erase", "--port", "sim:eprom=other.bin"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Simulated EPROM erased: every cell of other.bin is 0xFF\n");
-  EXPECT_EQ(w.run({"erase", "--port", "sim:bogus"}).status, 1);
+  EXPECT_EQ(w.run({"erase", "--port", "sim:bogus"}).status, 2);
+  fs::create_directory(w.dir.path / "folder.bin");
+  EXPECT_EQ(w.run({"erase", "--port", "sim:eprom=folder.bin"}).status, 1);
 }
 
 // The README's workshop examples one after the other.
