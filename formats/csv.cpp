@@ -130,8 +130,10 @@ Outcome read_csv(std::string_view text, CsvTable& table, char separator) {
 }
 
 std::string csv_field(std::string_view text, char separator) {
+  // A byte order mark would be taken for the file's own at its start.
   const bool quote = text.find_first_of(std::string{'"', '\r', '\n', separator}) != std::string_view::npos ||
-                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' ')) ||
+                     text.starts_with("\xEF\xBB\xBF");
   if (!quote) return std::string(text);
   std::string out = "\"";
   for (char c : text) {
@@ -142,6 +144,9 @@ std::string csv_field(std::string_view text, char separator) {
 }
 
 std::string csv_line(std::span<const std::string> fields, char separator) {
+  // A record of one empty field would be an empty line, which a last line
+  // break cannot be told from.
+  if (fields.size() == 1 && fields[0].empty()) return "\"\"\r\n";
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i) line += separator;

@@ -37,9 +37,11 @@ std::string csv_place(std::size_t line, std::size_t column);
 Outcome read_csv(std::string_view text, CsvTable& table, char separator = 0);
 
 // A field as it is written: in quotes, with its quotes doubled, when it holds
-// the separator, a quote, a line break or blanks at either end.
+// the separator, a quote, a line break, blanks at either end or a byte order
+// mark at its start.
 std::string csv_field(std::string_view text, char separator);
-// The fields of one record joined by the separator, ending in CRLF.
+// The fields of one record joined by the separator, ending in CRLF; a
+// record of one empty field is "" so that its line is not empty.
 std::string csv_line(std::span<const std::string> fields, char separator);
 
 }  // namespace vsk

@@ -17,6 +17,7 @@
 #include "model/working_data.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
+#include "platform/text_encoding.h"
 
 namespace vsk {
 namespace {
@@ -268,11 +269,33 @@ bool plain_file_name(std::string_view name) {
 
 }  // namespace
 
+struct FleetBase::Parts {
+  WorkingData data;
+  Json json;
+};
+
+FleetBase::FleetBase(const WorkingData& base)
+    : parts_(std::make_unique<Parts>(Parts{base, Json::parse(write_param_json(base))})) {}
+FleetBase::~FleetBase() = default;
+
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
                        std::string_view name_column) {
+  return build_fleet(FleetBase(base), fleet_csv, folders, name_column);
+}
+
+FleetBuild build_fleet(const FleetBase& prepared, std::string_view fleet_csv, const DataFolders& folders,
+                       std::string_view name_column) {
+  const WorkingData& base = prepared.parts().data;
+  const Json& base_json = prepared.parts().json;
   FleetBuild out;
+  // Spreadsheets on Windows save CSV in their Windows code page.
+  const auto text = utf8_or_windows1252(fleet_csv);
+  if (!text) {
+    out.refused.push_back(refusal("", "neither UTF-8 nor Windows-1252 text"));
+    return out;
+  }
   CsvTable csv;
-  if (Outcome o = read_csv(fleet_csv, csv); !o.ok()) {
+  if (Outcome o = read_csv(*text, csv); !o.ok()) {
     out.refused.push_back(o);
     return out;
   }
@@ -282,7 +305,6 @@ FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, cons
     out.refused.push_back(refusal("line 1", "no header row naming the columns"));
     return out;
   }
-  const Json base_json = Json::parse(write_param_json(base));
   const CsvRecord& header = csv.records[first];
   const FleetLayout layout = read_header(header, base_json, name_column, out.refused);
   if (!out.ok()) return out;

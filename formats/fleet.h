@@ -7,6 +7,7 @@
 // image named from a column, and the fleet a manifest that lists them.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,13 +43,32 @@ struct [[nodiscard]] FleetBuild {
   bool ok() const { return refused.empty(); }
 };
 
+// A base set ready for fleets: its values and its keys as JSON, made once
+// for any number of fleet tables.
+class FleetBase {
+ public:
+  explicit FleetBase(const WorkingData& base);
+  ~FleetBase();
+  FleetBase(const FleetBase&) = delete;
+  FleetBase& operator=(const FleetBase&) = delete;
+
+  struct Parts;
+  const Parts& parts() const { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
 // Builds every radio of the fleet table in memory: the base with the row's
 // values, read as the JSON of vsk build is read and converted over the
 // firmware template found in `folders`, so that each row is checked as vsk
 // build checks a set; an image that vsk burn would refuse as no whole radio
-// image (a software version other than 1 or 2) is refused too. `name_column` names the column that gives the files'
+// image (a software version other than 1 or 2) is refused too. A table that
+// is not UTF-8 is read as Windows-1252, as spreadsheets on Windows save CSV. `name_column` names the column that gives the files'
 // names (letters, digits, '-', '_' and '.', told apart without case); it may
 // be a key of the set too.
+FleetBuild build_fleet(const FleetBase& base, std::string_view fleet_csv, const DataFolders& folders,
+                       std::string_view name_column = kDefaultNameColumn);
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
                        std::string_view name_column = kDefaultNameColumn);
 

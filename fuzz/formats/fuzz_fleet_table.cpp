@@ -1,6 +1,7 @@
 // The fleet table on arbitrary bytes over a base set, with the shipped
 // templates: a refusal is fine, a crash is not. A fleet it builds holds one
 // radio of a distinct name per row, each a whole radio image.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,15 +17,15 @@
 
 namespace {
 
-const vsk::WorkingData& base() {
-  static const vsk::WorkingData b = [] {
+const vsk::FleetBase& base() {
+  static const vsk::FleetBase b([] {
     vsk::WorkingData d;
     vsk::reset_parameters(d, "21.11.26");
     const char* json = R"({"band": 1, "admin": {"remarks": ["a", "b"]},
       "channels": [{"number": 3, "tx_frequency": "146.01250", "rx_frequency": "146.61250"}]})";
     if (!vsk::read_param_json(json, d).ok()) std::abort();
     return d;
-  }();
+  }());
   return b;
 }
 
@@ -33,6 +34,8 @@ const vsk::WorkingData& base() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static const vsk::DataFolders folders{{VSK_FUZZ_DATA}, {}};
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  // A few rows show every way a row is read; many only cost conversions.
+  if (std::count(text.begin(), text.end(), '\n') > 6) return 0;
   const vsk::FleetBuild fleet = vsk::build_fleet(base(), text, folders);
   if (!fleet.ok()) {
     if (!fleet.radios.empty()) std::abort();

@@ -88,5 +88,25 @@ TEST(Csv, WritesQuotesOnlyWhereTheyAreNeededAndReadsItBack) {
   }
 }
 
+// Found by fuzzing: a last record of one empty field, after lines ended by
+// a lone CR; a field that begins with a byte order mark.
+TEST(Csv, FieldsTheReaderCouldTakeOtherwiseAreWrittenSoThatTheyReadBack) {
+  CsvTable t;
+  ASSERT_TRUE(read_csv("a,b\rx\r\r\n\r\n", t).ok());
+  ASSERT_EQ(fields_of(t), (std::vector<Fields>{{"a", "b"}, {"x"}, {""}}));
+  std::string written;
+  for (const auto& r : t.records) written += csv_line(r.fields, ',');
+  EXPECT_EQ(written, "a,b\r\nx\r\n\"\"\r\n");
+  CsvTable again;
+  ASSERT_TRUE(read_csv(written, again, ',').ok());
+  EXPECT_EQ(fields_of(again), fields_of(t));
+
+  // A second byte order mark is the first field's.
+  ASSERT_TRUE(read_csv("\xEF\xBB\xBF\xEF\xBB\xBF" "ber", t).ok());
+  ASSERT_EQ(fields_of(t), (std::vector<Fields>{{"\xEF\xBB\xBF" "ber"}}));
+  ASSERT_TRUE(read_csv(csv_line(t.records[0].fields, ','), again).ok());
+  EXPECT_EQ(fields_of(again), fields_of(t));
+}
+
 }  // namespace
 }  // namespace vsk

@@ -140,6 +140,19 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
   }
 }
 
+// Found by fuzzing: a byte that is no UTF-8. A spreadsheet on Windows saves
+// CSV in Windows-1252.
+TEST_F(Fleet, ATableInTheWindowsCodePageIsReadAsSuch) {
+  const FleetBuild fleet = build_fleet(base_, "name;admin.customer\r\nR1;M\xFCller Stra\xDF" "e \xC4rzte\r\n", folders_);
+  ASSERT_TRUE(fleet.ok()) << fleet.refused.front().detail;
+  WorkingData expected = built(R"({"admin": {"customer": "Müller Straße Ärzte"}})");
+  EXPECT_EQ(fleet.radios[0].dat, data_file_bytes(expected.image));
+  // A byte Windows-1252 leaves undefined.
+  const FleetBuild broken = build_fleet(base_, "name;admin.customer\r\nR1;M\x81ller\r\n", folders_);
+  ASSERT_FALSE(broken.ok());
+  EXPECT_THAT(broken.refused.front().detail, HasSubstr("neither UTF-8 nor Windows-1252"));
+}
+
 TEST_F(Fleet, AMissingTemplateRefusesEveryRow) {
   DataFolders none;
   none.first = {dir_};
