@@ -54,12 +54,12 @@ void run_diff(const DiffOptions& opt, bool port_first) {
   if (!with_eprom) {
     a = file_side(opt.a, opt.templates, today);
     b = file_side(opt.b, opt.templates, today);
-  } else if (port_first) {
-    a = eprom_side(opt.programmer, today);
-    b = file_side(opt.a, opt.templates, today);
   } else {
-    a = file_side(opt.a, opt.templates, today);
-    b = eprom_side(opt.programmer, today);
+    // The file first, so that a file that cannot be read costs no EPROM read.
+    DiffSide file = file_side(opt.a, opt.templates, today);
+    DiffSide eprom = eprom_side(opt.programmer, today);
+    a = std::move(port_first ? eprom : file);
+    b = std::move(port_first ? file : eprom);
   }
   const ParameterDiff diff = diff_parameter_sets(a, b);
   std::cout << (opt.json ? diff_json(diff, a, b) : diff_text(diff, a, b)) << std::flush;
