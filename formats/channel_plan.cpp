@@ -77,15 +77,14 @@ std::optional<std::int64_t> decimal_value(std::string_view text, int decimals) {
 }
 
 // The tone index of a text in Hz ("67.0", "67", "67,0"); "-" or nothing is
-// no tone. The editor's screen shows 79.9 and 85.5 Hz for tones 5 and 7.
+// no tone. Tones 5 and 7 are taken as the editor shows them (79.9, 85.5 Hz)
+// and as the converter prints them (79.7, 85.4 Hz).
 std::optional<int> tone_index(std::string_view text) {
   if (text.empty() || text == "-") return 0;
   const auto tenths = decimal_value(text, 1);
   if (!tenths) return std::nullopt;
   for (int k = 1; k <= kCtcssToneCount; ++k)
-    if (ctcss_tenths_hz(k) == *tenths) return k;
-  if (*tenths == 799) return 5;
-  if (*tenths == 855) return 7;
+    if (editor_ctcss_tenths_hz(k) == *tenths || ctcss_tenths_hz(k) == *tenths) return k;
   return std::nullopt;
 }
 
@@ -97,7 +96,7 @@ std::string mhz_text(std::int32_t frequency, const ChannelPlanStyle& style) {
 }
 
 std::string tone_text(int index, const ChannelPlanStyle& style) {
-  const int t = ctcss_tenths_hz(index);
+  const int t = editor_ctcss_tenths_hz(index);
   if (t == 0) return "-";
   char buf[16];
   std::snprintf(buf, sizeof buf, "%d%c%d", t / 10, style.decimal_comma ? ',' : '.', t % 10);

@@ -61,6 +61,12 @@ int ctcss_tenths_hz(int tone_index) {
   return kTones[static_cast<std::size_t>(tone_index)].tenths_hz;
 }
 
+int editor_ctcss_tenths_hz(int tone_index) {
+  if (tone_index == 5) return 799;
+  if (tone_index == 7) return 855;
+  return ctcss_tenths_hz(tone_index);
+}
+
 StoreError encode_channel_block(const ChannelEntry& entry, int band, std::span<std::uint8_t, 10> block) {
   const int p = prescaler(band);
   const std::int64_t f = std::int64_t{entry.rx_frequency} * 10;

@@ -17,6 +17,9 @@ std::uint8_t ctcss_code(int tone_index);
 std::optional<int> ctcss_index_of_code(std::uint8_t code);
 // The tone in tenths of Hz of index 1..37 as the converter's printout shows it (670 = 67.0 Hz).
 int ctcss_tenths_hz(int tone_index);
+// The same as the editor's channel form and printed pages show it: 79.9 and
+// 85.5 Hz for indices 5 and 7, otherwise as above.
+int editor_ctcss_tenths_hz(int tone_index);
 
 // Why a receive frequency could not be stored.
 enum class StoreError { none, n_too_large, no_divider };

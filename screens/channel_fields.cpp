@@ -203,7 +203,7 @@ const ChoiceList& ctcss_choices() {
     ChoiceList l;
     l.texts.emplace_back("      -      ");
     for (int k = 1; k <= 37; ++k) {
-      const int t = ctcss_tenths_hz(k);
+      const int t = editor_ctcss_tenths_hz(k);
       char buf[32];
       std::snprintf(buf, sizeof buf, "%2d (%3d.%d Hz)", k, t / 10, t % 10);
       l.texts.emplace_back(buf);

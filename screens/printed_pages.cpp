@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "image/channel_block.h"
 #include "model/cp437.h"
 #include "screens/base/bar_text.h"
 
@@ -17,13 +18,6 @@ constexpr std::string_view kLineEnd = "\n\r";
 constexpr std::string_view kPageEnd = "\r\f";
 
 using Texts = std::span<const std::string_view>;
-
-// The editor's CTCSS tones in tenths of Hz (index 1..37); the channel form
-// shows the same values, which differ from the converter's at 79.9 and 85.5.
-constexpr std::array<int, 37> kToneTenths = {670,  719,  744,  770,  799,  825,  855,  885,  915,  948,
-                                             1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365,
-                                             1413, 1462, 1514, 1567, 1622, 1679, 1738, 1799, 1862, 1928,
-                                             2035, 2107, 2181, 2257, 2336, 2418, 2503};
 
 constexpr std::string_view kReceiverOption[] = {"Toonsysteem  ZVEI", "Toonsysteem  CCIR", "Geen Toonontv.   "};
 constexpr std::string_view kOptionPrint[] = {"  Zonderoptie-print    ", "Piloton-G/A            ",
@@ -215,8 +209,8 @@ void channel_block(Pages& p, const ChannelTable& channels) {
 
 std::string printed_tone_text(int tone) {
   if (tone == 0) return "      -       ";
-  if (tone < 1 || tone > static_cast<int>(kToneTenths.size())) return "error";
-  const int tenths = kToneTenths[static_cast<std::size_t>(tone - 1)];
+  if (tone < 1 || tone > kCtcssToneCount) return "error";
+  const int tenths = editor_ctcss_tenths_hz(tone);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%2d (%3d.%d Hz) ", tone, tenths / 10, tenths % 10);
   return buf;

@@ -141,11 +141,11 @@ TEST(ChannelPlan, WritesTheHeaderAndOneRowPerChannelInTableOrder) {
   d.channels[1] = {3, 39000000, 45400000, 0, 1, 0};
   EXPECT_EQ(channel_plan_csv(d),
             "number,TX MHz,RX MHz,TSQ encoder,TSQ decoder\r\n"
-            "12,430.02500,420.01000,85.4,250.3\r\n"
+            "12,430.02500,420.01000,85.5,250.3\r\n"
             "3,390.00000,454.00000,-,67.0\r\n");
   EXPECT_EQ(channel_plan_csv(d, kSemicolonStyle),
             "number;TX MHz;RX MHz;TSQ encoder;TSQ decoder\r\n"
-            "12;430,02500;420,01000;85,4;250,3\r\n"
+            "12;430,02500;420,01000;85,5;250,3\r\n"
             "3;390,00000;454,00000;-;67,0\r\n");
 }
 

@@ -2,6 +2,7 @@
 // their checks and steps, the tone choices.
 #include "screens/channel_fields.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "model/cp437.h"
@@ -58,14 +59,19 @@ TEST(ChannelFieldStep, FollowsTheGridAndWrapsAtTheLimits) {
 }
 
 TEST(ChannelFieldTones, ThirtyEightTextsOfThirteen) {
+  // The form's own tone list, which differs from the converter's printout at 5 and 7.
+  const char* tones[] = {"67.0",  "71.9",  "74.4",  "77.0",  "79.9",  "82.5",  "85.5",  "88.5",  "91.5",  "94.8",
+                         "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3", "131.8", "136.5",
+                         "141.3", "146.2", "151.4", "156.7", "162.2", "167.9", "173.8", "179.9", "186.2", "192.8",
+                         "203.5", "210.7", "218.1", "225.7", "233.6", "241.8", "250.3"};
   const auto& t = ctcss_choices().texts;
   ASSERT_EQ(t.size(), 38u);
-  for (const auto& s : t) EXPECT_EQ(s.size(), 13u) << s;
   EXPECT_EQ(t[0], "      -      ");
-  EXPECT_EQ(t[1], " 1 ( 67.0 Hz)");
-  EXPECT_EQ(t[11], "11 (100.0 Hz)");
-  EXPECT_EQ(t[31], "31 (203.5 Hz)");
-  EXPECT_EQ(t[37], "37 (250.3 Hz)");
+  for (int k = 1; k <= 37; ++k) {
+    char want[32];
+    std::snprintf(want, sizeof want, "%2d (%5s Hz)", k, tones[k - 1]);
+    EXPECT_EQ(t[static_cast<std::size_t>(k)], want);
+  }
 }
 
 // --- the channel number field ---

@@ -120,7 +120,7 @@ TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
   ASSERT_EQ(text.status, 0) << text.err;
   for (const char* line : {"  Klant                 Jürgen Größe\n", "  Datum                 05.10.98\n",
                            "  Tonreihe              CCIR\n", "  Geber A               1V3H5\n",
-                           "     12    430.02500    420.01000   7 ( 85.4 Hz)  37 (250.3 Hz)  1\n",
+                           "     12    430.02500    420.01000   7 ( 85.5 Hz)  37 (250.3 Hz)  1\n",
                            "      3    390.00000    454.00000  -              -              0\n",
                            "  Opmerkingen           \n                        Kanal 3: nur Notbetrieb\n"})
     EXPECT_THAT(text.out, HasSubstr(line));
