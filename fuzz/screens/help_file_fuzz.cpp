@@ -1,5 +1,6 @@
-// The help file reader on any bytes: index, lookups and lazy text loading,
-// and the help window on the texts it finds (links followed, one step back).
+// The help file reader on any bytes, with the program's body limit: index,
+// lookups and lazy text loading, and the help window on the texts it finds
+// (links followed, one step back).
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -13,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::string file(reinterpret_cast<const char*>(bytes), size);
   vsk::HelpFile help;
-  if (vsk::load_help_index(help, std::make_unique<std::istringstream>(file), 300) != 0) return 0;
+  if (vsk::load_help_index(help, std::make_unique<std::istringstream>(file), vsk::help_body_limit) != 0) return 0;
   // A small screen keeps each window cheap; the window scrolls to its links.
   vsk::MemoryTerminal term(10, 40);
   vsk::Screen screen(term);
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       if (number == 0) continue;
       if (vsk::load_help_text(help, number) == 0) {
         if (help.loaded.number != number) std::abort();
-        if (help.loaded.body.size() >= 300) std::abort();
+        if (help.loaded.body.size() >= vsk::help_body_limit) std::abort();
       }
       if (window_shown) continue;
       window_shown = true;
