@@ -15,13 +15,21 @@ struct Steps {
   const JobProgress& progress;
   std::uint16_t at = 0;
   bool programming = false;
+  bool at_address = false;  // set-up and checks are over, the cells are at work
 
+  void start_at(std::uint16_t address) {
+    at = address;
+    at_address = true;
+  }
   void done(std::size_t count, std::uint16_t address) {
+    at_address = true;
     at = static_cast<std::uint16_t>((address + 1u) & 0xFFF);
     if (progress) progress(count, kEpromSize, address);
     throw_if_interrupted();
   }
-  JobResult interrupted(const Interrupted& e) const { return {JobStatus::interrupted, at, e.signal, programming}; }
+  JobResult interrupted(const Interrupted& e) const {
+    return {JobStatus::interrupted, at, e.signal, programming, at_address};
+  }
 };
 
 void report(Steps& steps, std::size_t done, std::uint16_t address) { steps.done(done, address); }
@@ -62,6 +70,7 @@ JobResult serial_burn_steps(SerialLink& link, std::uint8_t type_code, const Epro
   if (!serial_blank_check(link)) return {JobStatus::not_blank, 0, 0};
   throw_if_interrupted();
   steps.programming = true;
+  steps.start_at(0);
   const auto r = serial_program(link, image, [&](std::uint16_t a) { report(steps, a + 1u, a); });
   switch (r.status) {
     case SerialProgramStatus::timeout: return {JobStatus::timeout, r.address, 0};
@@ -78,7 +87,7 @@ JobResult serial_read_steps(SerialLink& link, std::uint8_t type_code, EpromImage
                             Steps& steps) {
   if (!serial_setup(link, type_code)) return {JobStatus::not_ready, 0, 0};
   throw_if_interrupted();
-  steps.at = 0x300;
+  steps.start_at(0x300);
   const int answer = serial_read_plausibility(link);
   // Without the version test a byte is still only taken when it came clean.
   if (check == VersionCheck::any_version && (answer < 0 || answer > 0xFF)) return {JobStatus::timeout, 0x300, 0};
@@ -105,6 +114,7 @@ JobResult ps852_burn_steps(Ps852Link& link, const EpromImage& image, Steps& step
   throw_if_interrupted();
   ps852_idle(link);
   steps.programming = true;
+  steps.start_at(0);
   for (std::uint32_t a = 0; a <= link.type().last_address; ++a) {
     const auto address = static_cast<std::uint16_t>(a);
     const std::uint8_t back = ps852_program_byte(link, address, image[address]);
@@ -187,7 +197,8 @@ std::string describe(const JobResult& result) {
     case JobStatus::timeout: return "time-out at address " + hex3(result.address);
     case JobStatus::mismatch: return "the EPROM reads back wrong at address " + hex3(result.address);
     case JobStatus::interrupted:
-      return Interrupted(result.answer).what() + std::string(" at address ") + hex3(result.address) +
+      return Interrupted(result.answer).what() +
+             (result.at_address ? " at address " + hex3(result.address) : std::string(" while setting up")) +
              (result.eprom_changed ? ": the EPROM is partly programmed, and a blank check will refuse it"
                                    : ": the EPROM is unchanged");
     case JobStatus::refused: {

@@ -36,6 +36,7 @@ struct JobResult {
   std::uint16_t address = 0;  // timeout, mismatch; interrupted: the address at work
   int answer = 0;             // refused: the answer word for 0x300; interrupted: the signal
   bool eprom_changed = false; // interrupted: programming had begun
+  bool at_address = false;    // interrupted: after the set-up, at `address`
 };
 
 // Addresses done so far out of `total`, and the address just handled.
