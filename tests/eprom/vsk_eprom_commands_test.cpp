@@ -1,5 +1,6 @@
 // vsk burn, read and verify as a technician runs them, on the simulators.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -136,6 +137,8 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
       {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: cannot be opened: No such file or directory"},
       {"short image", {"burn", "short.bin"}, 2, "shorter than an EPROM image (10 bytes, at least 3293 are needed)"},
       {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 2, "bad simulator option 'loud'"},
+      {"chip file a pipe", {"burn", "--port", "sim:eprom=chip.fifo", "hdata2u.nvr"}, 1,
+       "cannot read the simulated EPROM chip.fifo: it is a named pipe"},
       {"time-out beyond its bound", {"burn", "--port", "sim:timeout=9223372036854775807", "hdata2u.nvr"}, 2,
        "(timeout takes a number 0 to 3600000)"},
       {"access cost beyond its bound",
@@ -146,6 +149,7 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
     SCOPED_TRACE(c.name);
     Workshop w;
     std::ofstream(w.dir.path / "short.bin") << "0123456789";
+    ASSERT_EQ(::mkfifo((w.dir.path / "chip.fifo").c_str(), 0644), 0);
     if (c.version != 0xFF) {
       sim::SimEprom chip;
       chip.cells[0x300] = c.version;

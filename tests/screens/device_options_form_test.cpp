@@ -1,6 +1,7 @@
 #include "screens/device_options_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "screens/dispatchers.h"
 #include "screens/screen_fixture.h"
 #include "screens/tone_codes.h"
+#include "support/watchdog.h"
 
 namespace vsk {
 namespace {
@@ -308,6 +310,18 @@ TEST_F(DeviceOptionsForm, F5ShowsTheToneTableBesideTheField) {
 TEST_F(DeviceOptionsForm, F5WithoutTheFileSaysSo) {
   term.push_keys({keys::f5, keys::space, keys::esc});
   run();
+  EXPECT_TRUE(term.ever_showed("       Tontabelle kann nicht göffnet werden !"));
+}
+
+// A named pipe in the tone table's place is no file: told at once, never
+// waited on.
+TEST_F(DeviceOptionsForm, F5OnAPipeSaysItCannotBeOpened) {
+  ASSERT_EQ(::mkfifo((folder.path() / "helpz1.txt").c_str(), 0644), 0);
+  term.push_keys({keys::f5, keys::space, keys::esc});
+  {
+    test::Watchdog guard("F5 on a pipe");
+    run();
+  }
   EXPECT_TRUE(term.ever_showed("       Tontabelle kann nicht göffnet werden !"));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "kit/fatal.h"
 #include "model/cp437.h"
 #include "shell/shell_fixture.h"
+#include "support/watchdog.h"
 
 namespace vsk {
 namespace {
@@ -213,6 +215,15 @@ TEST_F(StartupTest, MissingHelpFileStops) {
   std::filesystem::remove(folder.path() / "help.txt");
   EXPECT_EQ(fatal_text(), "Internal Error: Helpfile HELP.TXT nicht gefunden!");
   EXPECT_TRUE(term.seen.empty());
+}
+
+// A named pipe in the help file's place stops the start at once, as a
+// missing file does, instead of waiting for a writer.
+TEST_F(StartupTest, HelpFileThatIsAPipeStops) {
+  std::filesystem::remove(folder.path() / "help.txt");
+  ASSERT_EQ(::mkfifo((folder.path() / "help.txt").c_str(), 0644), 0);
+  test::Watchdog guard("the start with a pipe for help.txt");
+  EXPECT_EQ(fatal_text(), "Internal Error: Helpfile HELP.TXT nicht gefunden!");
 }
 
 TEST_F(StartupTest, HelpIndexThatCannotBeBuiltStops) {
