@@ -88,9 +88,9 @@ run_tests "$out/sanitize" ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=
   UBSAN_OPTIONS=print_stacktrace=1
 
 echo "== fuzz targets, a fixed number of runs each"
-TMPDIR="$scratch/tmp" fuzz/run-all.sh "$out/sanitize"
-if [ -n "$(find "$scratch/tmp" -mindepth 1 | head -n 1)" ]; then
-  echo "the fuzz targets left files behind:" >&2
-  find "$scratch/tmp" -mindepth 1 | head -n 20 >&2
+TMPDIR="$scratch/tmp" HOME="$scratch/home" fuzz/run-all.sh "$out/sanitize"
+if [ -n "$(find "$scratch/tmp" "$scratch/home" -mindepth 1 | head -n 1)" ]; then
+  echo "files left behind:" >&2
+  find "$scratch/tmp" "$scratch/home" -mindepth 1 | head -n 20 >&2
   exit 1
 fi
