@@ -34,6 +34,23 @@ DataFolders data_folders(const std::string& templates) {
   return folders;
 }
 
+void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data, const DataFolders& folders) {
+  std::vector<ParameterOutput> named;
+  for (const ParameterOutput& output : outputs)
+    if (!output.file.empty()) named.push_back(output);
+  std::size_t replaced = 0;
+  const Outcome saved = save_parameter_files(named, data, folders, replaced);
+  if (saved.ok()) return;
+  std::string hint;
+  if (named.size() > 1 && replaced == 0) hint = "no output was replaced";
+  if (replaced > 0) {
+    hint = "only ";
+    for (std::size_t i = 0; i < replaced; ++i) hint += (i ? ", " : "") + named[i].file.string();
+    hint += replaced == 1 ? " was replaced" : " were replaced";
+  }
+  fail(kExitFailure, saved, hint);
+}
+
 // An argument that the parser took for an option but that names a file: an
 // existing one, or one with the extension of a file the commands take.
 const char* dashed_file_name(int argc, char** argv) {

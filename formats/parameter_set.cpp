@@ -178,6 +178,23 @@ Outcome save_parameter_set(const std::filesystem::path& file, ParameterFile kind
   return write_file_atomically(file, bytes);
 }
 
+Outcome save_parameter_files(std::span<const ParameterOutput> outputs, WorkingData& data,
+                             const DataFolders& folders, std::size_t& replaced) {
+  replaced = 0;
+  std::vector<std::filesystem::path> targets;
+  for (const ParameterOutput& output : outputs) targets.push_back(output.file);
+  remove_stale_temporaries(targets);
+  ReplacementSet set;
+  std::string bytes;
+  for (const ParameterOutput& output : outputs) {
+    if (Outcome made = parameter_set_bytes(output.kind, data, folders, bytes); !made.ok()) return made;
+    if (Outcome added = set.add(output.file, bytes); !added.ok()) return added;
+  }
+  Outcome committed = set.commit();
+  replaced = set.replaced();
+  return committed;
+}
+
 Outcome save_eprom_image(const std::filesystem::path& file, ParameterFile kind, const EpromImage& image,
                          const DataFolders& folders, std::string_view today) {
   if (kind == ParameterFile::image) return write_file_atomically(file, {reinterpret_cast<const char*>(image.data()), image.size()});

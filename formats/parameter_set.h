@@ -2,7 +2,9 @@
 // A parameter set from any of its files and into any of them: data files
 // (.DAT and the band data files), 4096-byte EPROM images (.BIN), Intel HEX
 // images (.INT, .HEX) and JSON parameter sets (.JSON).
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,20 @@ Outcome save_parameter_set(const std::filesystem::path& file, ParameterFile kind
 // The bytes save_parameter_set writes, for a caller that writes several
 // files as one set.
 Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFolders& folders, std::string& bytes);
+
+// One output of a set of files written from one parameter set.
+struct ParameterOutput {
+  std::filesystem::path file;
+  ParameterFile kind;
+};
+
+// Writes every output as one set: stale temporaries of the targets that dead
+// processes left are removed, each file's bytes are made and written as a
+// temporary, and only when all are written are they renamed. On a failure
+// `replaced` counts the targets renamed before it (0 unless the rename of a
+// later one failed); nothing else is touched.
+[[nodiscard]] Outcome save_parameter_files(std::span<const ParameterOutput> outputs, WorkingData& data,
+                                           const DataFolders& folders, std::size_t& replaced);
 
 // Writes an image read from an EPROM as a file of `kind`: as it stands (.BIN,
 // Intel HEX), or decoded with its job data reset to `today` (JSON), and saved

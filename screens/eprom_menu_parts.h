@@ -2,7 +2,9 @@
 // What the two EPROM menus share: their small windows, the type menu, the
 // conversion before a burn, taking a read image, and the boxes of a run.
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,6 +135,18 @@ void menu_bars(ShellContext& shell);
 
 // The box for a device that cannot be reached (UTF-8 reason from the port layer).
 void device_error_box(ShellContext& shell, const std::string& utf8_reason);
+
+// Lets go of the menu's device; a device that fails to let go is told.
+template <class Connection>
+void release_device(ShellContext& shell, std::unique_ptr<Connection>& connection) {
+  if (!connection) return;
+  try {
+    connection->finish();
+  } catch (const std::exception& e) {
+    device_error_box(shell, e.what());
+  }
+  connection.reset();
+}
 
 // The EPROM menu at the main menu's place: the three items, help chapter
 // `chapter`; runs until ESC.

@@ -95,15 +95,7 @@ class Ps852Menu {
     ps852_close(*link_);
   }
 
-  void release() {
-    if (!connection_) return;
-    try {
-      connection_->finish();
-    } catch (const std::exception& e) {
-      device_error_box(shell_, e.what());
-    }
-    connection_.reset();
-  }
+  void release() { release_device(shell_, connection_); }
 
   void select_type() {
     if (const auto chosen = choose_type(shell_, kPs852Chapter)) {

@@ -88,15 +88,7 @@ class SerialMenu {
     ready_ = false;
   }
 
-  void release() {
-    if (!connection_) return;
-    try {
-      connection_->finish();
-    } catch (const std::exception& e) {
-      device_error_box(shell_, e.what());
-    }
-    connection_.reset();
-  }
+  void release() { release_device(shell_, connection_); }
 
   std::uint8_t type_code() const { return static_cast<std::uint8_t>(shell_.data.eprom_type.serial_type_code); }
 

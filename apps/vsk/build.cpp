@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
-#include <vector>
 
 #include "apps/vsk/command.h"
 #include "formats/data_folders.h"
@@ -15,7 +13,6 @@
 #include "image/image_build.h"
 #include "model/feedback.h"
 #include "model/working_data.h"
-#include "platform/atomic_file.h"
 #include "platform/local_date.h"
 
 namespace vsk::cli {
@@ -28,12 +25,6 @@ struct BuildOptions {
   std::string templates;
   bool raw = false;
 };
-
-// What a failed set leaves, for the message.
-std::string not_replaced(const ReplacementSet& set, const std::vector<std::filesystem::path>& targets) {
-  if (targets.size() < 2) return "";
-  return set.replaced() == 0 ? "no output was replaced" : "only " + targets.front().string() + " was replaced";
-}
 
 void run_build(const BuildOptions& opt) {
   WorkingData data;
@@ -62,20 +53,7 @@ void run_build(const BuildOptions& opt) {
     fail(kExitFailure, o, "--raw builds it all the same");
   }
   // Both outputs are replaced, or neither.
-  const std::pair<const std::string&, ParameterFile> outputs[] = {{opt.bin, ParameterFile::image},
-                                                                   {opt.dat, ParameterFile::data}};
-  std::vector<std::filesystem::path> targets;
-  for (const auto& [file, kind] : outputs)
-    if (!file.empty()) targets.emplace_back(file);
-  remove_stale_temporaries(targets);
-  ReplacementSet set;
-  std::string bytes;
-  for (const auto& [file, kind] : outputs) {
-    if (file.empty()) continue;
-    if (Outcome made = parameter_set_bytes(kind, data, folders, bytes); !made.ok()) fail(kExitFailure, made);
-    if (Outcome added = set.add(file, bytes); !added.ok()) fail(kExitFailure, added, not_replaced(set, targets));
-  }
-  if (Outcome committed = set.commit(); !committed.ok()) fail(kExitFailure, committed, not_replaced(set, targets));
+  save_outputs({{opt.bin, ParameterFile::image}, {opt.dat, ParameterFile::data}}, data, folders);
 }
 
 }  // namespace

@@ -77,20 +77,8 @@ void run_import(const ImportOptions& opt) {
   }
   // The outputs are replaced as a set, or none of them.
   const DataFolders folders = data_folders(opt.templates);
-  const std::pair<const std::string&, ParameterFile> outputs[] = {
-      {opt.out, opt.out.empty() ? ParameterFile::json : parameter_file_kind(opt.out)}, {opt.dat, ParameterFile::data}};
-  std::vector<std::filesystem::path> targets;
-  for (const auto& [file, kind] : outputs)
-    if (!file.empty()) targets.emplace_back(file);
-  remove_stale_temporaries(targets);
-  ReplacementSet set;
-  std::string bytes;
-  for (const auto& [file, kind] : outputs) {
-    if (file.empty()) continue;
-    if (Outcome made = parameter_set_bytes(kind, data, folders, bytes); !made.ok()) fail(kExitFailure, made);
-    if (Outcome added = set.add(file, bytes); !added.ok()) fail(kExitFailure, added, "nothing was written");
-  }
-  if (Outcome committed = set.commit(); !committed.ok()) fail(kExitFailure, committed);
+  const ParameterFile kind = opt.out.empty() ? ParameterFile::json : parameter_file_kind(opt.out);
+  save_outputs({{opt.out, kind}, {opt.dat, ParameterFile::data}}, data, folders);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // exit status.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/outcome.h"
 
@@ -14,6 +15,8 @@ class App;
 
 namespace vsk {
 struct DataFolders;
+struct ParameterOutput;
+struct WorkingData;
 }
 
 namespace vsk::cli {
@@ -39,6 +42,9 @@ void add_common_flags(CLI::App& command);
 void add_templates_option(CLI::App& command, std::string& templates);
 // The data folders with the --templates folder (if any) first.
 DataFolders data_folders(const std::string& templates);
+// Writes the outputs (those with a file name) as one set, or fails saying
+// which of them were replaced.
+void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data, const DataFolders& folders);
 
 void add_show_command(CLI::App& app);
 void add_build_command(CLI::App& app);

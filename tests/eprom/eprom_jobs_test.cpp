@@ -16,16 +16,7 @@
 namespace vsk {
 namespace {
 
-struct Ps852Bench {
-  explicit Ps852Bench(int type, sim::Ps852Options options = {}) : model(chip, clock, options) {
-    link.type_index = type;
-    ps852_open(link, model);
-  }
-  sim::SimEprom chip;
-  VirtualClock clock;
-  sim::Ps852Model model;
-  Ps852Link link{clock};
-};
+using test::Ps852Bench;
 
 TEST(Ps852Jobs, BurnAndReadBackAConvertedImageForEachType) {
   const EpromImage image = test::converted_image();

@@ -13,6 +13,8 @@
 namespace vsk {
 namespace {
 
+using test::Ps852Bench;
+
 // What an operation told its caller.
 struct Heard {
   std::vector<EpromStep> steps;
@@ -29,17 +31,6 @@ struct SerialBench {
   sim::SimSerialPort port{model};
   VirtualClock clock;
   SerialLink link{port, clock};
-};
-
-struct Ps852Bench {
-  explicit Ps852Bench(int type, sim::Ps852Options options = {}) : model(chip, clock, options) {
-    link.type_index = type;
-    ps852_open(link, model);
-  }
-  sim::SimEprom chip;
-  VirtualClock clock;
-  sim::Ps852Model model;
-  Ps852Link link{clock};
 };
 
 bool chip_holds(const sim::SimEprom& chip, const EpromImage& image) {

@@ -8,11 +8,14 @@
 
 #include "formats/data_file.h"
 #include "formats/data_folders.h"
+#include "eprom/ps852_link.h"
+#include "eprom/sim/ps852_programmer.h"
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "model/feedback.h"
 #include "model/working_data.h"
 #include "model/working_image.h"
+#include "platform/clock.h"
 #include "support/test_paths.h"
 
 namespace vsk::test {
@@ -32,6 +35,18 @@ inline EpromImage converted_image(const std::filesystem::path& source = source_d
   std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   return image;
 }
+
+// A PS 852 model of EPROM type `type`, its link opened, on a virtual clock.
+struct Ps852Bench {
+  explicit Ps852Bench(int type, sim::Ps852Options options = {}) : model(chip, clock, options) {
+    link.type_index = type;
+    ps852_open(link, model);
+  }
+  sim::SimEprom chip;
+  VirtualClock clock;
+  sim::Ps852Model model;
+  Ps852Link link{clock};
+};
 
 struct ScratchDir {
   ScratchDir() {
