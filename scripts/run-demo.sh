@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds vaskor and starts it on the bundled demo data: simulated programmer,
+# Builds vaskor and vsk and starts vaskor on the bundled demo data: simulated programmer,
 # printer as a file, disk stations as folders inside data/demo.
 #   scripts/run-demo.sh [--ps852] [/n] [/43]
 # --ps852 starts it in data/demo/ps852, whose setup.vsk names the PS 852 on the
@@ -15,9 +15,10 @@ if [ ! -f build/CMakeCache.txt ]; then
   echo "Configuring the build in build/ ..." >&2
   if ! log=$(cmake -S . -B build -G Ninja 2>&1); then echo "$log" >&2; exit 1; fi
 fi
-[ -x build/apps/vaskor ] || echo "Building vaskor (the first build takes a few minutes) ..." >&2
-# The build's own progress line shows what it is doing.
-cmake --build build --target vaskor
+[ -x build/apps/vaskor ] || echo "Building vaskor and vsk (the first build takes a few minutes) ..." >&2
+# The build's own progress line shows what it is doing. vsk comes too, to
+# look at what the demo burnt.
+cmake --build build --target vaskor vsk
 vaskor=$PWD/build/apps/vaskor
 cd "$folder"
 exec "$vaskor" "$@"
