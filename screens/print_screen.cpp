@@ -33,6 +33,7 @@ bool printer_ready(ShellContext& shell, Printer& printer) {
     const auto message = status_message(status.bits);
     if (!message) return true;
     if (!status.reason.empty() && status.reason != told) {
+      shell_bars(shell, "Druk op een willekeurige toets....", "  ", 0);
       shell_notice(shell, utf8_to_cp437(status.reason).value_or(status.reason));
       told = status.reason;
     }

@@ -182,6 +182,17 @@ TEST_F(PrintScreen, PrinterThatCannotBeOpenedSaysWhyAndAsks) {
   EXPECT_EQ(term.times_showing("no permission to open printer /dev/usb/lp0"), 1);
   EXPECT_EQ(term.times_showing("Corrigeren a.u.b.!"), 3);
   EXPECT_TRUE(printer.state.received.empty());
+  // The reason waits for a key, and the help bar says so.
+  bool told_to_press = false;
+  for (const auto& seen : term.seen) {
+    bool reason = false, press = false;
+    for (const auto& row : seen.rows) {
+      reason = reason || row.find("no permission to open printer") != std::string::npos;
+      press = press || row.find("Druk op een willekeurige toets....") != std::string::npos;
+    }
+    told_to_press = told_to_press || (reason && press);
+  }
+  EXPECT_TRUE(told_to_press);
 }
 
 TEST_F(PrintScreen, SpoolerThatFailsIsTold) {
