@@ -19,6 +19,22 @@ const ChoiceList& band_choices() {
   return list;
 }
 
+void load_band_data_file(ShellContext& shell) {
+  WorkingData& data = shell.data;
+  const auto name = kBandDataFiles[static_cast<std::size_t>(data.options.band)];
+  // Not found anywhere: the bare name, so that the reader says it cannot open it.
+  const auto file = find_data_file(name, shell.folders).value_or(std::filesystem::path(name));
+  const Outcome read = read_data_file(file, data);
+  show_failure(shell, read);
+  decode_image(data, shell.feedback);
+  // An image that never held a parameter set decodes into entries without
+  // frequencies, all numbered 0; the pack clears them, so the table can be
+  // edited.
+  if (!read.ok()) sort_and_pack(data, data.channels.data(), shell.feedback);
+}
+
+// The band chosen in the window, switched to and its band data file read
+// while the window is still up, so that a failed read is told over it.
 void run_band_form(ShellContext& shell) {
   FormContext form{shell, form_number::band};
   Layout l;
@@ -35,21 +51,11 @@ void run_band_form(ShellContext& shell) {
   e.set_help_chapter(form_number::band);
   e.save_area();
   e.run();
-  e.restore_area();
-}
-
-void load_band_data_file(ShellContext& shell) {
   WorkingData& data = shell.data;
-  const auto name = kBandDataFiles[static_cast<std::size_t>(data.options.band)];
-  // Not found anywhere: the bare name, so that the reader says it cannot open it.
-  const auto file = find_data_file(name, shell.folders).value_or(std::filesystem::path(name));
-  const Outcome read = read_data_file(file, data);
-  show_failure(shell, read);
-  decode_image(data, shell.feedback);
-  // An image that never held a parameter set decodes into entries without
-  // frequencies, all numbered 0; the pack clears them, so the table can be
-  // edited.
-  if (!read.ok()) sort_and_pack(data, data.channels.data(), shell.feedback);
+  data.image_current = 0;
+  switch_to_band(data.bands, static_cast<std::int16_t>(data.options.band + 1), 0, shell.feedback);
+  load_band_data_file(shell);
+  e.restore_area();
 }
 
 }  // namespace
@@ -57,10 +63,6 @@ void load_band_data_file(ShellContext& shell) {
 void band_screen(ShellContext& shell) {
   shell_bars(shell, band_screen_help_first, "", 0);
   run_band_form(shell);
-  WorkingData& data = shell.data;
-  data.image_current = 0;
-  switch_to_band(data.bands, static_cast<std::int16_t>(data.options.band + 1), 0, shell.feedback);
-  load_band_data_file(shell);
 }
 
 }  // namespace vsk
