@@ -127,9 +127,9 @@ int load_help_index(HelpFile& help, std::unique_ptr<std::istream> stream, std::s
       break;
     }
     IndexEntry e{};
-    // A text number below 1 names no text; it is ignored like a bad line.
-    if (parse_help_index_line(piece, e.chapter, e.paragraph, e.text) && e.chapter >= 1 && e.paragraph >= 0 &&
-        e.text >= 1)
+    // A text number below 1 is kept: it names no text, and a later line
+    // can clear an earlier one so.
+    if (parse_help_index_line(piece, e.chapter, e.paragraph, e.text) && e.chapter >= 1 && e.paragraph >= 0)
       entries.push_back(e);
   }
   if (!closed) return -1;

@@ -19,6 +19,9 @@ const std::string sample =
     "4,-1:2\r\n"         // paragraph below 0
     "garbage\r\n"
     "7,3\r\n"            // no text number
+    "4,2:9\r\n"
+    "4,2:0\r\n"          // a later line clears the cell
+    "4,3:-1\r\n"         // a text that cannot exist
     "%%\r\n"
     "ignored before the first text\r\n"
     ".1\r\n"
@@ -40,7 +43,7 @@ TEST(HelpIndex, LooksUpWithParagraphZeroAsFallback) {
   HelpFile help;
   ASSERT_EQ(load_help_index(help, text_stream(sample)), 0);
   EXPECT_EQ(help.index.max_chapter, 5);
-  EXPECT_EQ(help.index.max_paragraph, 2);
+  EXPECT_EQ(help.index.max_paragraph, 3);
   const LookupCase cases[] = {
       {5, 0, 1}, {5, 2, 2},
       {5, 1, 1},   // empty cell → paragraph 0
@@ -52,6 +55,8 @@ TEST(HelpIndex, LooksUpWithParagraphZeroAsFallback) {
       {0, 1, 0},   // the ignored line
       {6, 0, 0},   // above the largest chapter
       {7, 3, 0},   // the line without a text number
+      {4, 2, 0},   // cleared: chapter 4's general text, which is none
+      {4, 3, -1},  // named, and no text can be loaded for it
   };
   for (const auto& c : cases)
     EXPECT_EQ(help_text_number(help.index, c.chapter, c.paragraph), c.text)
