@@ -13,4 +13,19 @@ CursorShape insert_cursor_shape(const Terminal& t);
 // Toggles the insert flag and sets the cursor shape that goes with it.
 void toggle_insert(Terminal& t);
 
+// For the time of a form: the cursor shown in the shape of the insert flag
+// (a menu hides it), then the shape it had before. Fields that show no
+// cursor hide it themselves.
+class EditingCursor {
+ public:
+  explicit EditingCursor(Terminal& t) : t_(t), old_(t.cursor_shape()) { t.set_cursor_shape(insert_cursor_shape(t)); }
+  ~EditingCursor() { t_.set_cursor_shape(old_); }
+  EditingCursor(const EditingCursor&) = delete;
+  EditingCursor& operator=(const EditingCursor&) = delete;
+
+ private:
+  Terminal& t_;
+  CursorShape old_;
+};
+
 }  // namespace vsk

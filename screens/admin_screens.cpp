@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/display.h"
 #include "kit/editor.h"
 #include "screens/date_field.h"
 #include "screens/field_kinds.h"
@@ -68,7 +69,10 @@ void run_window(ShellContext& shell, Layout layout, int frame_row, std::string_v
   e.set_title(title);
   e.set_help_chapter(chapter);
   e.save_area();
-  e.run();
+  {
+    const EditingCursor cursor(e.terminal());
+    e.run();
+  }
   e.restore_area();
 }
 

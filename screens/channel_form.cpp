@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/display.h"
 #include "kit/editor.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
@@ -203,7 +204,10 @@ void run_channel_form(ShellContext& shell) {
   e.paint_hook = [&form](Editor& ed) { form.draw_marks(ed); };
   shell_bars(shell, channel_form_help_first, channel_form_help_second, 0);
   e.save_area();
-  e.run();
+  {
+    const EditingCursor cursor(e.terminal());
+    e.run();
+  }
   sort_and_pack(shell.data, shell.data.channels.data(), shell.feedback);
   e.restore_area();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "kit/display.h"
 #include "kit/editor.h"
 #include "model/cp437.h"
 #include "screens/field_kinds.h"
@@ -337,7 +338,10 @@ void run_device_options_form(ShellContext& shell) {
   e.set_help_chapter(form_number::device_options);
   shell_bars(shell, device_options_help_first, device_options_help_second, 0);
   e.save_area();
-  e.run();
+  {
+    const EditingCursor cursor(e.terminal());
+    e.run();
+  }
   e.restore_area();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kit/display.h"
 #include "model/cp437.h"
 #include "screens/field_kinds.h"
 
@@ -55,7 +56,10 @@ void run_special_tones_form(ShellContext& shell) {
   e.set_title(title);
   e.set_help_chapter(form_number::special_tones);
   e.save_area();
-  e.run();
+  {
+    const EditingCursor cursor(e.terminal());
+    e.run();
+  }
   e.restore_area();
 }
 
