@@ -37,7 +37,8 @@ void show_hints(ShellContext& shell, const std::vector<std::string>& rows) {
   const std::uint8_t attr = shell.attr(pal::choice_box);
   w.set_attributes(attr, attr, attr);
   w.set_size(height, width);
-  w.set_position(shell.terminal().rows() / 2 - height / 2 - 3, 39 - width / 2);
+  // The frame's corner there; the inside starts one row and column further.
+  w.set_position(shell.terminal().rows() / 2 - height / 2 - 3 + 1, 39 - width / 2 + 1);
   w.set_border(single_border(), attr);
   w.set_title("Hinweise");
   w.set_prompt(centre_text(bottom, static_cast<std::size_t>(width)));

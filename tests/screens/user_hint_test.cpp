@@ -64,7 +64,18 @@ TEST_P(UserHint, BringsTheColdStartChannelIntoTheTable) {
   // The bottom edge: under the lines, and under the empty row that follows
   // a "generiert" line.
   const bool generated = c.lines.back().find("generiert") != std::string::npos;
-  EXPECT_NE(rows[first + 1 + c.lines.size() + (generated ? 1 : 0)].find("Beliebige Taste drücken"), std::string::npos);
+  const std::size_t bottom = first + 1 + c.lines.size() + (generated ? 1 : 0);
+  EXPECT_NE(rows[bottom].find("Beliebige Taste drücken"), std::string::npos);
+  // The frame's corner at column 39 - width / 2, row rows / 2 - height / 2 - 3,
+  // of the inside's width and height.
+  const auto left = testing::WatchedTerminal::column_of(rows[first], "┌");
+  const auto right = testing::WatchedTerminal::column_of(rows[first], "┐");
+  ASSERT_NE(left, std::string::npos) << rows[first];
+  ASSERT_NE(right, std::string::npos) << rows[first];
+  const auto width = static_cast<int>(right - left - 1);
+  const auto height = static_cast<int>(bottom - first - 1);
+  EXPECT_EQ(static_cast<int>(left), 39 - width / 2);
+  EXPECT_EQ(static_cast<int>(first), 25 / 2 - height / 2 - 3);
   // A new channel has the band's default frequency and the table is packed.
   for (const auto& ch : data.channels) {
     if (ch.number == c.cold_after) {
