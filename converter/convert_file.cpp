@@ -25,13 +25,7 @@ std::size_t extension_start(std::string_view name) {
 }
 
 // File names are UTF-8 on this system; the log is CP437.
-std::string log_text_of(std::string_view name) {
-  if (auto text = utf8_to_cp437(name)) return *text;
-  std::string text(name);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-  return text;
-}
+std::string log_text_of(std::string_view name) { return utf8_to_cp437_marked(name); }
 
 std::string_view result_word(bool ok) { return ok ? "successfull" : "failed"; }
 

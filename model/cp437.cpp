@@ -128,6 +128,22 @@ std::optional<std::string> utf8_to_cp437(std::string_view utf8) {
   return out;
 }
 
+std::string utf8_to_cp437_marked(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto cp = next_code_point(utf8, i);
+    if (!cp) {
+      ++i;
+      out += '?';
+      continue;
+    }
+    const auto b = unicode_to_cp437(*cp);
+    out += b ? static_cast<char>(*b) : '?';
+  }
+  return out;
+}
+
 std::string cp437(std::string_view utf8_literal) {
   auto r = utf8_to_cp437(utf8_literal);
   if (!r) throw std::logic_error("text not representable in code page 437");

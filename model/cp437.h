@@ -21,6 +21,11 @@ std::string cp437_to_utf8(std::string_view cp437);
 // character that CP437 lacks.
 std::optional<std::string> utf8_to_cp437(std::string_view utf8);
 
+// UTF-8 from outside (a file name, a system's message) for the screen or a
+// log: a character CP437 lacks, or a byte that begins no UTF-8 character,
+// becomes "?"; every other character is kept.
+std::string utf8_to_cp437_marked(std::string_view utf8);
+
 // A program literal written in UTF-8, turned into CP437. Throws
 // std::logic_error for a character CP437 lacks (a fault in the program).
 std::string cp437(std::string_view utf8_literal);

@@ -18,7 +18,7 @@ void eprom_menu_screen(ShellContext& shell) {
   // What the serial port says about itself while opening (a USB adapter
   // that refuses low latency) is worth a look, not an error.
   auto warn = [&shell](const std::string& warning) {
-    shell_notice(shell, utf8_to_cp437(warning).value_or(warning));
+    shell_notice(shell, utf8_to_cp437_marked(warning));
   };
   const ProgrammerAccess access{serial_opener(shell.settings.serial_device, clock, warn), shell.settings.serial_device,
                                 parallel_opener(shell.settings.parallel_device, clock),

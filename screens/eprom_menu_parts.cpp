@@ -31,7 +31,7 @@ constexpr Micros kAddressFlushEvery{40'000};
 // "sim" and "sim:..." are the simulated programmer; a long path keeps its end.
 std::string device_text(const std::string& device, std::size_t room) {
   std::string text = is_simulated_device(device) ? device + " (simulator)" : device;
-  text = utf8_to_cp437(text).value_or(device);
+  text = utf8_to_cp437_marked(text);
   if (text.size() > room) text = "..." + text.substr(text.size() - (room - 3));
   return text;
 }
@@ -194,7 +194,7 @@ void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, b
 void device_error_box(ShellContext& shell, const std::string& utf8_reason) {
   shell_bars(shell, text::press_key, "  ", 0);
   std::string text = "Fout : " + utf8_reason;
-  shell_notice(shell, utf8_to_cp437(text).value_or(text));
+  shell_notice(shell, utf8_to_cp437_marked(text));
 }
 
 void run_eprom_items(ShellContext& shell, std::string_view title, int chapter, std::function<void()> choose,

@@ -34,7 +34,7 @@ bool printer_ready(ShellContext& shell, Printer& printer) {
     if (!message) return true;
     if (!status.reason.empty() && status.reason != told) {
       shell_bars(shell, "Druk op een willekeurige toets....", "  ", 0);
-      shell_notice(shell, utf8_to_cp437(status.reason).value_or(status.reason));
+      shell_notice(shell, utf8_to_cp437_marked(status.reason));
       told = status.reason;
     }
     shell_bars(shell, "  Kiezen met de cursor    Starten met RETURN   ", " ", 0);
@@ -47,7 +47,7 @@ bool printer_ready(ShellContext& shell, Printer& printer) {
 void print_failed(ShellContext& shell, const PrintResult& result) {
   shell_bars(shell, "Druk op een willekeurige toets....", "  ", 0);
   const std::string text = "Fout : Afdrukken mislukt ! " + describe(result);
-  shell_notice(shell, utf8_to_cp437(text).value_or(text));
+  shell_notice(shell, utf8_to_cp437_marked(text));
 }
 
 }  // namespace

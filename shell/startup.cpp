@@ -71,7 +71,7 @@ void read_settings(ShellContext& shell, const MachineProbe& machine) {
   std::string text;
   for (const auto& e : errors) {
     if (!text.empty()) text += "  ";
-    text += utf8_to_cp437(e).value_or(e);
+    text += utf8_to_cp437_marked(e);
   }
   shell_notice(shell, text);
 }
@@ -85,7 +85,7 @@ bool read_setup(ShellContext& shell, const MachineProbe& machine) {
     return false;
   }
   // A record of another size than 16 bytes is taken, but not in silence.
-  if (!notice.empty()) shell_notice(shell, utf8_to_cp437(notice).value_or(notice));
+  if (!notice.empty()) shell_notice(shell, utf8_to_cp437_marked(notice));
   read_settings(shell, machine);
   return true;
 }

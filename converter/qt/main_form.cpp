@@ -68,8 +68,11 @@ MainForm::MainForm(ConverterContext context, QString dialog_folder, MainFormHook
     : QWidget(parent), context_(std::move(context)), dialog_folder_(std::move(dialog_folder)), hooks_(std::move(hooks)) {
   setObjectName("MainForm");
   setWindowTitle("<KAVELO> VASKOR DAT <-> BIN/INT Convertor");
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  // A plain window, not a tool window: window managers leave tool windows out
+  // of the task bar, where a minimised one could not be found again. Close
+  // belongs to the system menu.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_QuitOnClose, true);
   // Narrow faces first: the captions must fit the fixed places of the boxes.
   QFont font(QStringList{"MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans Narrow", "Sans Serif"});

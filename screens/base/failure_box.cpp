@@ -32,7 +32,7 @@ FailureBox failure_box(const Outcome& o) {
     default: break;
   }
   std::string words = reason_text(o);
-  return {utf8_to_cp437(words).value_or(words), true};
+  return {utf8_to_cp437_marked(words), true};
 }
 
 void show_failure(ShellContext& shell, const Outcome& outcome) {

@@ -87,6 +87,16 @@ TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {
             std::string::npos);
 }
 
+// The log is in the code page: a name's characters it has are kept, the
+// others marked one by one; the outputs keep the name as it is.
+TEST_F(Batch, ANameOutsideTheCodePageIsLoggedCharacterByCharacter) {
+  const std::string file = dir_.file("Łódź.dat");
+  test::write_bytes(file, test::make_record(0));
+  EXPECT_EQ(run_batch({file}, kAllOutputs, false, context_, out_, err_, "test"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), success_log(dir_.file("?ód?.dat")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("Łódź.bin")));
+}
+
 // Temporaries that a batch killed while writing left behind are removed by
 // the next batch that writes the same outputs; others are no business of it.
 TEST_F(Batch, NextRunRemovesTheTemporariesOfAKilledOne) {

@@ -65,9 +65,11 @@ TEST_F(MainFormTest, ComponentsAndTexts) {
   EXPECT_EQ(form_->size(), QSize(418, 271));
   EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
   const Qt::WindowFlags flags = form_->windowFlags();
-  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  // A window of the task bar that can be minimised and closed, not maximised.
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
   auto* top = child<QFrame>("TopPanel");

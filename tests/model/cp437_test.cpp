@@ -32,5 +32,21 @@ TEST(Cp437, RefusesWhatItCannotHold) {
   EXPECT_THROW(cp437("€"), std::logic_error);
 }
 
+TEST(Cp437, OutsideTextKeepsWhatItCanAndMarksTheRest) {
+  struct Case {
+    const char* utf8;
+    std::string cp;
+  };
+  const Case cases[] = {
+      {"Größe.dat", "Gr\x94\xE1" "e.dat"},
+      {"Łódź.dat", "?\xA2" "d?.dat"},  // ó is in the code page, Ł and ź are not
+      {"€5", "?5"},
+      {"a\xC3", "a?"},          // truncated sequence
+      {"\xC0\xAFx", "??x"},  // overlong: two bytes that begin no character
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437_marked(c.utf8), c.cp) << c.utf8;
+}
+
 }  // namespace
 }  // namespace vsk
