@@ -103,16 +103,7 @@ TEST_F(BandScreenTest, AMissingFileIsToldAndTheImageTakesOver) {
   run_screen();
   EXPECT_TRUE(term.ever_showed("File kan niet geopend worden   !"));
   // Told over the band window, which closes afterwards.
-  bool over_the_window = false;
-  for (const auto& seen : term.seen) {
-    bool message = false, window = false;
-    for (const auto& row : seen.rows) {
-      message = message || row.find("File kan niet geopend worden") != std::string::npos;
-      window = window || row.find("Frequentie  :") != std::string::npos;
-    }
-    over_the_window = over_the_window || (message && window);
-  }
-  EXPECT_TRUE(over_the_window);
+  EXPECT_TRUE(term.ever_showed_together("File kan niet geopend worden", "Frequentie  :"));
   EXPECT_FALSE(term.showing("Frequentie  :"));
   // The image decoded again: its band and channels are back.
   expect_band_file_loaded(1);

@@ -183,16 +183,7 @@ TEST_F(PrintScreen, PrinterThatCannotBeOpenedSaysWhyAndAsks) {
   EXPECT_EQ(term.times_showing("Corrigeren a.u.b.!"), 3);
   EXPECT_TRUE(printer.state.received.empty());
   // The reason waits for a key, and the help bar says so.
-  bool told_to_press = false;
-  for (const auto& seen : term.seen) {
-    bool reason = false, press = false;
-    for (const auto& row : seen.rows) {
-      reason = reason || row.find("no permission to open printer") != std::string::npos;
-      press = press || row.find("Druk op een willekeurige toets....") != std::string::npos;
-    }
-    told_to_press = told_to_press || (reason && press);
-  }
-  EXPECT_TRUE(told_to_press);
+  EXPECT_TRUE(term.ever_showed_together("no permission to open printer", "Druk op een willekeurige toets...."));
 }
 
 TEST_F(PrintScreen, SpoolerThatFailsIsTold) {

@@ -43,6 +43,18 @@ class WatchedTerminal : public MemoryTerminal {
         if (r.find(utf8) != std::string::npos) return true;
     return false;
   }
+  // One screen, as a key was read, showed both texts.
+  bool ever_showed_together(const std::string& a, const std::string& b) const {
+    for (const auto& s : seen) {
+      bool has_a = false, has_b = false;
+      for (const auto& r : s.rows) {
+        has_a = has_a || r.find(a) != std::string::npos;
+        has_b = has_b || r.find(b) != std::string::npos;
+      }
+      if (has_a && has_b) return true;
+    }
+    return false;
+  }
   int times_showing(const std::string& utf8) const {
     int n = 0;
     for (const auto& s : seen)
