@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <random>
 #include <set>
 
@@ -12,34 +11,25 @@
 #include "image/channel_block.h"
 #include "image/image_build.h"
 #include "kit/kit_feedback.h"
-#include "kit/memory_terminal.h"
 #include "model/channel_ops.h"
 #include "screens/channel_form.h"
+#include "support/produced_keys.h"
 
 namespace vsk {
 namespace {
 
 // Random keys while the budget lasts, then a sequence that leaves from
 // anywhere (a refused field, the F9 menu, its warning, the hint window).
-class SoakTerminal : public MemoryTerminal {
+class SoakTerminal : public testing::ProducedKeysTerminal {
  public:
   SoakTerminal(unsigned seed, long budget) : rng_(seed), budget_(budget) {}
   long budget() const { return budget_; }
   std::mt19937& rng() { return rng_; }
 
-  Key read_key() override {
-    const Key k = peek_key();
-    next_.reset();
-    return note_key(k);
-  }
-  Key peek_key() override {
-    if (!next_) next_ = produce();
-    return *next_;
-  }
   void start_visit() { ending_ = 0; }
 
  private:
-  Key produce() {
+  Key produce() override {
     if (budget_ > 0) {
       --budget_;
       // Long visits: ESC is rare, so that the table fills and the window moves.
@@ -53,7 +43,6 @@ class SoakTerminal : public MemoryTerminal {
   std::mt19937 rng_;
   long budget_;
   long ending_ = 0;
-  std::optional<Key> next_;
   const std::vector<Key> pool_ = {
       '0', '1', '1', '2', '3', '4', '4', '5', '6', '6', '7', '8', '9', '0', '1', '4', '6', '.', 'x',
       keys::space, keys::space, keys::tab, keys::backspace, keys::del, keys::enter, keys::enter, keys::enter,

@@ -5,16 +5,15 @@
 
 #include <array>
 #include <cstdlib>
-#include <optional>
 #include <random>
 
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
-#include "kit/memory_terminal.h"
 #include "model/feedback.h"
 #include "screens/device_options_form.h"
 #include "screens/range_test.h"
 #include "screens/tone_codes.h"
+#include "support/produced_keys.h"
 #include "support/test_paths.h"
 
 namespace vsk {
@@ -22,24 +21,15 @@ namespace {
 
 // Random keys while the budget lasts, then a sequence that leaves any field
 // valid and ends the form, over and over.
-class SoakTerminal : public MemoryTerminal {
+class SoakTerminal : public testing::ProducedKeysTerminal {
  public:
   explicit SoakTerminal(unsigned seed, long budget) : rng_(seed), budget_(budget) {}
   long budget() const { return budget_; }
   long ending_keys() const { return ending_; }
 
-  Key read_key() override {
-    const Key k = peek_key();
-    next_.reset();
-    return note_key(k);
-  }
-  Key peek_key() override {
-    if (!next_) next_ = produce();
-    return *next_;
-  }
 
  private:
-  Key produce() {
+  Key produce() override {
     if (budget_ > 0) {
       --budget_;
       return pool_[std::uniform_int_distribution<std::size_t>(0, pool_.size() - 1)(rng_)];
@@ -52,7 +42,6 @@ class SoakTerminal : public MemoryTerminal {
   std::mt19937 rng_;
   long budget_;
   long ending_ = 0;
-  std::optional<Key> next_;
   const std::vector<Key> pool_ = {
       '0', '1', '2', '3', '4', '5', '7', '9', 'A', 'b', 'C', 'D', 'E', 'G', 'H', 'j', 'L', 'V', 'v', 'x', '-',
       keys::space, keys::space, keys::tab, keys::backspace, keys::del, keys::enter, keys::enter, keys::up,
