@@ -13,6 +13,8 @@
 #include <set>
 #include <system_error>
 
+#include "platform/file_read.h"
+
 namespace vsk {
 namespace {
 
@@ -40,6 +42,19 @@ void sync_folder(const std::filesystem::path& folder) {
 // A temporary file beside the target, created exclusively. A new file gets
 // its mode from open() (0666 less the umask); the umask is never read, since
 // reading it means setting it, which would race with other threads.
+// Where a chain of symbolic links ends (the name itself when it is none);
+// a chain that loops or runs too long ends where it was given up.
+std::filesystem::path link_end(std::filesystem::path path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+    const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return path;
+}
+
 int create_temp(const std::filesystem::path& target, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -138,13 +153,23 @@ void ReplacementSet::abandon() {
   replaced_ = 0;
 }
 
-Outcome ReplacementSet::add(const std::filesystem::path& target, std::span<const char> bytes) {
+Outcome ReplacementSet::add(const std::filesystem::path& named, std::span<const char> bytes) {
+  // A symbolic link is written through: the file it leads to is replaced,
+  // and the link stays. A device or a pipe is never replaced by a file.
+  const std::filesystem::path target = link_end(named);
+  struct stat kind {};
+  if (::stat(target.c_str(), &kind) == 0 && !S_ISREG(kind.st_mode) && !S_ISDIR(kind.st_mode)) {
+    abandon();
+    Outcome o = failure(Reason::not_a_file, named);
+    o.detail = file_type_text(kind.st_mode);
+    return o;
+  }
   std::string name;
   const int fd = create_temp(target, name);
   if (fd < 0) {
     const int error = errno;
     abandon();
-    return failure(Reason::cannot_create, target, error);
+    return failure(Reason::cannot_create, named, error);
   }
   Reason reason = Reason::none;
   std::error_code ec;
@@ -164,7 +189,7 @@ Outcome ReplacementSet::add(const std::filesystem::path& target, std::span<const
   pending_.push_back({target, std::move(name)});
   if (!ec) return {};
   abandon();
-  return failure(reason == Reason::none ? Reason::cannot_write : reason, target, ec.value());
+  return failure(reason == Reason::none ? Reason::cannot_write : reason, named, ec.value());
 }
 
 Outcome ReplacementSet::commit() {
@@ -195,7 +220,10 @@ Outcome write_file_atomically(const std::filesystem::path& target, std::span<con
 
 std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets) {
   std::map<std::filesystem::path, std::set<std::string, std::less<>>> by_folder;
-  for (const auto& t : targets) by_folder[t.parent_path()].insert(t.filename().string());
+  for (const auto& named : targets) {
+    const std::filesystem::path t = link_end(named);
+    by_folder[t.parent_path()].insert(t.filename().string());
+  }
   const long own = process_id();
   std::size_t removed = 0;
   for (const auto& [folder, names] : by_folder) {

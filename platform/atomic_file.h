@@ -38,8 +38,10 @@ class ReplacementSet {
   ReplacementSet(const ReplacementSet&) = delete;
   ReplacementSet& operator=(const ReplacementSet&) = delete;
 
+  // A symbolic link is written through: the file it leads to is replaced.
   // cannot_create when the temporary cannot be made in the target's folder,
-  // cannot_write when the disk refused the bytes; the set is then abandoned.
+  // cannot_write when the disk refused the bytes, not_a_file when the target
+  // is a device, a pipe or a socket; the set is then abandoned.
   Outcome add(const std::filesystem::path& target, std::span<const char> bytes);
   // cannot_create names the target whose rename failed: the targets added
   // before it are replaced (replaced() counts them), the others are not.
@@ -60,10 +62,11 @@ class ReplacementSet {
   std::size_t replaced_ = 0;
 };
 
-// One target alone. On failure the target is untouched and no temporary file
-// is left behind: cannot_create when the file cannot be made in its folder,
-// cannot_write when the disk refused the bytes. An existing target keeps its
-// mode.
+// One target alone, a symbolic link written through. On failure the target
+// is untouched and no temporary file is left behind: cannot_create when the
+// file cannot be made in its folder, cannot_write when the disk refused the
+// bytes, not_a_file for a device, a pipe or a socket. An existing target
+// keeps its mode.
 Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
                               Durability durability = Durability::synced);
 

@@ -76,6 +76,8 @@ TEST(VaskorHelp, F1InTheMainMenuAndInTheChannelForm) {
   // spacing of the device options.
   s.send(keys::right);
   ASSERT_TRUE(s.wait_for_text("TX Frequenx zwischen")) << s.screen_text();
+  // The field's cursor may reach the terminal after its prompt.
+  ASSERT_TRUE(s.wait_until([&] { return s.cursor_visible(); })) << s.screen_text();
   help_round(s, "TX-frequentie (zendfrequentie)", "De zendfrequentie in MHz met vijf decimalen",
              "De kanaalafstand: 12.5 kHz, 20.0 kHz of 25.0 kHz");
   // Still in the form, on the same field: F1 there asks for the same text.

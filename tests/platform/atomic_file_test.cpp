@@ -93,6 +93,47 @@ TEST_F(AtomicWrite, FailureLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
 }
 
+// A link is written through to the file it leads to and stays a link; a
+// named pipe (like a device) is never replaced by a file.
+TEST_F(AtomicWrite, LinksAreWrittenThroughAndPipesAreRefused) {
+  fs::create_directories(dir / "jobs");
+  std::ofstream(dir / "jobs" / "real.dat") << "old";
+  fs::create_symlink("jobs/real.dat", dir / "current.dat");          // relative, into another folder
+  fs::create_symlink(dir / "current.dat", dir / "chain.dat");        // absolute, to a link
+  fs::create_symlink("jobs/new.dat", dir / "dangling.dat");          // to a file yet to be made
+  struct Case {
+    const char* name;
+    fs::path link, end;
+  } cases[] = {{"relative link", dir / "current.dat", dir / "jobs" / "real.dat"},
+               {"link to a link", dir / "chain.dat", dir / "jobs" / "real.dat"},
+               {"dangling link", dir / "dangling.dat", dir / "jobs" / "new.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = std::string("new through ") + c.name;
+    ASSERT_TRUE(write_file_atomically(c.link, bytes).ok());
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(slurp(c.end), bytes);
+  }
+  // Stale temporaries beside the end of a link are found as well.
+  const std::vector<fs::path> linked{dir / "current.dat"};
+  EXPECT_EQ(remove_stale_temporaries(linked), 0u);
+
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_symlink("pipe", dir / "to-pipe");
+  for (const char* name : {"pipe", "to-pipe"}) {
+    SCOPED_TRACE(name);
+    const Outcome o = write_file_atomically(dir / name, std::string("abc"));
+    EXPECT_EQ(o.reason, Reason::not_a_file);
+    EXPECT_EQ(o.path, dir / name);
+    EXPECT_EQ(o.detail, "a named pipe");
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
+  // No temporary is left anywhere.
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // The targets of a set are replaced together or not at all: a disk that
 // refuses the last temporary leaves every old file and no temporary.
 TEST_F(AtomicWrite, SetIsReplacedWholeOrNotAtAll) {
