@@ -10,16 +10,20 @@ Outcome refused(std::size_t line, std::size_t column, const std::string& why) {
   return o;
 }
 
-// The separator of the first record: the more frequent of ',' and ';'
-// outside quotes.
+// The separator of the first record that holds more than blanks and
+// separators (the header row; a spreadsheet may put empty rows above it):
+// the more frequent of ',' and ';' outside quotes.
 char detect_separator(std::string_view text) {
   std::size_t commas = 0, semicolons = 0;
-  bool quoted = false;
+  bool quoted = false, filled = false;
   for (char c : text) {
     if (c == '"') quoted = !quoted;
-    else if (!quoted && (c == '\n' || c == '\r')) break;
-    else if (!quoted && c == ',') ++commas;
+    else if (!quoted && (c == '\n' || c == '\r')) {
+      if (filled) break;
+      commas = semicolons = 0;
+    } else if (!quoted && c == ',') ++commas;
     else if (!quoted && c == ';') ++semicolons;
+    else if (c != ' ' && c != '\t') filled = true;
   }
   return semicolons > commas ? ';' : ',';
 }

@@ -30,10 +30,10 @@ std::string csv_place(std::size_t line, std::size_t column);
 
 // Reads `text` into records. The separator is `separator`, or when that is 0
 // ',' or ';', whichever of the two occurs more often outside quotes in the
-// first record (',' when neither does). A byte order mark at the start is
-// skipped, and so is a line break at the very end. Refused, with the place in
-// `where`: a quote inside an unquoted field, text after a closing quote, a
-// quote left open.
+// first record that holds more than blanks and separators (',' when neither
+// does). A byte order mark at the start is skipped, and so is a line break
+// at the very end. Refused, with the place in `where`: a quote inside an
+// unquoted field, text after a closing quote, a quote left open.
 Outcome read_csv(std::string_view text, CsvTable& table, char separator = 0);
 
 // A field as it is written: in quotes, with its quotes doubled, when it holds

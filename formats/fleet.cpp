@@ -101,6 +101,19 @@ struct FleetLayout {
   std::set<std::string> touched;  // the top-level keys the rows set
 };
 
+// The first key under `value` that a column can set, by its path: a hint
+// for a column that names a whole object or array.
+std::optional<std::string> first_part(const std::string& path, const Json& value) {
+  if (value.is_string() || value.is_number_integer()) return path;
+  if (value.is_object())
+    for (const auto& [key, part] : value.items())
+      if (auto p = first_part(path + "." + key, part)) return p;
+  if (value.is_array())
+    for (std::size_t i = 0; i < value.size(); ++i)
+      if (auto p = first_part(path + "[" + std::to_string(i) + "]", value[i])) return p;
+  return std::nullopt;
+}
+
 std::string column_place(std::size_t line, std::size_t index, std::string_view header) {
   return csv_place(line, index + 1) + " (" + std::string(header) + ")";
 }
@@ -135,7 +148,9 @@ FleetLayout read_header(const CsvRecord& header, const Json& base, std::string_v
       continue;
     }
     if (!v.is_string() && !v.is_number_integer()) {
-      refused.push_back(refusal(place, h + " holds more than one value; name its parts, such as " + h + "[0]"));
+      const auto part = first_part(h, v);
+      refused.push_back(refusal(place, h + " holds more than one value; name its parts" +
+                                           (part ? ", such as " + *part : std::string())));
       continue;
     }
     layout.values.push_back({i, h, *ptr, v.is_number_integer()});
@@ -155,18 +170,34 @@ bool blank_row(const CsvRecord& row) {
   return std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return trimmed(f).empty(); });
 }
 
+// A cell without the blanks around it, as a spreadsheet shows it.
 std::string_view cell(const CsvRecord& row, std::size_t index) {
-  return index < row.fields.size() ? std::string_view(row.fields[index]) : std::string_view{};
+  return index < row.fields.size() ? trimmed(row.fields[index]) : std::string_view{};
+}
+
+// The character that starts at `at`: a whole UTF-8 sequence.
+std::string_view character_at(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  length = std::min(length, text.size() - at);
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return text.substr(at, i);
+  return text.substr(at, length);
+}
+
+bool ascii_alnum(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 std::optional<std::string> name_problem(std::string_view name) {
   if (name.empty()) return "no name for the radio's files";
   if (name.size() > kMaxNameLength) return "a name longer than " + std::to_string(kMaxNameLength) + " characters";
   if (name.front() == '.' || name.front() == '-') return "a name that begins with '" + std::string(1, name.front()) + "'";
-  for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
-      return "\"" + std::string(name) + "\" holds '" + std::string(1, c) +
-             "': a radio's name may hold letters, digits, '-', '_' and '.'";
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (const char c = name[i]; !ascii_alnum(c) && c != '-' && c != '_' && c != '.')
+      return "\"" + std::string(name) + "\" holds '" + std::string(character_at(name, i)) +
+             "': a radio's name may hold only the letters A to Z and a to z (no accents), the digits 0 to 9, "
+             "'-', '_' and '.'";
   return std::nullopt;
 }
 
@@ -180,7 +211,7 @@ class FleetBuilder {
     const std::size_t before = out_.refused.size();
     FleetRadio radio;
     radio.line = row.line;
-    radio.name = std::string(trimmed(cell(row, *layout_.name)));
+    radio.name = std::string(cell(row, *layout_.name));
     check_name(row, radio.name);
     Json overlay = Json::object();
     for (const auto& key : layout_.touched)
@@ -188,7 +219,7 @@ class FleetBuilder {
     for (const ValueColumn& c : layout_.values) set_value(row, c, overlay);
     if (out_.refused.size() != before) return;
     WorkingData data = base_;
-    if (Outcome o = read_param_json(overlay.dump(), data); !o.ok()) return refuse_read(row, o);
+    if (Outcome o = read_param_json(overlay.dump(), data); !o.ok()) return refuse_read(row, o, true);
     if (Outcome o = convert_parameter_set(data, folders_); !o.ok()) return refuse_read(row, o);
     EpromImage image{};
     std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
@@ -221,14 +252,13 @@ class FleetBuilder {
 
   void set_value(const CsvRecord& row, const ValueColumn& c, Json& overlay) {
     std::string text(cell(row, c.index));
-    if (c.number || (is_enum(c.path) && whole_number(trimmed(text)))) {
-      const std::string n(trimmed(text));
-      if (!whole_number(n)) {
+    if (c.number || (is_enum(c.path) && whole_number(text))) {
+      if (!whole_number(text)) {
         out_.refused.push_back(refusal(place(row, c.index), text.empty() ? "empty: a number belongs here"
                                                                          : "\"" + text + "\" is no whole number"));
         return;
       }
-      overlay[c.pointer] = std::stoll(n);
+      overlay[c.pointer] = std::stoll(text);
       return;
     }
     // Frequencies as a spreadsheet with a decimal comma writes them.
@@ -237,11 +267,14 @@ class FleetBuilder {
   }
 
   // A refusal of the reader or the conversion, at the column of its key when
-  // a column set it.
-  void refuse_read(const CsvRecord& row, const Outcome& o) {
+  // a column set it; the reader's names no value, so the cell's text leads.
+  void refuse_read(const CsvRecord& row, const Outcome& o, bool quote_cell = false) {
     for (const ValueColumn& c : layout_.values)
-      if (o.where == c.path || o.where.starts_with(c.path + ".") || o.where.starts_with(c.path + "["))
-        return out_.refused.push_back(refusal(place(row, c.index), reason_text(o)));
+      if (o.where == c.path || o.where.starts_with(c.path + ".") || o.where.starts_with(c.path + "[")) {
+        const std::string text(cell(row, c.index));
+        const std::string lead = !quote_cell ? "" : text.empty() ? "empty: " : "\"" + text + "\" ";
+        return out_.refused.push_back(refusal(place(row, c.index), lead + reason_text(o)));
+      }
     const std::string what = o.where.empty() ? "" : o.where + ": ";
     out_.refused.push_back(refusal("line " + std::to_string(row.line), what + reason_text(o)));
   }
@@ -377,7 +410,7 @@ Outcome find_fleet_radio(const std::filesystem::path& dir, std::string_view name
   const std::string wanted = lower(name);
   for (std::size_t r = 1; r < csv.records.size(); ++r) {
     const CsvRecord& row = csv.records[r];
-    auto get = [&](const char* column) { return std::string(trimmed(cell(row, at[column]))); };
+    auto get = [&](const char* column) { return std::string(cell(row, at[column])); };
     if (lower(get("name")) != wanted) continue;
     ManifestEntry e;
     e.name = get("name");

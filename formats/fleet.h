@@ -64,9 +64,10 @@ class FleetBase {
 // firmware template found in `folders`, so that each row is checked as vsk
 // build checks a set; an image that vsk burn would refuse as no whole radio
 // image (a software version other than 1 or 2) is refused too. A table that
-// is not UTF-8 is read as Windows-1252, as spreadsheets on Windows save CSV. `name_column` names the column that gives the files'
-// names (letters, digits, '-', '_' and '.', told apart without case); it may
-// be a key of the set too.
+// is not UTF-8 is read as Windows-1252, as spreadsheets on Windows save CSV.
+// Blanks around a cell are no part of its value. `name_column` names the
+// column that gives the files' names (ASCII letters and digits, '-', '_' and
+// '.', told apart without case); it may be a key of the set too.
 FleetBuild build_fleet(const FleetBase& base, std::string_view fleet_csv, const DataFolders& folders,
                        std::string_view name_column = kDefaultNameColumn);
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,

@@ -53,6 +53,9 @@ TEST(ChannelPlan, ReadsSemicolonsDecimalCommasQuotesAndTheFormsLabels) {
        " 09 , 146.10000 ,146.1,  ,71.9,\"two\r\nlines\"\r\n"
        ",,,,\r\n",
        {{9, 14610000, 14610000, 0, 2, 1}}},
+      {"blank rows above the header of a semicolon plan",
+       "\r\n;;;;\r\nnumber;TX MHz;RX MHz;TSQ encoder;TSQ decoder\r\n1;146,5;146,5;-;-\r\n",
+       {{1, 14650000, 14650000, 0, 0, 1}}},
       {"frequencies with six decimals from a spreadsheet's number format",
        "number,TX MHz,RX MHz\r\n0,146.012500,146.000000\r\n", {{0, 14601250, 14600000, 0, 0, 1}}},
   };

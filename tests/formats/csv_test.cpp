@@ -33,6 +33,8 @@ TEST(Csv, ReadsRecordsAsRfc4180WritesThem) {
       {"a byte order mark is no part of the first field", "\xEF\xBB\xBFnumber,tx\r\n", ',', {{"number", "tx"}}},
       {"separators inside quotes do not choose the separator", "\"a;b;c\",d\r\n", ',', {{"a;b;c", "d"}}},
       {"a blank line is a record of one empty field", "a\r\n\r\nb\r\n", ',', {{"a"}, {""}, {"b"}}},
+      {"blank lines and empty rows above the header do not choose the separator",
+       "\r\n \r\n,,\r\nn;TX MHz\r\n1;146,5\r\n", ';', {{""}, {" "}, {",,"}, {"n", "TX MHz"}, {"1", "146,5"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

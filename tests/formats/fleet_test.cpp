@@ -107,10 +107,18 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
       {"a key the set lacks", "name,admin.custmer\r\na,x\r\n", "line 1, column 2", "is no key of the parameter set"},
       {"an element beyond the array", "name,admin.remarks[10]\r\na,x\r\n", "line 1, column 2", "is no key"},
       {"a computed key", "name,identification.checksum\r\na,1\r\n", "line 1, column 2", "computed by the conversion"},
-      {"a key of many values", "name,special_tones\r\na,1\r\n", "line 1, column 2", "special_tones[0]"},
+      {"a key of many values", "name,special_tones\r\na,1\r\n", "line 1, column 2", "such as special_tones[0]"},
+      {"a key of many keys", "name,identification\r\na,1\r\n", "line 1, column 2",
+       "such as identification.prom_date"},
+      {"a key of a nested array", "name,admin\r\na,1\r\n", "line 1, column 2", "such as admin.customer"},
+      {"an array of keys", "name,channels\r\na,1\r\n", "line 1, column 2", "such as channels[0].number"},
+      {"an element of many keys", "name,channels[0]\r\na,1\r\n", "line 1, column 2", "such as channels[0].number"},
       {"a column twice", "name,id_code,id_code\r\n", "line 1, column 3", "a second column id_code"},
       {"a value the JSON reader refuses", "name,id_code\r\na,12345\r\nb,12X45\r\n", "line 3, column 2 (id_code)",
-       "'X', which is no tone digit"},
+       "\"12X45\" holds 'X', which is no tone digit"},
+      {"a value too short, between blanks", "name;id_code\r\na; 1234 \r\n", "line 2, column 2 (id_code)",
+       "\"1234\" must be 5 tone digit(s)"},
+      {"an empty value", "name;id_code\r\na; \r\n", "line 2, column 2 (id_code)", "empty: must be 5 tone digit(s)"},
       {"a number out of range", "name,identification.prom_number\r\na,65536\r\n",
        "line 2, column 2 (identification.prom_number)", "out of range 0..65535"},
       {"text for a number", "name,identification.prom_number\r\na,47a\r\n",
@@ -121,6 +129,8 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
        "the radio's of line 2 already"},
       {"a name with a folder", "name\r\n../r1\r\n", "line 2, column 1 (name)", "begins with '.'"},
       {"a name with a slash", "name\r\nfleet/r1\r\n", "line 2, column 1 (name)", "holds '/'"},
+      {"a name with a letter beyond ASCII", "name\r\nJ\xC3\xB6rg\r\n", "line 2, column 1 (name)",
+       "holds '\xC3\xB6': a radio's name may hold only the letters A to Z and a to z"},
       {"no name", "name,id_code\r\n,12345\r\n", "line 2, column 1 (name)", "no name"},
       {"a band that the channels leave", "name,band\r\na,70cm-400-440\r\n", "line 2",
        "channels[0].tx_frequency: outside the band limits 390.00000..454.00000 MHz"},
@@ -138,6 +148,17 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
     EXPECT_EQ(fleet.refused.front().where, c.where);
     EXPECT_THAT(fleet.refused.front().detail, HasSubstr(c.why));
   }
+}
+
+TEST_F(Fleet, BlankLinesAboveTheHeaderAndBlanksAroundCellsAreNoPartOfTheTable) {
+  const FleetBuild fleet =
+      build_fleet(base_, "\r\n;\r\nname; id_code ;admin.customer\r\n R1 ; 47110 ; Feuerwehr \r\n", folders_);
+  ASSERT_TRUE(fleet.ok()) << fleet.refused.front().where << ": " << fleet.refused.front().detail;
+  ASSERT_EQ(fleet.radios.size(), 1u);
+  EXPECT_EQ(fleet.radios[0].name, "R1");
+  EXPECT_EQ(fleet.radios[0].line, 4u);
+  const WorkingData expected = built(R"({"id_code": "47110", "admin": {"customer": "Feuerwehr"}})");
+  EXPECT_EQ(fleet.radios[0].dat, data_file_bytes(expected.image));
 }
 
 // Found by fuzzing: a byte that is no UTF-8. A spreadsheet on Windows saves

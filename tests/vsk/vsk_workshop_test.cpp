@@ -168,7 +168,7 @@ TEST_F(VskWorkshop, ARefusedFleetRowWritesNothing) {
   const auto r = vsk_with_templates({"fleet", "base.json", "fleet.csv", "-o", "out"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "vsk: fleet.csv: line 3, column 2 (id_code): holds 'X', which is no tone digit\n"
+            "vsk: fleet.csv: line 3, column 2 (id_code): \"1234X\" holds 'X', which is no tone digit\n"
             "vsk: fleet.csv: line 4, column 1 (name): the name r1 is the radio's of line 2 already (names are told "
             "apart without case) (nothing was written)\n");
   EXPECT_FALSE(fs::exists(dir_ / "out"));
