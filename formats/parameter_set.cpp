@@ -153,6 +153,9 @@ Outcome check_radio_image(const EpromImage& image) {
 
 Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFolders& folders, std::string& bytes) {
   if (kind == ParameterFile::json) {
+    // The checksum the set's image holds, where the image can be built; the
+    // set is written all the same when it cannot.
+    static_cast<void>(convert_parameter_set(data, folders));
     bytes = write_param_json(data);
     return {};
   }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "apps/vsk/command.h"
+#include "formats/data_folders.h"
 #include "formats/param_json.h"
 #include "formats/parameter_set.h"
 #include "formats/parameter_sheet.h"
@@ -24,6 +25,10 @@ void run_show(const ShowOptions& opt) {
   WorkingData data;
   reset_parameters(data, today);
   if (Outcome loaded = load_parameter_set(opt.file, data, today); !loaded.ok()) fail(kExitFailure, loaded);
+  // A set in JSON holds no checksum of its own: it is that of the image the
+  // set builds, where a template is found.
+  if (parameter_file_kind(opt.file) == ParameterFile::json)
+    static_cast<void>(convert_parameter_set(data, data_folders("")));
   std::cout << (opt.json ? write_param_json(data) : parameter_sheet(data)) << std::flush;
   if (!std::cout) throw CommandFailure(kExitFailure, "cannot write the output");
 }

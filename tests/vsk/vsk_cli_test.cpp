@@ -85,6 +85,28 @@ TEST_F(VskCli, BuildsTheChannelBlockAndShowsItBack) {
   }
 }
 
+// A set in JSON shows, and a JSON output holds, the checksum of the image the
+// set builds.
+TEST_F(VskCli, JsonSetsCarryTheChecksumOfTheirImage) {
+  ASSERT_EQ(build(kChannel0, {"--bin", "a.bin"}).status, 0);
+  const auto image = show_json("a.bin")["identification"];
+  ASSERT_NE(image["checksum"], 0xFFFF);
+  for (const char* name : {"hmobz1.nvr", "hmobz2.nvr", "hmobc.nvr", "mobz1.nvr"})
+    fs::copy_file(test::source_data() / name, dir_ / name);
+  const auto shown = show_json("params.json")["identification"];
+  EXPECT_EQ(shown["checksum"], image["checksum"]);
+  EXPECT_EQ(shown["checksum_complement"], image["checksum_complement"]);
+
+  // A plan imported into the set: the new JSON and the new data file agree.
+  write_text(dir_ / "plan.csv", "number,TX MHz,RX MHz,TSQ encoder,TSQ decoder\n1,146.02500,146.02500,-,-\n");
+  const auto imported = vsk({"channels", "import", "a.bin", "plan.csv", "-o", "n.json", "--dat", "n.dat"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const auto from_json = nlohmann::json::parse(slurp(dir_ / "n.json"))["identification"];
+  const auto from_dat = show_json("n.dat")["identification"];
+  EXPECT_EQ(from_json["checksum"], from_dat["checksum"]);
+  EXPECT_NE(from_json["checksum"], image["checksum"]);
+}
+
 // What show prints, build takes, and the same bytes come out. Software
 // version 17 takes all six bits, and --raw, since no EPROM read takes it.
 TEST_F(VskCli, ShowOutputBuildsTheSameBytes) {
