@@ -465,7 +465,7 @@ void read_into(std::string_view json_text, WorkingData& data) {
   // The conversion has no code for "G" in the extended tone system and would
   // silently keep the template's byte.
   if (next.group_call_tone == "G" && next.options.tone_system == 3)
-    refuse("group_call_tone", "\"G\" has no code in tone system 3");
+    refuse("group_call_tone", "\"G\" has no code in tone system zvei2-extended");
   data = std::move(next);
 }
 

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"code_lower_case", R"({"id_code": "1234a"})", "id_code", "'a'"},
         Refusal{"g_outside_group_call", R"({"emergency_tone": "G"})", "emergency_tone", "'G'"},
         Refusal{"g_in_tone_system_3", R"({"group_call_tone": "G", "tone_system": 3})", "group_call_tone",
-                "tone system 3"},
+                "tone system zvei2-extended"},
         Refusal{"group_call_two", R"({"group_call_tone": "GG"})", "group_call_tone", "1 tone digit"},
         // Channels.
         Refusal{"duplicate_number", with_channels(std::string(kChannel146) + "," + kChannel146),
