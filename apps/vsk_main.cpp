@@ -51,6 +51,30 @@ void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data
   fail(kExitFailure, saved, hint);
 }
 
+void check_output_kind(const std::string& option, const std::string& file, ParameterFile kind) {
+  if (file.empty() || !has_parameter_file_extension(file) || parameter_file_kind(file) == kind) return;
+  const char* what = kind == ParameterFile::image ? "an EPROM image" : "a data file";
+  throw CommandFailure(kExitUsage, option + " " + file + ": " + what + " must not end in " +
+                                       std::filesystem::path(file).extension().string() +
+                                       ", which names another kind of file");
+}
+
+void check_distinct_outputs(const std::string& option_a, const std::string& a, const std::string& option_b,
+                            const std::string& b) {
+  if (a.empty() || b.empty()) return;
+  namespace fs = std::filesystem;
+  // The file replaced is the folder's entry of that name (a link to a file is
+  // replaced itself), so names are the same when their folders are.
+  const auto entry = [](const std::string& name) {
+    const fs::path file = fs::absolute(name).lexically_normal();
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
+    return (ec ? file.parent_path() : folder) / file.filename();
+  };
+  const bool same = entry(a) == entry(b);
+  if (same) throw CommandFailure(kExitUsage, option_a + " and " + option_b + " both name " + b);
+}
+
 // An argument that the parser took for an option but that names a file: an
 // existing one, or one with the extension of a file the commands take.
 const char* dashed_file_name(int argc, char** argv) {
@@ -63,6 +87,31 @@ const char* dashed_file_name(int argc, char** argv) {
       return argv[i];
   }
   return nullptr;
+}
+
+// The word where a command was expected that names none: the parser only says
+// that a command is required. Empty when the words name known commands.
+std::string unknown_command(CLI::App& app, int argc, char** argv) {
+  CLI::App* at = &app;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg.starts_with("-")) continue;  // the flags before a command take no values
+    if (at->get_subcommands([](CLI::App*) { return true; }).empty()) break;
+    CLI::App* next = nullptr;
+    for (CLI::App* sub : at->get_subcommands([](CLI::App*) { return true; }))
+      if (sub->get_name() == arg) next = sub;
+    if (next == nullptr) {
+      std::string prefix = at == &app ? "vsk" : "vsk " + at->get_name();
+      std::string names;
+      for (CLI::App* sub : at->get_subcommands([](CLI::App*) { return true; }))
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+      return "\"" + std::string(arg) + "\" is not a " + prefix + " command; the commands are " + names +
+             " (see " + prefix + " --help)";
+    }
+    at = next;
+  }
+  return {};
 }
 
 }  // namespace vsk::cli
@@ -96,6 +145,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    if (const std::string unknown = unknown_command(app, argc, argv); !unknown.empty()) {
+      std::cerr << "vsk: " << unknown << '\n';
+      return kExitUsage;
+    }
     if (const char* file = dashed_file_name(argc, argv)) {
       std::cerr << "vsk: " << file << " is taken for an option; a file whose name begins with '-' is given as ./"
                 << file << " or after -- (see vsk --help)\n";

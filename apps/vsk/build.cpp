@@ -27,6 +27,9 @@ struct BuildOptions {
 };
 
 void run_build(const BuildOptions& opt) {
+  check_output_kind("--dat", opt.dat, ParameterFile::data);
+  check_output_kind("--bin", opt.bin, ParameterFile::image);
+  check_distinct_outputs("--dat", opt.dat, "--bin", opt.bin);
   WorkingData data;
   reset_parameters(data, local_today());
   std::string json;
@@ -65,8 +68,8 @@ void add_build_command(CLI::App& app) {
                                           "only checks");
   add_common_flags(*cmd);
   cmd->add_option("PARAMS", opt->params, "the parameter set (JSON)")->required();
-  cmd->add_option("--dat", opt->dat, "write the data file (.DAT)");
-  cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes)");
+  cmd->add_option("--dat", opt->dat, "write the data file (.DAT; not named .bin, .int, .hex or .json)");
+  cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes; not named .dat, .int, .hex or .json)");
   add_templates_option(*cmd, opt->templates);
   cmd->add_flag("--raw", opt->raw,
                 "Build even when the software version is not one an EPROM read takes (1 or 2), which vsk burn "

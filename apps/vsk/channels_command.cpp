@@ -60,6 +60,8 @@ void run_import(const ImportOptions& opt) {
     throw CommandFailure(kExitUsage, "name the new set with -o NEW.json or --dat NEW.dat");
   if (!opt.out.empty() && !has_parameter_file_extension(opt.out))
     throw CommandFailure(kExitUsage, opt.out + ": the output must end in .json, .dat, .bin, .int or .hex");
+  check_output_kind("--dat", opt.dat, ParameterFile::data);
+  check_distinct_outputs("-o", opt.out, "--dat", opt.dat);
   WorkingData data = loaded_set(opt.set);
   std::string csv;
   if (Outcome read = read_file(opt.plan, kPlanLimit, csv); !read.ok()) fail(kExitFailure, read);
@@ -106,7 +108,7 @@ void add_channels_command(CLI::App& app) {
   imp->add_option("SET", im->set, "the parameter set the plan goes into (.dat, .bin, .int or .json)")->required();
   imp->add_option("PLAN", im->plan, "the channel plan (.csv)")->required();
   imp->add_option("-o,--output", im->out, "the new set: .json, or .dat, .bin, .int by its extension");
-  imp->add_option("--dat", im->dat, "write the new set as a data file (.DAT) too");
+  imp->add_option("--dat", im->dat, "write the new set as a data file (.DAT) too; not named .bin, .int, .hex or .json");
   add_templates_option(*imp, im->templates);
   imp->footer(
       "The plan's header row names its columns (number, TX MHz, RX MHz, TSQ encoder, TSQ decoder; the "

@@ -17,6 +17,7 @@ namespace vsk {
 struct DataFolders;
 struct ParameterOutput;
 struct WorkingData;
+enum class ParameterFile;
 }
 
 namespace vsk::cli {
@@ -45,6 +46,14 @@ DataFolders data_folders(const std::string& templates);
 // Writes the outputs (those with a file name) as one set, or fails saying
 // which of them were replaced.
 void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data, const DataFolders& folders);
+// A file's kind is told by its extension: refuses, as a mistake on the command
+// line, an output `file` of `option` that writes `kind` (a data file or an
+// image) when its name ends in the extension of another kind. Other names pass.
+void check_output_kind(const std::string& option, const std::string& file, ParameterFile kind);
+// Refuses two outputs that name the same file: the second would replace the
+// first.
+void check_distinct_outputs(const std::string& option_a, const std::string& a, const std::string& option_b,
+                            const std::string& b);
 
 void add_show_command(CLI::App& app);
 void add_build_command(CLI::App& app);

@@ -1,6 +1,9 @@
 // vsk read: an EPROM into an image or a parameter set file.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 
 #include "apps/vsk/command.h"
@@ -18,9 +21,21 @@ struct ReadOptions {
   std::string out;
 };
 
+// A read takes seconds on the simulator and minutes on a programmer: an output
+// that cannot be made is refused before it. The write can still fail after.
+Outcome creatable(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return failure(Reason::cannot_create, file, EISDIR);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  // The trailing separator makes a file where the folder belongs "not a directory".
+  if (::access((folder / "").c_str(), W_OK | X_OK) != 0) return failure(Reason::cannot_create, file, errno);
+  return {};
+}
+
 void run_read(const ReadOptions& options) {
   if (!has_parameter_file_extension(options.out))
     throw CommandFailure(kExitUsage, options.out + ": the output must end in .bin, .int, .hex, .dat or .json");
+  if (Outcome o = creatable(options.out); !o.ok()) fail(kExitFailure, o);
   const ProgrammerChoice choice = chosen_programmer(options.programmer);
   EpromImage image{};
   run_job(
@@ -31,7 +46,7 @@ void run_read(const ReadOptions& options) {
   remove_stale_temporaries(target);
   const Outcome saved =
       save_eprom_image(options.out, parameter_file_kind(options.out), image, DataFolders{}, local_today());
-  if (!saved.ok()) fail(kExitUsage, saved);
+  if (!saved.ok()) fail(kExitFailure, saved);
   std::cout << "EPROM read into " << options.out << " (" << programmer_label(choice) << ")\n";
 }
 

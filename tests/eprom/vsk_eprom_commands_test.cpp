@@ -134,6 +134,14 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
        "serial device /dev/ttyNOSUCH7 does not exist"},
       {"bad type", {"burn", "--type", "2716", "hdata2u.nvr"}, 2, "2732, 2732A or 2764"},
       {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin, .int, .hex, .dat or .json"},
+      // An output that cannot be made is refused before the programmer is
+      // asked (the device named here does not exist).
+      {"output folder missing", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "nodir/x.json"}, 1,
+       "vsk: nodir/x.json: cannot be created: No such file or directory\n"},
+      {"output a folder", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "folder.bin"}, 1,
+       "vsk: folder.bin: cannot be created: Is a directory\n"},
+      {"output folder a file", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "short.bin/x.bin"}, 1,
+       "vsk: short.bin/x.bin: cannot be created: Not a directory\n"},
       {"missing file", {"burn", "nothing.dat"}, 2, "nothing.dat: cannot be opened: No such file or directory"},
       {"short image", {"burn", "short.bin"}, 2, "shorter than an EPROM image (10 bytes, at least 3293 are needed)"},
       {"bad sim option", {"burn", "--port", "sim:loud", "hdata2u.nvr"}, 2, "bad simulator option 'loud'"},
@@ -150,6 +158,7 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
     Workshop w;
     std::ofstream(w.dir.path / "short.bin") << "0123456789";
     ASSERT_EQ(::mkfifo((w.dir.path / "chip.fifo").c_str(), 0644), 0);
+    fs::create_directory(w.dir.path / "folder.bin");
     if (c.version != 0xFF) {
       sim::SimEprom chip;
       chip.cells[0x300] = c.version;

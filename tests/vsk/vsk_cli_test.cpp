@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -403,6 +404,70 @@ TEST_F(VskCli, FailuresAreToldInPlainEnglish) {
   EXPECT_THAT(r.err, HasSubstr("no-such-folder"));
 }
 
+// A file's kind is told by its extension: an output named for another kind
+// than it holds, or two outputs of one file, are refused before anything is
+// read or written. Other names are taken.
+TEST_F(VskCli, OutputNamesTellWhatIsWritten) {
+  write_text(dir_ / "params.json", "{}");
+  fs::copy_file(test::source_data() / "hdata2u.nvr", dir_ / "set.nvr");
+  ASSERT_EQ(vsk({"channels", "export", "set.nvr", "-o", "plan.csv"}).status, 0);
+  fs::create_directory_symlink(".", dir_ / "here");
+  const std::string data = test::source_data().string();
+  const std::vector<std::string> build{"build", "params.json", "--templates", data};
+  const std::vector<std::string> import{"channels", "import", "set.nvr", "plan.csv", "--templates", data};
+  const auto refused = [](const std::string& option_file, const char* kind, const char* extension) {
+    return "vsk: " + option_file + ": " + kind + " must not end in " + extension +
+           ", which names another kind of file\n";
+  };
+  const char* image = "an EPROM image";
+  const char* dat = "a data file";
+  struct Case {
+    const std::vector<std::string>& command;
+    std::vector<std::string> outputs;
+    std::string err;
+  } cases[] = {
+      {build, {"--dat", "same.bin", "--bin", "same.bin"}, refused("--dat same.bin", dat, ".bin")},
+      {build, {"--bin", "x.int"}, refused("--bin x.int", image, ".int")},
+      {build, {"--bin", "x.HEX"}, refused("--bin x.HEX", image, ".HEX")},
+      {build, {"--bin", "x.Dat"}, refused("--bin x.Dat", image, ".Dat")},
+      {build, {"--bin", "x.json"}, refused("--bin x.json", image, ".json")},
+      {build, {"--dat", "n1.bin"}, refused("--dat n1.bin", dat, ".bin")},
+      {build, {"--dat", "n1.INT"}, refused("--dat n1.INT", dat, ".INT")},
+      {build, {"--dat", "n1.hex"}, refused("--dat n1.hex", dat, ".hex")},
+      {build, {"--dat", "n1.json"}, refused("--dat n1.json", dat, ".json")},
+      {build, {"--dat", "a.x", "--bin", "./a.x"}, "vsk: --dat and --bin both name ./a.x\n"},
+      {build, {"--dat", "here/a.x", "--bin", "a.x"}, "vsk: --dat and --bin both name a.x\n"},
+      {import, {"-o", "n.json", "--dat", "n.json"}, refused("--dat n.json", dat, ".json")},
+      {import, {"-o", "n.json", "--dat", "n.bin"}, refused("--dat n.bin", dat, ".bin")},
+      {import, {"-o", "n.dat", "--dat", "sub/../n.dat"}, "vsk: -o and --dat both name sub/../n.dat\n"},
+  };
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto before = listing();
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.command;
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const auto r = vsk(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(listing(), before);
+  }
+  // Any other extension, or none, is taken as the option says.
+  auto r = vsk({"build", "params.json", "--templates", data, "--dat", "job.data", "--bin", "job"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs::file_size(dir_ / "job.data"), 1007u);
+  EXPECT_EQ(fs::file_size(dir_ / "job"), 4096u);
+  r = vsk({"channels", "import", "set.nvr", "plan.csv", "--templates", data, "-o", "n.bin", "--dat", "n.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs::file_size(dir_ / "n.bin"), 4096u);
+  EXPECT_EQ(fs::file_size(dir_ / "n.txt"), 1007u);
+}
+
 // A data file the editor (or vsk build) writes holds zeros in its reserved
 // bytes; vsk convert takes it all the same, and makes the image vsk build made.
 TEST_F(VskCli, ConvertTakesTheDataFilesThatBuildWrites) {
@@ -432,7 +497,12 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
       {{"show", "--help"}, 0, "--json", ""},
       {{"build", "--help"}, 0, "--templates", ""},
       {{}, 2, "", "vsk: "},
-      {{"frobnicate"}, 2, "", "vsk: "},
+      {{"frobnicate"}, 2, "",
+       "vsk: \"frobnicate\" is not a vsk command; the commands are show, build, convert, burn, read, verify, diff, "
+       "channels, fleet, erase (see vsk --help)\n"},
+      {{"channels", "frobnicate"}, 2, "",
+       "vsk: \"frobnicate\" is not a vsk channels command; the commands are export, import (see vsk channels "
+       "--help)\n"},
       {{"show"}, 2, "", "vsk: "},
       {{"build", "params.json", "--colour"}, 2, "", "vsk: "},
       {{"build", "nothing.json"}, 1, "", "vsk: nothing.json: "},
