@@ -11,6 +11,7 @@
 #include "formats/data_folders.h"
 #include "formats/outcome_text.h"
 #include "formats/parameter_set.h"
+#include "platform/atomic_file.h"
 
 namespace vsk::cli {
 
@@ -63,10 +64,10 @@ void check_distinct_outputs(const std::string& option_a, const std::string& a, c
                             const std::string& b) {
   if (a.empty() || b.empty()) return;
   namespace fs = std::filesystem;
-  // The file replaced is the folder's entry of that name (a link to a file is
-  // replaced itself), so names are the same when their folders are.
+  // A write goes through links to the file they lead to: names are the same
+  // when those files' folders and names are.
   const auto entry = [](const std::string& name) {
-    const fs::path file = fs::absolute(name).lexically_normal();
+    const fs::path file = fs::absolute(replaced_file(name)).lexically_normal();
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(file.parent_path(), ec);
     return (ec ? file.parent_path() : folder) / file.filename();

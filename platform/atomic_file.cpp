@@ -218,6 +218,8 @@ Outcome write_file_atomically(const std::filesystem::path& target, std::span<con
   return set.commit();
 }
 
+std::filesystem::path replaced_file(const std::filesystem::path& path) { return link_end(path); }
+
 std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets) {
   std::map<std::filesystem::path, std::set<std::string, std::less<>>> by_folder;
   for (const auto& named : targets) {

@@ -70,6 +70,10 @@ class ReplacementSet {
 Outcome write_file_atomically(const std::filesystem::path& target, std::span<const char> bytes,
                               Durability durability = Durability::synced);
 
+// The file a write to `path` replaces: where its chain of symbolic links
+// ends (the path itself when it is no link).
+std::filesystem::path replaced_file(const std::filesystem::path& path);
+
 // The name of a temporary for `target` written by process `pid`:
 // "NAME.tmpPID-N", with NAME cut so that the whole stays within the file
 // system's 255 bytes.

@@ -412,6 +412,7 @@ TEST_F(VskCli, OutputNamesTellWhatIsWritten) {
   fs::copy_file(test::source_data() / "hdata2u.nvr", dir_ / "set.nvr");
   ASSERT_EQ(vsk({"channels", "export", "set.nvr", "-o", "plan.csv"}).status, 0);
   fs::create_directory_symlink(".", dir_ / "here");
+  fs::create_symlink("job.x", dir_ / "current.x");  // a write to it lands in job.x
   const std::string data = test::source_data().string();
   const std::vector<std::string> build{"build", "params.json", "--templates", data};
   const std::vector<std::string> import{"channels", "import", "set.nvr", "plan.csv", "--templates", data};
@@ -437,6 +438,7 @@ TEST_F(VskCli, OutputNamesTellWhatIsWritten) {
       {build, {"--dat", "n1.json"}, refused("--dat n1.json", dat, ".json")},
       {build, {"--dat", "a.x", "--bin", "./a.x"}, "vsk: --dat and --bin both name ./a.x\n"},
       {build, {"--dat", "here/a.x", "--bin", "a.x"}, "vsk: --dat and --bin both name a.x\n"},
+      {build, {"--dat", "current.x", "--bin", "job.x"}, "vsk: --dat and --bin both name job.x\n"},
       {import, {"-o", "n.json", "--dat", "n.json"}, refused("--dat n.json", dat, ".json")},
       {import, {"-o", "n.json", "--dat", "n.bin"}, refused("--dat n.bin", dat, ".bin")},
       {import, {"-o", "n.dat", "--dat", "sub/../n.dat"}, "vsk: -o and --dat both name sub/../n.dat\n"},
