@@ -1,6 +1,9 @@
 #include "formats/fleet.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -360,7 +363,28 @@ std::string fleet_manifest_csv(const std::vector<FleetRadio>& radios) {
   return out;
 }
 
+Outcome check_fleet_folder(const std::filesystem::path& dir) {
+  auto refused = [&](std::string why) {
+    Outcome o = failure(Reason::cannot_create, dir);
+    o.detail = std::move(why);
+    return o;
+  };
+  if (dir.empty()) return refused("an empty name names no folder");
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    if (errno != ENOENT) return failure(Reason::cannot_create, dir, errno);
+    // A link whose folder is gone (a disk not mounted, say) gets no folder
+    // made in its place: the fleet would land where nobody looks for it.
+    if (::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return refused("a symbolic link to " + replaced_file(dir).string() + ", which does not exist");
+    return {};  // made by the write
+  }
+  if (!S_ISDIR(st.st_mode)) return refused("not a folder but " + file_type_text(st.st_mode));
+  return {};
+}
+
 Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRadio>& radios) {
+  if (Outcome o = check_fleet_folder(dir); !o.ok()) return o;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return failure(Reason::cannot_create, dir, ec.value());
@@ -384,11 +408,10 @@ Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRad
         !o.ok())
       return o;
   }
+  // The manifest is renamed last, over the old one: whenever the renames
+  // stop (a kill, a failing rename), the folder holds one whole manifest,
+  // and a radio file it does not list by its checksum is refused by a burn.
   if (Outcome o = set.add(manifest, fleet_manifest_csv(radios)); !o.ok()) return o;
-  // An old manifest goes first, so that a rename failing half way leaves no
-  // manifest beside files it does not list.
-  std::filesystem::remove(manifest, ec);
-  if (ec) return failure(Reason::cannot_write, manifest, ec.value());
   return set.commit();
 }
 

@@ -73,9 +73,16 @@ FleetBuild build_fleet(const FleetBase& base, std::string_view fleet_csv, const 
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
                        std::string_view name_column = kDefaultNameColumn);
 
+// Whether `dir` can take a fleet: a folder, or nothing yet by that name.
+// cannot_create, naming what is wrong in detail (an empty name, a file of
+// another kind, a symbolic link to a folder that is not there) or with the
+// system's error.
+Outcome check_fleet_folder(const std::filesystem::path& dir);
+
 // Writes each radio's .dat and .bin into `dir` (made when missing) and the
 // manifest as one set: every file is written before the first replaces its
-// old one; when any cannot be written, every old file stays.
+// old one; when any cannot be written, every old file stays. The manifest is
+// replaced last, so that the old one lists its whole fleet until then.
 Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRadio>& radios);
 
 // The manifest: name, dat, bin, prom_number, checksum ("0x1A2B").

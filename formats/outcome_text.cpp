@@ -19,7 +19,8 @@ std::string reason_text(const Outcome& o) {
   switch (o.reason) {
     case Reason::none: return "done";
     case Reason::cannot_open: return with_errno("cannot be opened", o);
-    case Reason::cannot_create: return with_errno("cannot be created", o);
+    case Reason::cannot_create:
+      return o.detail.empty() ? with_errno("cannot be created", o) : "cannot be created: " + o.detail;
     case Reason::cannot_write: return with_errno("cannot be written", o);
     case Reason::cannot_read: return with_errno("cannot be read", o);
     case Reason::not_a_file: return "not a regular file but " + or_default(o.detail, "something else");

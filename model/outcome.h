@@ -12,7 +12,7 @@ namespace vsk {
 enum class Reason : std::uint8_t {
   none,
   cannot_open,        // a file cannot be opened for reading (errno)
-  cannot_create,      // a file cannot be created (errno)
+  cannot_create,      // a file cannot be created (errno, or detail: why)
   cannot_write,       // the disk refused the bytes: full, quota, I/O error (errno)
   cannot_read,        // reading an opened file failed (errno)
   not_a_file,         // a named pipe, a device, a socket where a file belongs (detail: what it is)

@@ -17,7 +17,8 @@
 namespace vsk::cli {
 namespace {
 
-// A fleet table of thousands of radios stays far below this.
+// A fleet table of thousands of radios stays far below this; a table of
+// this size is read whole.
 constexpr std::size_t kFleetTableLimit = 16u << 20;
 // Refusals told one by one; the rest are counted.
 constexpr std::size_t kToldRefusals = 20;
@@ -45,13 +46,19 @@ struct FleetOptions {
 }
 
 void run_fleet(const FleetOptions& opt) {
+  if (opt.out.empty()) throw CommandFailure(kExitUsage, "-o '': an empty name names no folder");
+  // Refused before the rows are built, which takes a while for a large fleet.
+  if (Outcome o = check_fleet_folder(opt.out); !o.ok()) fail(kExitFailure, o);
   const std::string today = local_today();
   WorkingData base;
   reset_parameters(base, today);
   if (Outcome loaded = load_parameter_set(opt.base, base, today); !loaded.ok()) fail(kExitFailure, loaded);
   std::string table;
-  if (Outcome read = read_file(opt.table, kFleetTableLimit, table); !read.ok()) fail(kExitFailure, read);
-  if (table.size() == kFleetTableLimit) throw CommandFailure(kExitFailure, opt.table + ": larger than a fleet table can be");
+  // One byte more than the limit tells a longer table from one at the limit:
+  // a table cut at the limit would lose its last rows without a word.
+  if (Outcome read = read_file(opt.table, kFleetTableLimit + 1, table); !read.ok()) fail(kExitFailure, read);
+  if (table.size() == kFleetTableLimit + 1)
+    throw CommandFailure(kExitFailure, opt.table + ": larger than a fleet table can be (16 MiB)");
   const FleetBuild fleet = build_fleet(base, table, data_folders(opt.templates), opt.name_column);
   if (!fleet.ok()) refuse_rows(fleet, opt.table);
   if (Outcome written = write_fleet(opt.out, fleet.radios); !written.ok()) fail(kExitFailure, written);
