@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "image/store_error.h"
 #include "model/channel_table.h"
 
 namespace vsk {
@@ -20,9 +21,6 @@ int ctcss_tenths_hz(int tone_index);
 // The same as the editor's channel form and printed pages show it: 79.9 and
 // 85.5 Hz for indices 5 and 7, otherwise as above.
 int editor_ctcss_tenths_hz(int tone_index);
-
-// Why a receive frequency could not be stored.
-enum class StoreError { none, n_too_large, no_divider };
 
 // Encodes one entry for `band` (0..4) into `block`. Returns StoreError::none on
 // success; on failure the block content is unspecified.

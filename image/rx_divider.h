@@ -3,7 +3,7 @@
 // the 5.005 MHz reference.
 #include <cstdint>
 
-#include "image/channel_block.h"
+#include "image/store_error.h"
 #include "image/synth.h"
 
 namespace vsk {

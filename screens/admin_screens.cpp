@@ -4,6 +4,7 @@
 
 #include "kit/display.h"
 #include "kit/editor.h"
+#include "kit/field_routines.h"
 #include "screens/date_field.h"
 #include "screens/field_kinds.h"
 

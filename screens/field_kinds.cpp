@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "kit/display.h"
+#include "kit/field_routines.h"
 #include "screens/dispatchers.h"
 #include "screens/numeric_rules.h"
 #include "screens/range_test.h"

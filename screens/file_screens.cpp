@@ -9,6 +9,7 @@
 #include "kit/boxes.h"
 #include "kit/display.h"
 #include "kit/editor.h"
+#include "kit/field_routines.h"
 #include "kit/error_signal.h"
 #include "platform/station_files.h"
 #include "screens/base/bar_text.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/field_routines.h"
 #include "model/cp437.h"
 #include "screens/dispatchers.h"
 

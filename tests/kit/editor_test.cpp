@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/field_routines.h"
 #include "kit/memory_terminal.h"
 #include "model/cp437.h"
 

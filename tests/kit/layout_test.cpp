@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/fatal.h"
+#include "kit/field_routines.h"
 #include "model/cp437.h"
 
 namespace vsk {
