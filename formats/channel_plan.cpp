@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "formats/chirp_plan.h"
 #include "formats/csv.h"
 #include "formats/param_json.h"
+#include "formats/plan_cells.h"
 #include "image/channel_block.h"
-#include "model/channel_check.h"
 #include "model/working_data.h"
 
 namespace vsk {
@@ -44,48 +45,11 @@ std::optional<Column> column_of(std::string_view header) {
   return std::nullopt;
 }
 
-std::string_view trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// A decimal number with a point or a comma and at most `decimals` places
-// that matter (further places must be zeros), scaled to those places.
-std::optional<std::int64_t> decimal_value(std::string_view text, int decimals) {
-  const auto mark = text.find_first_of(".,");
-  std::string_view whole = text.substr(0, mark);
-  std::string_view frac = mark == std::string_view::npos ? std::string_view{} : text.substr(mark + 1);
-  if (whole.empty() && frac.empty()) return std::nullopt;
-  if (!whole.empty() && !all_digits(whole)) return std::nullopt;
-  if (mark != std::string_view::npos && !all_digits(frac)) return std::nullopt;
-  if (whole.size() > 6) return std::nullopt;
-  std::int64_t v = 0;
-  for (char c : whole) v = v * 10 + (c - '0');
-  for (int i = 0; i < decimals; ++i)
-    v = v * 10 + (static_cast<std::size_t>(i) < frac.size() ? frac[static_cast<std::size_t>(i)] - '0' : 0);
-  for (std::size_t i = static_cast<std::size_t>(decimals); i < frac.size(); ++i)
-    if (frac[i] != '0') return std::nullopt;
-  return v;
-}
-
 // The tone index of a text in Hz ("67.0", "67", "67,0"); "-" or nothing is
-// no tone. Tones 5 and 7 are taken as the editor shows them (79.9, 85.5 Hz)
-// and as the converter prints them (79.7, 85.4 Hz).
+// no tone.
 std::optional<int> tone_index(std::string_view text) {
   if (text.empty() || text == "-") return 0;
-  const auto tenths = decimal_value(text, 1);
-  if (!tenths) return std::nullopt;
-  for (int k = 1; k <= kCtcssToneCount; ++k)
-    if (editor_ctcss_tenths_hz(k) == *tenths || ctcss_tenths_hz(k) == *tenths) return k;
-  return std::nullopt;
+  return ctcss_index_near(text);
 }
 
 std::string mhz_text(std::int32_t frequency, const ChannelPlanStyle& style) {
@@ -103,154 +67,74 @@ std::string tone_text(int index, const ChannelPlanStyle& style) {
   return buf;
 }
 
-// Where each of the five columns stands in the rows; refusals of the header.
+// Where each of the five columns stands in the rows.
 struct Layout {
-  std::array<std::optional<std::size_t>, column_count> at;
+  std::array<PlanColumn, column_count> columns;
+  std::vector<std::string> unread;  // the header's other columns
 };
-
-std::string where(std::size_t line, std::size_t index, Column c) {
-  return csv_place(line, index + 1) + " (" + std::string(kHeaders[c]) + ")";
-}
-
-Outcome refusal(std::string place, std::string why) {
-  Outcome o = failure(Reason::bad_value);
-  o.where = std::move(place);
-  o.detail = std::move(why);
-  return o;
-}
 
 Layout read_header(const CsvRecord& header, std::vector<Outcome>& refused) {
   Layout layout;
+  for (std::size_t c = 0; c < column_count; ++c) layout.columns[c].name = kHeaders[c];
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
     const auto c = column_of(header.fields[i]);
-    if (!c) continue;  // a column of the user's own, such as notes
-    if (layout.at[*c]) {
-      refused.push_back(refusal(csv_place(header.line, i + 1), "a second column " + std::string(kHeaders[*c])));
+    if (!c) {
+      // A column of the user's own, such as notes.
+      if (!trimmed(header.fields[i]).empty()) layout.unread.emplace_back(trimmed(header.fields[i]));
       continue;
     }
-    layout.at[*c] = i;
+    if (layout.columns[*c].at) {
+      refused.push_back(plan_refusal(csv_place(header.line, i + 1), "a second column " + std::string(kHeaders[*c])));
+      continue;
+    }
+    layout.columns[*c].at = i;
   }
   for (Column c : {number, tx, rx})
-    if (!layout.at[c])
-      refused.push_back(refusal("line " + std::to_string(header.line),
-                                "the header has no column " + std::string(kHeaders[c]) +
-                                    " (the header row names number, TX MHz, RX MHz, TSQ encoder, TSQ decoder)"));
+    if (!layout.columns[c].at)
+      refused.push_back(plan_refusal("line " + std::to_string(header.line),
+                                     "the header has no column " + std::string(kHeaders[c]) +
+                                         " (the header row names number, TX MHz, RX MHz, TSQ encoder, TSQ decoder)"));
   return layout;
-}
-
-std::string band_limits_text(const BandEntry& limits) {
-  return format_mhz(limits.lower_limit) + ".." + format_mhz(limits.upper_limit) + " MHz";
 }
 
 class RowReader {
  public:
   RowReader(const WorkingData& data, const Layout& layout, std::vector<Outcome>& refused)
-      : data_(data), layout_(layout), refused_(refused), limits_(widest_band_limits(data.options.band)) {}
+      : cells_(data, refused), layout_(layout) {}
 
   // One row into `entry` of `table` (the rows before it filled in already).
   void read(const CsvRecord& row, ChannelTable& table, int entry) {
-    row_ = &row;
+    cells_.start(row);
     ChannelEntry& e = table[static_cast<std::size_t>(entry)];
-    const std::size_t before = refused_.size();
-    read_number(table, entry, e);
-    e.tx_frequency = read_frequency(tx).value_or(0);
-    if (cell(rx).empty()) e.rx_frequency = e.tx_frequency;
-    else e.rx_frequency = read_frequency(rx).value_or(0);
+    const std::size_t before = cells_.refusals();
+    e.number = cells_.number(column(number), table, entry).value_or(kEmptyChannel);
+    e.tx_frequency = cells_.frequency(column(tx), kExample).value_or(0);
+    if (cells_.cell(column(rx)).empty()) e.rx_frequency = e.tx_frequency;
+    else e.rx_frequency = cells_.frequency(column(rx), kExample).value_or(0);
     e.tx_tone = static_cast<std::int16_t>(read_tone(tx_tone));
     e.rx_tone = static_cast<std::int16_t>(read_tone(rx_tone));
-    if (refused_.size() == before) check_storable(e);
+    e.tx_power = power_before(cells_.data().channels, e.number);
+    if (cells_.refusals() == before) cells_.check_storable(column(rx), e);
   }
 
  private:
-  std::string_view cell(Column c) const {
-    const auto at = layout_.at[c];
-    if (!at || *at >= row_->fields.size()) return {};
-    return trimmed(row_->fields[*at]);
-  }
-  void refuse(Column c, const std::string& why) {
-    const std::size_t index = layout_.at[c].value_or(0);
-    const std::size_t line = index < row_->field_lines.size() ? row_->field_lines[index] : row_->line;
-    refused_.push_back(refusal(where(line, index, c), why));
-  }
+  static constexpr std::string_view kExample = "146.01250 or 146,01250";
 
-  void read_number(const ChannelTable& table, int entry, ChannelEntry& e) {
-    const std::string_view text = cell(number);
-    if (!all_digits(text) || text.size() > 4) {
-      refuse(number, text.empty() ? "no channel number" : "\"" + std::string(text) + "\" is no channel number 0..99");
-      return;
-    }
-    const int n = std::stoi(std::string(text));
-    switch (check_channel_number(table, entry, n)) {
-      case ChannelCheck::number_taken: refuse(number, "channel " + std::to_string(n) + " is in the plan twice"); return;
-      case ChannelCheck::accepted: e.number = static_cast<std::int16_t>(n); return;
-      default: refuse(number, "channel number " + std::to_string(n) + " lies outside 0..99");
-    }
-  }
-
-  std::optional<std::int32_t> read_frequency(Column c) {
-    const std::string_view text = cell(c);
-    if (text.empty()) {
-      refuse(c, "no frequency");
-      return std::nullopt;
-    }
-    const auto f = decimal_value(text, 5);
-    if (!f) {
-      refuse(c, "\"" + std::string(text) + "\" is no frequency in MHz such as 146.01250 or 146,01250");
-      return std::nullopt;
-    }
-    switch (check_channel_frequency(*f, limits_)) {
-      case ChannelCheck::accepted: return static_cast<std::int32_t>(*f);
-      case ChannelCheck::off_grid:
-        refuse(c, format_mhz(static_cast<std::int32_t>(*f)) + " MHz is not on the 12.5 kHz or 10 kHz grid");
-        return std::nullopt;
-      default:
-        refuse(c, std::string(text) + " MHz lies outside the band limits " + band_limits_text(limits_));
-        return std::nullopt;
-    }
-  }
+  const PlanColumn& column(Column c) const { return layout_.columns[c]; }
 
   int read_tone(Column c) {
-    const std::string_view text = cell(c);
+    const std::string_view text = cells_.cell(column(c));
     const auto k = tone_index(text);
     if (!k) {
-      refuse(c, "\"" + std::string(text) + "\" is no CTCSS tone (67.0 to 250.3 Hz, or - for none)");
+      cells_.refuse(column(c), "\"" + std::string(text) + "\" is no CTCSS tone (67.0 to 250.3 Hz, or - for none)");
       return 0;
     }
     return *k;
   }
 
-  void check_storable(const ChannelEntry& e) {
-    std::array<std::uint8_t, 10> block{};
-    switch (encode_channel_block(e, data_.options.band, block)) {
-      case StoreError::none: return;
-      case StoreError::n_too_large:
-        refuse(rx, format_mhz(e.rx_frequency) + " MHz cannot be stored (its N divider would be larger than 1020)");
-        return;
-      case StoreError::no_divider:
-        refuse(rx, format_mhz(e.rx_frequency) + " MHz cannot be stored (no reference divider comes within 900 Hz of it)");
-        return;
-    }
-  }
-
-  const WorkingData& data_;
+  PlanRowReader cells_;
   const Layout& layout_;
-  std::vector<Outcome>& refused_;
-  BandEntry limits_;
-  const CsvRecord* row_ = nullptr;
 };
-
-bool blank_row(const CsvRecord& row) {
-  for (const auto& f : row.fields)
-    if (!trimmed(f).empty()) return false;
-  return true;
-}
-
-// The power a channel of this number had before the plan.
-std::int16_t power_before(const ChannelTable& table, std::int16_t number) {
-  for (const ChannelEntry& e : table)
-    if (e.number == number && number != kEmptyChannel) return e.tx_power;
-  return 1;
-}
 
 }  // namespace
 
@@ -277,28 +161,20 @@ PlanRead read_channel_plan(std::string_view csv_text, WorkingData& data) {
   std::size_t first = 0;
   while (first < csv.records.size() && blank_row(csv.records[first])) ++first;
   if (first == csv.records.size()) {
-    result.refused.push_back(refusal("line 1", "no header row (number, TX MHz, RX MHz, TSQ encoder, TSQ decoder)"));
+    result.refused.push_back(
+        plan_refusal("line 1", "no header row (number, TX MHz, RX MHz, TSQ encoder, TSQ decoder)"));
+    return result;
+  }
+  if (is_chirp_header(csv.records[first])) {
+    read_chirp_plan(csv, first, data, result);
     return result;
   }
   const Layout layout = read_header(csv.records[first], result.refused);
   if (!result.ok()) return result;
-
-  ChannelTable table{};
+  result.notice = unread_columns_notice(layout.unread);
   RowReader reader(data, layout, result.refused);
-  int entries = 0;
-  for (std::size_t r = first + 1; r < csv.records.size(); ++r) {
-    const CsvRecord& row = csv.records[r];
-    if (blank_row(row)) continue;
-    if (entries == kChannelCount) {
-      result.refused.push_back(refusal("line " + std::to_string(row.line),
-                                       "more than " + std::to_string(kChannelCount) + " channels"));
-      break;
-    }
-    reader.read(row, table, entries);
-    table[static_cast<std::size_t>(entries)].tx_power = power_before(data.channels, table[static_cast<std::size_t>(entries)].number);
-    ++entries;
-  }
-  if (result.ok()) data.channels = table;
+  read_plan_rows(csv, first, data, result.refused,
+                 [&](const CsvRecord& row, ChannelTable& table, int entry) { reader.read(row, table, entry); });
   return result;
 }
 

@@ -4,9 +4,11 @@
 // TSQ decoder (a CTCSS tone in Hz such as "67.0", or "-" for none).
 //
 // Reading takes commas or semicolons, and decimal points or commas
-// ("146,01250"), as spreadsheets of any locale write them. Every row is
-// checked as the channel entry form checks a row, against the band of the
-// set it goes into, widened as far as the form's band-limit menu goes.
+// ("146,01250"), as spreadsheets of any locale write them, and the CSV
+// layout of the CHIRP radio memory editor, told by its header
+// (formats/chirp_plan.h). Every row is checked as the channel entry form
+// checks a row, against the band of the set it goes into, widened as far as
+// the form's band-limit menu goes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +33,17 @@ struct [[nodiscard]] PlanRead {
   // Every refused row and header, in the order of the file: where = "line
   // 4, column 2 (TX MHz)", detail = why.
   std::vector<Outcome> refused;
+  // The header's columns that hold nothing the radio keeps, in one line for
+  // the user ("the columns Name and Comment are not read"), or empty.
+  std::string notice;
   bool ok() const { return refused.empty(); }
 };
 
 // Replaces the channel table of `data` by the plan's rows, in their order.
 // A row's channel keeps the transmit power it had in `data`; a new channel
 // has power 1. An empty RX MHz takes the TX frequency, as the form suggests
-// it; an empty tone is none. Rows whose cells are all empty are skipped.
+// it; an empty tone is none; a tone is taken within 0.1 Hz. Rows whose
+// cells are all empty are skipped.
 // Besides the form's checks a receive frequency that no divider stores is
 // refused. Nothing changes unless every row passes.
 PlanRead read_channel_plan(std::string_view csv_text, WorkingData& data);

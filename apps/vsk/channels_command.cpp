@@ -1,11 +1,13 @@
 // vsk channels export|import: the channel table of a parameter set as a CSV
-// plan for a spreadsheet, and a plan back into a set.
+// plan for a spreadsheet or for the CHIRP radio memory editor, and a plan of
+// either layout back into a set.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 #include "apps/vsk/command.h"
 #include "formats/channel_plan.h"
+#include "formats/chirp_plan.h"
 #include "formats/data_folders.h"
 #include "formats/outcome_text.h"
 #include "formats/parameter_set.h"
@@ -25,6 +27,8 @@ struct ExportOptions {
   std::string set;
   std::string out;
   bool semicolon = false;
+  bool chirp = false;
+  std::string name_format;
 };
 
 struct ImportOptions {
@@ -44,8 +48,11 @@ WorkingData loaded_set(const std::string& file) {
 }
 
 void run_export(const ExportOptions& opt) {
+  if (Outcome format = check_name_format(opt.name_format); !format.ok())
+    throw CommandFailure(kExitUsage, format.where + ": " + format.detail);
   const WorkingData data = loaded_set(opt.set);
-  const std::string csv = channel_plan_csv(data, opt.semicolon ? kSemicolonStyle : ChannelPlanStyle{});
+  const std::string csv = opt.chirp ? chirp_plan_csv(data, opt.name_format)
+                                    : channel_plan_csv(data, opt.semicolon ? kSemicolonStyle : ChannelPlanStyle{});
   if (!opt.out.empty()) {
     if (Outcome written = write_file_atomically(opt.out, csv, Durability::unsynced); !written.ok())
       fail(kExitFailure, written);
@@ -77,6 +84,7 @@ void run_import(const ImportOptions& opt) {
     last.path = opt.plan;
     fail(kExitFailure, last, "nothing was written");
   }
+  if (!plan.notice.empty()) std::cerr << "vsk: " << opt.plan << ": " << plan.notice << '\n';
   // The outputs are replaced as a set, or none of them.
   const DataFolders folders = data_folders(opt.templates);
   const ParameterFile kind = opt.out.empty() ? ParameterFile::json : parameter_file_kind(opt.out);
@@ -97,8 +105,17 @@ void add_channels_command(CLI::App& app) {
   add_common_flags(*exp);
   exp->add_option("SET", ex->set, "the parameter set (.dat, .bin, .int or .json)")->required();
   exp->add_option("-o,--output", ex->out, "write the plan to FILE instead of the standard output");
-  exp->add_flag("--semicolon", ex->semicolon,
-                "separate by semicolons and write decimal commas, as spreadsheets in Dutch or German locales read them");
+  auto* semicolon = exp->add_flag(
+      "--semicolon", ex->semicolon,
+      "separate by semicolons and write decimal commas, as spreadsheets in Dutch or German locales read them");
+  auto* chirp = exp->add_flag("--chirp", ex->chirp,
+                              "write the CSV layout of the CHIRP radio memory editor (Location, Name, Frequency, "
+                              "Duplex, Offset, Tone, rToneFreq, cToneFreq, ..., Mode, Power)")
+                    ->excludes(semicolon);
+  exp->add_option("--name-format", ex->name_format,
+                  "with --chirp, the Name of each channel: text with {number} for its number, such as K{number}; "
+                  "empty names without it")
+      ->needs(chirp);
   exp->callback([ex] { run_export(*ex); });
 
   auto im = std::make_shared<ImportOptions>();
@@ -112,11 +129,16 @@ void add_channels_command(CLI::App& app) {
   add_templates_option(*imp, im->templates);
   imp->footer(
       "The plan's header row names its columns (number, TX MHz, RX MHz, TSQ encoder, TSQ decoder; the "
-      "labels of the channel form are taken too, other columns are left alone). Commas or semicolons, "
-      "decimal points or commas. Every row is checked as the channel form checks it: a number 0..99 that no "
-      "other row holds, frequencies within the band of SET (widened as the band-limit menu widens it) on "
-      "the 12.5 or 10 kHz grid, at most 20 channels; an empty RX MHz takes the TX frequency. A refused "
-      "row is named by its line and column, and nothing is written.\n"
+      "labels of the channel form are taken too, other columns are not read and named in one notice). Commas or "
+      "semicolons, decimal points or commas. A header with the columns Location and Frequency is read as "
+      "CHIRP's layout, by column name: Frequency is RX, Duplex (empty, +, - or split) and Offset give TX, "
+      "Tone (empty, Tone, TSQL or Cross), rToneFreq, cToneFreq and CrossMode the tones, Mode NFM for a "
+      "12.5 kHz set and FM for 20 or 25 kHz, Power High or Low; DTCS, Duplex off and other modes are refused, "
+      "Name, TStep, Skip and Comment not read. A tone is one of the 37 CTCSS tones within 0.1 Hz. Every row is "
+      "checked as the channel form checks it: a number 0..99 that no other row holds, frequencies within the "
+      "band of SET (widened as the band-limit menu widens it) on the 12.5 or 10 kHz grid, at most 20 channels; "
+      "an empty RX MHz takes the TX frequency. A refused row is named by its line and column, and nothing is "
+      "written.\n"
       "Exit status: 0 written, 1 a file or row refused, 2 bad command line.");
   imp->callback([im] { run_import(*im); });
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "formats/chirp_plan.h"
 #include "formats/parameter_set.h"
 #include "image/image_build.h"
 #include "model/band_table.h"
@@ -152,7 +153,8 @@ TEST(ChannelPlan, WritesTheHeaderAndOneRowPerChannelInTableOrder) {
             "3;390,00000;454,00000;-;67,0\r\n");
 }
 
-// Export, then import into a set whose table was emptied: the same set.
+// Export, then import into a set whose table was emptied: the same set. The
+// plan layout has no power, so channels of power 0 stay for it to keep.
 void expect_round_trip(const WorkingData& original) {
   for (const ChannelPlanStyle style : {ChannelPlanStyle{}, kSemicolonStyle}) {
     SCOPED_TRACE(style.separator);
@@ -163,18 +165,30 @@ void expect_round_trip(const WorkingData& original) {
     ASSERT_TRUE(r.ok()) << r.refused.front().where << ": " << r.refused.front().detail;
     EXPECT_EQ(again.channels, original.channels);
   }
+  SCOPED_TRACE("CHIRP");
+  WorkingData again = original;
+  again.channels = ChannelTable{};
+  const PlanRead r = read_channel_plan(chirp_plan_csv(original, "K{number}"), again);
+  ASSERT_TRUE(r.ok()) << r.refused.front().where << ": " << r.refused.front().detail;
+  EXPECT_EQ(again.channels, original.channels);
 }
 
 TEST(ChannelPlan, ExportThenImportGivesTheSameSet) {
   WorkingData full = set_on_band(3);
   for (int i = 0; i < kChannelCount; ++i) {
     const std::int32_t f = 39000000 + i * 318750;  // 390 to 450.5625 MHz, on the 12.5 kHz grid
+    // Every way of tones: decoder only (i = 0), encoder only, the same both
+    // ways, two tones.
+    const int rx_tone = i % 4 == 1 ? 0 : i % 4 == 2 ? i : 37 - i;
     full.channels[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(99 - 5 * i), f, 45400000 - i * 1000,
-                                                   static_cast<std::int16_t>(i % 38),
-                                                   static_cast<std::int16_t>((37 - i) % 38),
+                                                   static_cast<std::int16_t>(i), static_cast<std::int16_t>(rx_tone),
                                                    static_cast<std::int16_t>(i % 3 == 0 ? 0 : 1)};
   }
-  expect_round_trip(full);
+  for (int spacing : {0, 1, 2}) {
+    SCOPED_TRACE(spacing);
+    full.options.channel_spacing = static_cast<std::int16_t>(spacing);
+    expect_round_trip(full);
+  }
 
   for (std::string_view name : kBandDataFiles) {
     SCOPED_TRACE(name);
