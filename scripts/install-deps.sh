@@ -10,6 +10,9 @@ packages=(
   srecord xvfb xauth
   dpkg-dev file man-db
   fonts-dejavu-core fonts-dejavu-extra
+  # For the tests only, which load our channel plans with CHIRP's own CSV
+  # code (for /usr/bin/python3); the programs never need it.
+  chirp
 )
 missing=()
 for p in "${packages[@]}"; do

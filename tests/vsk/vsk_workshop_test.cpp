@@ -85,6 +85,53 @@ TEST_F(VskWorkshop, ARefusedPlanNamesEachRowAndWritesNothing) {
   EXPECT_EQ(vsk({"channels", "import", "base.json", "plan.csv"}).status, 2);  // no output named
 }
 
+TEST_F(VskWorkshop, APlanGoesToChirpAndBack) {
+  write("base.json", kBase);
+  auto r = vsk({"channels", "export", "--chirp", "--name-format", "K{number}", "base.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string header =
+      "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,"
+      "Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+  EXPECT_EQ(r.out, header +
+                       "1,K1,146.612500,-,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,\r\n"
+                       "2,K2,150.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,\r\n");
+  // CHIRP's edits: channel 2 goes low with a tone expected, channel 7 added
+  // as CHIRP's older layout writes rows.
+  write("chirp.csv",
+        header + "1,K1,146.612500,-,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone,NFM,5.00,,High,,,,,\r\n"
+                 "2,K2,150.000000,,0.000000,Cross,88.5,79.7,023,NN,023,->Tone,NFM,5.00,,Low,,,,,\r\n"
+                 "7,Dach,146.100000,split,146.025000,TSQL,88.5,85.4,023,NN,023,,NFM,12.50,S,,Nord,,,,\r\n");
+  r = vsk_with_templates({"channels", "import", "base.json", "chirp.csv", "-o", "new.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "vsk: chirp.csv: the columns Name, TStep, Skip and Comment are not read\n");
+  const auto j = nlohmann::json::parse(slurp(dir_ / "new.json"));
+  EXPECT_EQ(j["channels"], nlohmann::json::parse(R"([
+      {"number": 1, "tx_frequency": "146.01250", "rx_frequency": "146.61250", "tx_tone": 1, "rx_tone": 0, "tx_power": 1},
+      {"number": 2, "tx_frequency": "150.00000", "rx_frequency": "150.00000", "tx_tone": 0, "rx_tone": 5, "tx_power": 0},
+      {"number": 7, "tx_frequency": "146.02500", "rx_frequency": "146.10000", "tx_tone": 7, "rx_tone": 7, "tx_power": 1}
+      ])"));
+
+  write("bad.csv", header + "1,,146.612500,off,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone,AM,5.00,,High,,,,,\r\n");
+  r = vsk({"channels", "import", "base.json", "bad.csv", "-o", "bad.json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "vsk: bad.csv: line 2, column 4 (Duplex): Duplex off is receive only, and the radio transmits on every "
+            "channel\n"
+            "vsk: bad.csv: line 2, column 13 (Mode): Mode AM: the radio works FM only (NFM on 12.5 kHz, FM on 20 and "
+            "25 kHz) (nothing was written)\n");
+  EXPECT_FALSE(fs::exists(dir_ / "bad.json"));
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--name-format", "K{number}"},
+                                              {"--chirp", "--semicolon"},
+                                              {"--chirp", "--name-format", "K{nr}"}}) {
+    std::vector<std::string> command = {"channels", "export", "base.json"};
+    command.insert(command.end(), args.begin(), args.end());
+    r = vsk(command);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST_F(VskWorkshop, DiffExitsZeroOneOrTwoAndPrintsJsonForScripts) {
   write("a.json", kBase);
   nlohmann::json b = nlohmann::json::parse(kBase);
