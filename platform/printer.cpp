@@ -37,14 +37,24 @@ std::uint8_t printer_bits_from_lp_status(int lp_status) {
   return bits;
 }
 
+namespace {
+
+std::string limit_text(std::int64_t ms) {
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+}  // namespace
+
 std::string describe(const PrintResult& r) {
   const std::string why = r.error != 0 ? std::string(": ") + std::strerror(r.error) : std::string();
   switch (r.failure) {
     case PrintFailure::none: return "printed on " + r.target;
     case PrintFailure::open_failed: return "cannot open " + r.target + why;
     case PrintFailure::write_failed: return "writing to " + r.target + " failed" + why;
-    case PrintFailure::stalled:
-      return r.target + " took no data for " + std::to_string(kPrinterStallMs / 1000) + " s";
+    case PrintFailure::stalled: return r.target + " took no data for " + limit_text(r.limit_ms);
+    case PrintFailure::did_not_end:
+      return r.target + " did not end within " + limit_text(r.limit_ms) + " of the last page and was stopped";
+    case PrintFailure::not_a_file: return r.target + " is " + r.kind + ", not a regular file";
     case PrintFailure::not_started: return "cannot start " + r.target + why;
     case PrintFailure::spooler_failed: {
       std::string text = r.exit_status > 128 ? r.target + " ended on signal " + std::to_string(r.exit_status - 128)
@@ -129,6 +139,7 @@ PrintResult DevicePrinter::print(std::string_view text) {
     }
     if (device_->now_ms() - last_progress >= kPrinterStallMs) {
       result = failed(PrintFailure::stalled, target);
+      result.limit_ms = kPrinterStallMs;
       break;
     }
     device_->wait_writable(100);

@@ -37,7 +37,9 @@ enum class PrintFailure {
   write_failed,   // a write was refused or fell short
   stalled,        // the printer took nothing for too long
   not_started,    // the spooler could not be started
-  spooler_failed  // the spooler exited non-zero or on a signal
+  spooler_failed, // the spooler exited non-zero or on a signal
+  did_not_end,    // the spooler took the pages but did not end in time, and was stopped
+  not_a_file      // the file kind named a named pipe, a device or a socket
 };
 
 struct [[nodiscard]] PrintResult {
@@ -46,6 +48,8 @@ struct [[nodiscard]] PrintResult {
   int error = 0;       // errno where one applies
   int exit_status = 0; // spooler_failed: its exit status, or 128 + signal
   std::string output;  // spooler_failed: what it said on stderr (trimmed)
+  std::string kind;    // not_a_file: what the path is ("a named pipe")
+  std::int64_t limit_ms = 0;  // stalled, did_not_end: the limit that passed
   bool ok() const { return failure == PrintFailure::none; }
 };
 
@@ -101,7 +105,8 @@ class FdPrinterDevice final : public PrinterDevice {
   int fd_ = -1;
 };
 
-// How long a device may take no data before the print counts as failed.
+// How long a device or the spooler may take no data (and the spooler may
+// take to end after the pages) before the print counts as failed.
 inline constexpr std::int64_t kPrinterStallMs = 30'000;
 
 class DevicePrinter final : public Printer {
@@ -120,20 +125,25 @@ std::vector<std::string> spooler_arguments(const std::string& program, const std
 
 // The pages go to the spooler's standard input; its standard output is
 // dropped (it would land on the screen), its standard error kept for the
-// reason of a failure. Started without a shell.
+// reason of a failure. Started without a shell, in a process group of its
+// own. A spooler that takes no data for `limit_ms`, or has not ended
+// `limit_ms` after the last page, is stopped with what it started: the
+// program waits for no command without end.
 class SpoolerPrinter final : public Printer {
  public:
-  explicit SpoolerPrinter(std::string queue, std::string program = "lp")
-      : queue_(std::move(queue)), program_(std::move(program)) {}
+  explicit SpoolerPrinter(std::string queue, std::string program = "lp", std::int64_t limit_ms = kPrinterStallMs)
+      : queue_(std::move(queue)), program_(std::move(program)), limit_ms_(limit_ms) {}
   PrinterStatus status() override { return {}; }
   PrintResult print(std::string_view bytes) override;
 
  private:
   std::string queue_;
   std::string program_;
+  std::int64_t limit_ms_;
 };
 
-// Appends the pages to a file.
+// Appends the pages to a regular file. The file is opened without blocking
+// and anything else (a named pipe nobody reads, a device) is refused.
 class FilePrinter final : public Printer {
  public:
   explicit FilePrinter(std::string path) : path_(std::move(path)) {}

@@ -1,14 +1,19 @@
 // The spooler and file kinds of printer.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
+#include <optional>
 
+#include "platform/file_read.h"
 #include "platform/printer.h"
 
 extern char** environ;
@@ -94,29 +99,87 @@ struct Spawned {
   int error = 0;
 };
 
+// In a process group of its own, so that stopping it reaches what it started.
 Spawned spawn(const std::vector<std::string>& args, int in, int out, int err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   Spawned s;
-  s.error = posix_spawnp(&s.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  s.error = posix_spawnp(&s.pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return s;
 }
 
-int wait_status(pid_t pid) {
+using SteadyClock = std::chrono::steady_clock;
+
+int status_code(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 127;
+}
+
+// Whether the child has ended by `deadline`. It is left unreaped, so that
+// its process group cannot be taken by another process meanwhile.
+bool ended_by(pid_t pid, SteadyClock::time_point deadline) {
+  for (;;) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      if (info.si_pid == pid) return true;
+    } else if (errno != EINTR) {
+      return true;  // not ours to wait for: nothing to wait for
+    }
+    if (SteadyClock::now() >= deadline) return false;
+    ::usleep(5'000);
+  }
+}
+
+int reap(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return 127;
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 127;
+  return status_code(status);
+}
+
+// Ends the child and what it started: asked first, then killed.
+void stop(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  ended_by(pid, SteadyClock::now() + std::chrono::seconds(1));
+  ::kill(-pid, SIGKILL);
+  [[maybe_unused]] const int status = reap(pid);
+}
+
+// Writes everything to a non-blocking pipe; 0, the errno of the write that
+// failed, or ETIMEDOUT when nothing could be written for `limit_ms`.
+int write_all_within(int fd, std::string_view bytes, std::int64_t limit_ms) {
+  auto last_progress = SteadyClock::now();
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      last_progress = SteadyClock::now();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return errno;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          last_progress + std::chrono::milliseconds(limit_ms) - SteadyClock::now())
+                          .count();
+    if (left <= 0) return ETIMEDOUT;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(left));
+  }
+  return 0;
 }
 
 PrintResult result_for(PrintFailure f, const std::string& target, int error) {
@@ -148,14 +211,23 @@ PrintResult SpoolerPrinter::print(std::string_view bytes) {
   const Spawned child = spawn(args, read_end.fd, null_out.fd, err_out.fd);
   if (child.error != 0) return result_for(PrintFailure::not_started, target, child.error);
   read_end.reset();
+  ::fcntl(write_end.fd, F_SETFL, ::fcntl(write_end.fd, F_GETFL) | O_NONBLOCK);
   int write_error = 0;
   {
     HeldSigpipe held;
-    write_error = write_all(write_end.fd, bytes);
+    write_error = write_all_within(write_end.fd, bytes, limit_ms_);
     write_end.reset();
   }
-  const int status = wait_status(child.pid);
-  if (status != 0) {
+  const auto timed_out = [&](PrintFailure f) {
+    stop(child.pid);
+    PrintResult r = result_for(f, target, 0);
+    r.limit_ms = limit_ms_;
+    return r;
+  };
+  if (write_error == ETIMEDOUT) return timed_out(PrintFailure::stalled);
+  if (!ended_by(child.pid, SteadyClock::now() + std::chrono::milliseconds(limit_ms_)))
+    return timed_out(PrintFailure::did_not_end);
+  if (const int status = reap(child.pid); status != 0) {
     PrintResult r = result_for(PrintFailure::spooler_failed, target, 0);
     r.exit_status = status;
     r.output = spooler_output(err_out.fd);
@@ -167,9 +239,25 @@ PrintResult SpoolerPrinter::print(std::string_view bytes) {
   return ok;
 }
 
+namespace {
+
+PrintResult not_a_file(const std::string& path, mode_t mode) {
+  PrintResult r = result_for(PrintFailure::not_a_file, path, 0);
+  r.kind = file_type_text(mode);
+  return r;
+}
+
+}  // namespace
+
 PrintResult FilePrinter::print(std::string_view bytes) {
-  Fd file(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  // Looked at before the open, which could otherwise wait for a reader of a
+  // named pipe or wake a device; the open itself never blocks.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return not_a_file(path_, st.st_mode);
+  Fd file(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (file.fd < 0) return result_for(PrintFailure::open_failed, path_, errno);
+  if (::fstat(file.fd, &st) != 0) return result_for(PrintFailure::open_failed, path_, errno);
+  if (!S_ISREG(st.st_mode)) return not_a_file(path_, st.st_mode);
   if (const int err = write_all(file.fd, bytes); err != 0) return result_for(PrintFailure::write_failed, path_, err);
   const int fd = file.fd;
   file.fd = -1;

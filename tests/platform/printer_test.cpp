@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <sstream>
 
 #include "platform/sim/sim_printer.h"
+#include "support/fs_faults.h"
+#include "support/watchdog.h"
 
 namespace vsk {
 namespace {
@@ -147,8 +151,43 @@ TEST(FilePrinter, UnwritableFileIsAFailureNamingIt) {
   EXPECT_EQ(r.failure, PrintFailure::open_failed);
   EXPECT_NE(describe(r).find("no-such-folder/pages.prn: No such file or directory"), std::string::npos)
       << describe(r);
-  FilePrinter full("/dev/full");
-  EXPECT_EQ(full.print(all_bytes()).failure, PrintFailure::write_failed);
+  // A write that fails part way (the disk full) is a failure too.
+  const fs::path file = dir.path / "pages.prn";
+  test::FileSizeLimit limit(100);
+  const auto cut = FilePrinter(file.string()).print(std::string(4096, 'x'));
+  EXPECT_EQ(cut.failure, PrintFailure::write_failed);
+  EXPECT_EQ(cut.error, EFBIG);
+}
+
+// Only a regular file takes pages: a named pipe nobody reads would hold the
+// program for ever, one that is read or a device would swallow them.
+TEST(FilePrinter, WhatIsNotARegularFileIsRefusedAtOnce) {
+  test::Watchdog guard("printing into a named pipe", std::chrono::seconds(20));
+  TempDir dir;
+  const fs::path fifo = dir.path / "p";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    const auto r = FilePrinter(fifo.string()).print(all_bytes());
+    EXPECT_EQ(r.failure, PrintFailure::not_a_file);
+    EXPECT_EQ(describe(r), fifo.string() + " is a named pipe, not a regular file");
+  }
+  {
+    // With a reader the pipe would take the pages: still refused, nothing sent.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(FilePrinter(fifo.string()).print(all_bytes()).failure, PrintFailure::not_a_file);
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+  }
+  const auto r = FilePrinter("/dev/null").print(all_bytes());
+  EXPECT_EQ(r.failure, PrintFailure::not_a_file);
+  EXPECT_EQ(describe(r), "/dev/null is a character device, not a regular file");
+  // Through a link the file it names counts.
+  const fs::path file = dir.path / "pages.prn";
+  fs::create_symlink(file, dir.path / "link.prn");
+  EXPECT_TRUE(FilePrinter((dir.path / "link.prn").string()).print("abc").ok());
+  EXPECT_EQ(read_file(file), "abc");
 }
 
 // A stand-in for the spooler: keeps its arguments and its input, says
@@ -200,6 +239,63 @@ TEST(SpoolerPrinter, SpoolerThatLeavesEarlyDoesNotEndTheProgram) {
   const auto r = printer.print(big);
   EXPECT_EQ(r.failure, PrintFailure::write_failed);
   EXPECT_EQ(r.error, EPIPE);
+}
+
+// Whether the process is gone (or only a zombie no one has reaped yet).
+bool ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  const auto state = text.find(") ");
+  return state != std::string::npos && (text[state + 2] == 'Z' || text[state + 2] == 'X');
+}
+
+bool ends_soon(pid_t pid) {
+  for (int i = 0; i < 400 && !ended(pid); ++i) ::usleep(5'000);
+  return ended(pid);
+}
+
+// A spooler that never ends is stopped after the limit, with what it
+// started, and the failure says so: the program never waits without end.
+TEST(SpoolerPrinter, OneThatNeverEndsIsStoppedAfterTheLimit) {
+  test::Watchdog guard("a spooler that never ends", std::chrono::seconds(60));
+  struct Case {
+    const char* what;
+    std::string body;  // the stand-in's shell text; it writes the pid to wait for to $PIDS
+    std::size_t pages;
+    PrintFailure failure;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"takes no input", "echo $$ > \"$PIDS\"\nexec sleep 100000\n", 2000, PrintFailure::did_not_end,
+       "did not end within 200 ms of the last page and was stopped"},
+      {"reads, then sleeps", "echo $$ > \"$PIDS\"\ncat > /dev/null\nexec sleep 100000\n", 1 << 20,
+       PrintFailure::did_not_end, "did not end within 200 ms of the last page and was stopped"},
+      {"leaves a child waiting", "sleep 100000 &\necho $! > \"$PIDS\"\nwait\n", 2000, PrintFailure::did_not_end,
+       "did not end within 200 ms"},
+      {"pages beyond what a pipe holds, never read", "echo $$ > \"$PIDS\"\nexec sleep 100000\n", 1 << 20,
+       PrintFailure::stalled, "took no data for 200 ms"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path lp = dir.path / "lp";
+    const fs::path pids = dir.path / "pids";
+    {
+      std::ofstream out(lp);
+      out << "#!/bin/sh\nPIDS='" << pids.string() << "'\n" << c.body;
+    }
+    fs::permissions(lp, fs::perms::owner_all);
+    SpoolerPrinter printer("", lp.string(), 200);
+    const auto r = printer.print(std::string(c.pages, 'x'));
+    EXPECT_EQ(r.failure, c.failure) << c.what;
+    EXPECT_NE(describe(r).find(c.told), std::string::npos) << c.what << ": " << describe(r);
+    EXPECT_EQ(describe(r).rfind("the spooler (" + lp.string() + " -o raw)", 0), 0u) << describe(r);
+    std::ifstream in(pids);
+    pid_t pid = 0;
+    ASSERT_TRUE(in >> pid) << c.what;
+    EXPECT_TRUE(ends_soon(pid)) << c.what << ": process " << pid << " still runs";
+    if (!ended(pid)) ::kill(pid, SIGKILL);
+  }
 }
 
 TEST(SpoolerPrinter, MissingSpoolerIsReported) {

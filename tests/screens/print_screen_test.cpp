@@ -1,6 +1,7 @@
 #include "screens/print_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "screens/printed_pages.h"
 #include "screens/screen_fixture.h"
 #include "support/test_paths.h"
+#include "support/watchdog.h"
 
 namespace vsk {
 namespace {
@@ -200,6 +202,42 @@ TEST_F(PrintScreen, SpoolerThatFailsIsTold) {
   print_parameters(shell, spooler);
   EXPECT_TRUE(term.ever_showed("Fout : Afdrukken mislukt !"));
   EXPECT_TRUE(term.ever_showed("does not exist."));
+  std::filesystem::remove_all(dir);
+}
+
+// Printers that would hold the program for ever: the failure is told, with
+// its reason, and the menu comes back.
+TEST_F(PrintScreen, PrinterThatNeverTakesThePagesIsToldWithItsReason) {
+  test::Watchdog guard("printing to a printer that never ends", std::chrono::seconds(60));
+  const auto dir = std::filesystem::temp_directory_path() / ("vsk-hung-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto lp = dir / "lp";
+  {
+    std::ofstream out(lp);
+    out << "#!/bin/sh\nexec sleep 100000\n";
+  }
+  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+  const auto fifo = dir / "p";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SpoolerPrinter spooler("", lp.string(), 200);
+  FilePrinter pipe_file(fifo.string());
+  struct Case {
+    Printer& printer;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {spooler, "did not end within"},  // the box wraps the rest
+      {pipe_file, "named pipe"},
+  };
+  for (const auto& c : cases) {
+    term.seen.clear();
+    term.push_keys({keys::enter});
+    print_parameters(shell, c.printer);
+    EXPECT_EQ(term.keys_left(), 0u);
+    EXPECT_TRUE(term.ever_showed_together("Fout : Afdrukken mislukt !", c.reason)) << c.reason;
+    EXPECT_TRUE(term.ever_showed_together(c.reason, "Druk op een willekeurige toets....")) << c.reason;
+    EXPECT_NE(term.row_text(22).find("Starten van het menu met cijfers of met RETURN"), std::string::npos);
+  }
   std::filesystem::remove_all(dir);
 }
 
