@@ -10,6 +10,7 @@
 #include "formats/data_folders.h"
 #include "kit/fatal.h"
 #include "kit/ncurses_terminal.h"
+#include "kit/terminal_check.h"
 #include "shell/start_options.h"
 #include "shell/startup.h"
 
@@ -41,8 +42,10 @@ void print_usage(const vsk::DataFolders& folders) {
       "Looks for setup.vsk, vaskor.conf, help.txt, the templates and the band data files in\n"
       "%s"
       "in this order. Ctrl-C asks whether to leave, as ESC in the main menu does.\n"
-      "Exit status: 0 after leaving through the main menu, 1 when the data files are missing or\n"
-      "setup.vsk cannot be read, 2 for a refused command line, 70 after an internal error.\n"
+      "Exit status: 0 after leaving through the main menu, 1 when the data files are missing,\n"
+      "setup.vsk cannot be read, the terminal (TERM) cannot show the screen or is left too small,\n"
+      "2 for a refused command line, 3 when the terminal's input ended or it hung up, 70 after\n"
+      "an internal error.\n"
       "See vaskor(1).\n",
       places.c_str());
 }
@@ -79,6 +82,10 @@ int main(int argc, char** argv) {
     return exit_usage;
   }
   if (!data_files_found(folders)) return exit_failure;
+  if (const auto why = vsk::terminal_refusal()) {
+    std::fprintf(stderr, "vaskor: %s.\n", why->c_str());
+    return exit_failure;
+  }
   std::unique_ptr<vsk::WorkingData> data;
   try {
     data = std::make_unique<vsk::WorkingData>();

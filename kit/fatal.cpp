@@ -49,6 +49,14 @@ int run_with_fatal_stop(Terminal& t, const std::function<int()>& body) {
     fatal_exit(&t, internal_error_text(e.what(), e.routine));
   } catch (const std::bad_alloc&) {
     fatal_exit(&t, internal_error_text(std::strerror(ENOMEM)));
+  } catch (const SessionEnd& e) {
+    t.set_cursor(t.rows() - 1, 0);
+    t.set_cursor_shape(CursorShape::type5);
+    t.restore();
+    const std::string text = std::string(program_invocation_short_name) + ": " + e.line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    return e.status;
   }
 }
 

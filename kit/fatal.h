@@ -18,6 +18,18 @@ struct FatalStop : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The session ends early without a program fault: the terminal's input
+// ended, or the user gave up where the program cannot go on. Thrown by a
+// backend; no screen catches it. `line` (UTF-8) says why; it is printed
+// after the program's name.
+struct SessionEnd {
+  int status;
+  std::string line;
+};
+
+// The terminal's input ended: standard input at its end, or a terminal that hung up.
+inline constexpr int input_ended_exit_status = 3;
+
 // "Internal Error: %s" or "Internal Error: %s in routine %s".
 std::string internal_error_text(std::string_view message, std::string_view routine = {});
 
@@ -29,6 +41,7 @@ std::string internal_error_text(std::string_view message, std::string_view routi
 
 // Runs `body`; a FatalStop or InternalError leaving it ends through
 // fatal_exit, exhausted memory with "Internal Error: " and the system's text.
+// A SessionEnd gives the terminal back, prints its line and returns its status.
 int run_with_fatal_stop(Terminal& t, const std::function<int()>& body);
 
 }  // namespace vsk

@@ -2,9 +2,12 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -62,6 +65,33 @@ constexpr CtrlKey ctrl_keys[] = {
 };
 
 bool big_enough(const Terminal& t) { return LINES >= t.rows() && COLS >= t.cols(); }
+
+// After a read that waited and gave nothing: whether standard input is at
+// its end (a file or pipe read through, /dev/null, a terminal that hung up).
+// A read cut short by a signal is not.
+bool input_at_end(int read_errno) {
+  if (read_errno == EINTR) return false;
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  int waiting = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+[[noreturn]] void input_ended() {
+  throw SessionEnd{input_ended_exit_status,
+                   "the terminal's input has ended (end of file, or the terminal hung up); "
+                   "the session ends, and what was not saved is lost."};
+}
+
+// A key read that waits; the input's end ends the session instead of
+// giving nothing for ever.
+int get_wch_waiting(wint_t* ch) {
+  errno = 0;
+  const int rc = get_wch(ch);
+  if (rc == ERR && input_at_end(errno)) input_ended();
+  return rc;
+}
 
 // The signal path's reset from the terminal's own description, in the order
 // of the normal end: attributes, cursor, cursor shape, keypad, screen.
@@ -191,6 +221,9 @@ int NcursesTerminal::video_mode() const {
 }
 
 bool NcursesTerminal::set_video_mode(int mode) {
+  // A terminal that cannot hold 43 rows stays at 25, as a display without
+  // the 43-line mode does.
+  if (mode == video::lines43 && LINES < 43) return false;
   if (mode == video::lines43) st_->lines43 = true;
   else if (mode == video::colour80 || mode == video::monochrome) st_->lines43 = false;
   else return false;
@@ -267,8 +300,9 @@ void wait_for_size(const Terminal& t) {
       mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
     refresh();
     wint_t ch;
-    const int rc = get_wch(&ch);
-    if (rc == OK && (ch == 0x1B || ch == 0x03)) throw FatalStop("Terminal too small: " + sizes + ".");
+    const int rc = get_wch_waiting(&ch);
+    if (rc == OK && (ch == 0x1B || ch == 0x03))
+      throw SessionEnd{1, "left at \"Terminal too small\": " + sizes + "."};
   }
 }
 
@@ -323,7 +357,7 @@ std::optional<Key> NcursesTerminal::decode_one(bool wait) {
   State& st = *st_;
   nodelay(stdscr, wait ? FALSE : TRUE);
   wint_t ch;
-  const int rc = get_wch(&ch);
+  const int rc = wait ? get_wch_waiting(&ch) : get_wch(&ch);
   nodelay(stdscr, FALSE);
   if (rc == ERR) return std::nullopt;
   if (rc == KEY_CODE_YES) {

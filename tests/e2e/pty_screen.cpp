@@ -58,6 +58,17 @@ Colour to_colour(const VTermScreen* screen, VTermColor c, bool fg) {
     auto eq = e.find('=');
     if (eq != std::string::npos) ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
   }
+  if (!o.stdin_path.empty()) {
+    const int in = ::open(o.stdin_path.c_str(), O_RDONLY);
+    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) _exit(126);
+    ::close(in);
+  }
+  if (o.hangup_blocked) {
+    sigset_t hup;
+    sigemptyset(&hup);
+    sigaddset(&hup, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hup, nullptr);
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(o.program.c_str()));
   for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -106,6 +117,11 @@ void PtyScreen::send(std::string_view bytes) {
 
 void PtyScreen::signal(int signo) {
   if (!exited_ && child_ > 0) ::kill(child_, signo);
+}
+
+void PtyScreen::hang_up() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
 }
 
 std::string PtyScreen::up_key() {

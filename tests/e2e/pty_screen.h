@@ -63,6 +63,8 @@ struct LaunchOptions {
   int rows = 25;
   int cols = 80;
   std::vector<std::string> env;  // extra NAME=value entries
+  std::string stdin_path = {};   // standard input from this file instead of the terminal
+  bool hangup_blocked = false;   // SIGHUP blocked, so a hang-up reaches the program only as its input's end
 };
 
 using Clock = std::chrono::steady_clock;
@@ -78,6 +80,8 @@ class PtyScreen {
   void send(std::string_view bytes);
   // Sends a signal to the program.
   void signal(int signo);
+  // Closes the terminal's side, as a closed window or a dropped connection does.
+  void hang_up();
   // What this terminal would send for the Up key in the mode the program
   // has set: "\x1b[A" normally, "\x1bOA" with the keypad in application mode.
   std::string up_key();

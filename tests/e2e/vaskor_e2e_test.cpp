@@ -207,12 +207,82 @@ TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
-TEST(VaskorStart, FortyThreeRowsOnASmallTerminalSaysSo) {
+// A terminal that cannot hold 43 rows is a display that stays at 25: the
+// program carries on there.
+TEST(VaskorStart, FortyThreeRowsOnATerminalOfTwentyFiveCarryOnAtTwentyFive) {
   VaskorRun run;
   auto& s = run.start({"/43"}, 25);
-  // The kit refuses a screen it cannot draw instead of drawing it broken.
-  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(start_prompt) && s.screen_text().find("43") != std::string::npos; }))
+  ASSERT_TRUE(s.wait_for_text(programmer_line)) << s.screen_text();
+  EXPECT_NE(s.row_text(22).find(start_prompt), std::string::npos) << s.screen_text();
+  EXPECT_FALSE(s.screen_contains("Terminal too small")) << s.screen_text();
+  s.send(" ");
+  ASSERT_TRUE(pass_band_screen(s)) << s.screen_text();
+  EXPECT_NE(s.row_text(25 / 2 - 5).find(" 1.Bewerken van de data"), std::string::npos) << s.screen_text();
+  leave(s);
+  EXPECT_EQ(s.wait_exit(), 0);
+  expect_terminal_restored(s);
+}
+
+// Leaving at the size message is the user's choice, not a program fault.
+TEST(VaskorStart, EscapeAtTerminalTooSmallEndsWithTheReason) {
+  VaskorRun run;
+  auto& s = run.start({}, 24);
+  ASSERT_TRUE(s.wait_for_text("Terminal too small")) << s.screen_text();
+  ASSERT_TRUE(s.press_escape([&] { return s.exited(); })) << s.screen_text();
+  EXPECT_EQ(s.wait_exit(), 1);
+  expect_terminal_restored(s);
+  EXPECT_TRUE(s.screen_contains("vaskor: left at \"Terminal too small\": need 80 x 25, have 80 x 24."))
       << s.screen_text();
+  EXPECT_FALSE(s.screen_contains("Internal Error")) << s.screen_text();
+}
+
+// A terminal that cannot address its cursor is refused before the screen is
+// touched, with a line that names TERM.
+TEST(VaskorStart, TerminalThatCannotShowTheScreenIsRefusedNamingTerm) {
+  struct Case {
+    const char* term;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"TERM=dumb", "vaskor: TERM=dumb names a terminal that cannot move its cursor"},
+      {"TERM=", "vaskor: TERM is not set"},
+      {"TERM=no-such-terminal", "vaskor: TERM=no-such-terminal is a terminal type this system has no description"},
+  };
+  for (const auto& c : cases) {
+    VaskorRun run;
+    auto& s = run.start({}, 25, {c.term});
+    EXPECT_EQ(s.wait_exit(), 1) << c.term;
+    EXPECT_NE(s.output().find(c.told), std::string::npos) << s.output();
+    EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << c.term << ": " << s.output();
+  }
+}
+
+// The end of the terminal's input ends the session at once, with the
+// terminal put back and a status that says so, instead of waiting for keys
+// that never come.
+TEST(VaskorEnd, EndOfInputEndsTheSessionAtOnce) {
+  VaskorRun run;
+  auto& s = run.screen = std::make_unique<PtyScreen>(
+      LaunchOptions{vaskor_binary().string(), {}, run.dir.path(), 25, 80, {}, "/dev/null"});
+  EXPECT_EQ(s->wait_exit(std::chrono::seconds(10)), 3) << s->screen_text();
+  expect_terminal_restored(*s);
+  EXPECT_TRUE(s->screen_contains("vaskor: the terminal's input has ended")) << s->screen_text();
+}
+
+TEST(VaskorEnd, HangUpEndsTheSessionAtOnce) {
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "SIGHUP blocked" : "SIGHUP");
+    VaskorRun run;
+    auto& s = *(run.screen = std::make_unique<PtyScreen>(
+                    LaunchOptions{vaskor_binary().string(), {}, run.dir.path(), 25, 80, {}, {}, blocked}));
+    ASSERT_TRUE(to_main_menu(s)) << s.screen_text();
+    s.hang_up();
+    const auto status = s.wait_exit(std::chrono::seconds(10));
+    ASSERT_TRUE(s.exited());
+    // Without the signal the program sees the end of its input.
+    if (blocked) EXPECT_EQ(status, 3);
+    else EXPECT_EQ(s.end_signal(), SIGHUP);
+  }
 }
 
 TEST(VaskorArgs, UnknownArgumentsAreRefusedBeforeTheScreenStarts) {

@@ -114,18 +114,25 @@ TEST(NcursesTerminal, SmallTerminalGetsAMessage) {
     ASSERT_TRUE(s.wait_until([&] { return s.row_text(2).starts_with(lines[2]); })) << s.screen_text();
     for (std::size_t r = 0; r < lines.size(); ++r) EXPECT_EQ(s.row_text(static_cast<int>(r)).substr(0, 30), lines[r] + std::string(30 - lines[r].size(), ' '));
     s.send(leave);
-    EXPECT_EQ(s.wait_exit(), 70);
+    // Leaving there is the user's choice, not a program fault.
+    EXPECT_EQ(s.wait_exit(), 1);
     EXPECT_FALSE(s.alt_screen());
-    EXPECT_TRUE(s.output().find("Terminal too small: need 80 x 25, have 30 x 12.") != std::string::npos);
+    EXPECT_TRUE(s.output().find(": left at \"Terminal too small\": need 80 x 25, have 30 x 12.") !=
+                std::string::npos)
+        << s.output();
   }
 }
 
+// Where the terminal holds fewer than 43 rows, the 43-line mode is refused
+// and the screen stays at 25 rows.
 TEST(NcursesTerminal, FortyThreeLinesNeedAFortyThreeLineTerminal) {
   {
     PtyScreen s(probe(30, {"43"}));
-    EXPECT_TRUE(s.wait_for_text("need 80 x 43, have 80 x 30"));
-    s.send(vsk::e2e::keys::esc);
-    EXPECT_EQ(s.wait_exit(), 70);
+    ASSERT_TRUE(s.wait_for_text("bottom")) << s.screen_text();
+    EXPECT_EQ(s.row_text(24).substr(0, 6), "bottom");
+    EXPECT_FALSE(s.screen_contains("too small")) << s.screen_text();
+    s.send("q");
+    EXPECT_EQ(s.wait_exit(), 0);
   }
   PtyScreen s(probe(43, {"43"}));
   ASSERT_TRUE(s.wait_for_text("bottom"));
