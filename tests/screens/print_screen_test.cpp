@@ -86,6 +86,25 @@ class PrintScreen : public ::testing::Test {
   }
 };
 
+// The words of the boxes on a screen, blanks left out: a long reason wraps
+// wherever its path makes it.
+std::string box_words(const std::vector<std::string>& rows) {
+  std::string words;
+  for (const auto& row : rows) {
+    const auto first = row.find("│");
+    const auto last = row.rfind("│");
+    if (first == std::string::npos || last == first) continue;
+    for (char ch : row.substr(first + 3, last - first - 3))
+      if (ch != ' ') words += ch;
+  }
+  return words;
+}
+
+std::string without_blanks(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
 TEST_F(PrintScreen, ReadyPrinterGetsBothPagesAsTheEpromHoldsThem) {
   data.options.ack_mode = 0;
   data.options.ack_code = "12345";
@@ -200,8 +219,11 @@ TEST_F(PrintScreen, SpoolerThatFailsIsTold) {
   SpoolerPrinter spooler("werkplaats", lp.string());
   term.push_keys({keys::enter});
   print_parameters(shell, spooler);
-  EXPECT_TRUE(term.ever_showed("Fout : Afdrukken mislukt !"));
-  EXPECT_TRUE(term.ever_showed("does not exist."));
+  ASSERT_EQ(term.seen.size(), 1u);
+  EXPECT_EQ(box_words(term.seen[0].rows),
+            without_blanks("Fout : Afdrukken mislukt ! the spooler (" + lp.string() +
+                           " -o raw -d werkplaats) failed with exit status 1: lp: Error - The printer or class does "
+                           "not exist."));
   std::filesystem::remove_all(dir);
 }
 
@@ -226,16 +248,18 @@ TEST_F(PrintScreen, PrinterThatNeverTakesThePagesIsToldWithItsReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {spooler, "did not end within"},  // the box wraps the rest
-      {pipe_file, "named pipe"},
+      {spooler, "Fout : Afdrukken mislukt ! the spooler (" + lp.string() +
+                    " -o raw) did not end within 200 ms of the last page and was stopped"},
+      {pipe_file, "Fout : Afdrukken mislukt ! " + fifo.string() + " is a named pipe, not a regular file"},
   };
   for (const auto& c : cases) {
     term.seen.clear();
     term.push_keys({keys::enter});
     print_parameters(shell, c.printer);
     EXPECT_EQ(term.keys_left(), 0u);
-    EXPECT_TRUE(term.ever_showed_together("Fout : Afdrukken mislukt !", c.reason)) << c.reason;
-    EXPECT_TRUE(term.ever_showed_together(c.reason, "Druk op een willekeurige toets....")) << c.reason;
+    ASSERT_EQ(term.seen.size(), 1u);
+    EXPECT_EQ(box_words(term.seen[0].rows), without_blanks(c.reason));
+    EXPECT_NE(term.seen[0].rows[22].find("Druk op een willekeurige toets...."), std::string::npos);
     EXPECT_NE(term.row_text(22).find("Starten van het menu met cijfers of met RETURN"), std::string::npos);
   }
   std::filesystem::remove_all(dir);
