@@ -53,20 +53,25 @@ bool MemoryTerminal::set_video_mode(int mode) {
   return false;
 }
 
-// The next key of the script, after any Ctrl-C the interrupt hook takes.
+// Typed-ahead keys first: they were typed before the script's next one.
+std::deque<Key>& MemoryTerminal::source() { return typed_.empty() ? script_ : typed_; }
+
+// The next key, after any Ctrl-C the interrupt hook takes.
 Key MemoryTerminal::next_key() {
   for (;;) {
-    if (script_.empty()) throw ScriptExhausted();
-    const Key k = script_.front();
+    std::deque<Key>& keys = source();
+    if (keys.empty()) throw ScriptExhausted();
+    const Key k = keys.front();
     if (!is_interrupt(k)) return k;
-    script_.pop_front();
+    keys.pop_front();
     run_interrupt();
   }
 }
 
 Key MemoryTerminal::read_key() {
   const Key k = next_key();
-  script_.pop_front();
+  if (!typed_.empty()) ++typed_read_;
+  source().pop_front();
   return note_key(k);
 }
 
@@ -76,7 +81,12 @@ Key MemoryTerminal::peek_key() {
   return k;
 }
 
-bool MemoryTerminal::key_waiting() { return !script_.empty(); }
+bool MemoryTerminal::key_waiting() { return !typed_.empty() || !script_.empty(); }
+
+void MemoryTerminal::discard_typed_keys() {
+  typed_discarded_ += static_cast<int>(typed_.size());
+  typed_.clear();
+}
 
 void MemoryTerminal::tone(int divisor, int hundredths) {
   tones_.push_back({divisor, hundredths});

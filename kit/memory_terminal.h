@@ -40,6 +40,15 @@ class MemoryTerminal : private OwnVirtualClock, public Terminal {
   // Appends the keys that type a CP437 text.
   void type(std::string_view cp437);
   std::size_t keys_left() const { return script_.size(); }
+  // A key typed while the program is busy (not waiting for one): it waits
+  // in the keyboard buffer, is read before the script's keys, and is gone
+  // when the program discards the typed keys. The script's keys are typed
+  // only when a key is asked for, so no discard drops them.
+  void type_ahead(Key k) { typed_.push_back(k); }
+  std::size_t typed_ahead_left() const { return typed_.size(); }
+  // How many typed-ahead keys the program read, and how many it dropped.
+  int typed_ahead_read() const { return typed_read_; }
+  int typed_ahead_discarded() const { return typed_discarded_; }
 
   // One row as UTF-8 text (CP437 glyphs), trailing blanks kept.
   std::string row_text(int row) const;
@@ -61,13 +70,18 @@ class MemoryTerminal : private OwnVirtualClock, public Terminal {
   Key read_key() override;
   Key peek_key() override;
   bool key_waiting() override;
+  void discard_typed_keys() override;
   void tone(int divisor, int hundredths) override;
   void wait(int hundredths) override;
   void flush() override { ++flushes_; }
 
  private:
   Key next_key();
+  std::deque<Key>& source();
 
+  std::deque<Key> typed_;
+  int typed_read_ = 0;
+  int typed_discarded_ = 0;
   std::deque<Key> script_;
   std::vector<ToneRecord> tones_;
   std::int64_t waited_ms_ = 0;

@@ -406,6 +406,24 @@ bool NcursesTerminal::key_waiting() {
   return !st_->pending.empty();
 }
 
+void NcursesTerminal::discard_typed_keys() {
+  st_->pending.clear();
+  // Read through rather than flushinp(), so that a resize among the input
+  // still redraws the screen; bounded, for input that never stops.
+  nodelay(stdscr, TRUE);
+  wint_t ch;
+  for (int i = 0; i < 4096; ++i) {
+    const int rc = get_wch(&ch);
+    if (rc == ERR) break;
+    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+      clear();
+      for (int r = 0; r < rows(); ++r)
+        for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+    }
+  }
+  nodelay(stdscr, FALSE);
+}
+
 void NcursesTerminal::tone(int /*divisor*/, int hundredths) {
   // No tone generator: the tones of one signal come back to back, so one
   // bell and one flash stand for the whole run of them.

@@ -22,6 +22,7 @@ class NcursesTerminal : public Terminal {
   Key read_key() override;
   Key peek_key() override;
   bool key_waiting() override;
+  void discard_typed_keys() override;
   void tone(int divisor, int hundredths) override;
   void flush() override;
 

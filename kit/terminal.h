@@ -66,6 +66,10 @@ class Terminal {
   // ends the wait is then typed into the field).
   virtual Key peek_key() = 0;
   virtual bool key_waiting() = 0;
+  // Drops the keys typed and not yet read. Called before a box that shows
+  // the result of a long operation, so that a key pressed while it ran
+  // never answers (and hides) the result.
+  virtual void discard_typed_keys() = 0;
   // A tone of the PC timer (divisor of 1193180 Hz) for hundredths of a second.
   virtual void tone(int divisor, int hundredths) = 0;
   // Waits hundredths of a second on the clock.

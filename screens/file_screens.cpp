@@ -1,5 +1,6 @@
 #include "screens/file_screens.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -105,18 +106,27 @@ Step check_name(ShellContext& shell, FileMode mode, const StationPath& sp, std::
   return Step::open;
 }
 
+// The place after the name's last character.
+int name_end(const Field& f) {
+  const auto last = f.record.find_last_not_of(' ');
+  return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+// The cursor stays within the name and the place after it: moved further,
+// the next letter would leave blanks in the name.
 bool move_in_name(Editor& e, Field& f, Key k) {
   switch (k) {
     case keys::left: e.set_field_cursor(f.cursor - 1); return true;
-    case keys::right: e.set_field_cursor(f.cursor + 1); return true;
+    case keys::right: e.set_field_cursor(std::min(f.cursor + 1, name_end(f))); return true;
     case keys::home: e.set_field_cursor(0); return true;
-    case keys::end: {
-      const auto last = f.record.find_last_not_of(' ');
-      e.set_field_cursor(last == std::string::npos ? 0 : static_cast<int>(last) + 1);
-      return true;
-    }
+    case keys::end: e.set_field_cursor(name_end(f)); return true;
     default: return false;
   }
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : trimmed_right(s.substr(first));
 }
 
 void list_key(ShellContext& shell, Editor& e, int station) {
@@ -157,7 +167,8 @@ FieldRoutines name_field(FormContext& form, int station) {
   ShellContext& shell = form.shell;
   r.screen_enter = [&shell](Editor&, Field& f) { set_record(f, shell.file_name); };
   r.screen_exit = [&shell](Editor&, Field& f) {
-    shell.file_name = trimmed_right(f.record);
+    // The name as the field shows it, left-aligned.
+    shell.file_name = trimmed(f.record);
     shell.file_name.resize(file_name_buffer_size, ' ');
   };
   r.key = [&form, &shell, station](Editor& e, Field& f, Key k) {

@@ -40,6 +40,8 @@ void show_failure(ShellContext& shell, const Outcome& outcome) {
   const FailureBox box = failure_box(outcome);
   if (box.remove_box_first) message_box(shell.screen, "");
   error_signal(shell.terminal());
+  // Only a key pressed once the box shows may answer it.
+  shell.terminal().discard_typed_keys();
   shell_message(shell, box.text);
   shell.terminal().read_key();
   message_box(shell.screen, "");

@@ -18,7 +18,8 @@ struct FailureBox {
 FailureBox failure_box(const Outcome& outcome);
 
 // Removes any box (when the reason asks), sounds the error signal, shows the
-// box until a key is pressed and removes it. Nothing for a success.
+// box until a key is pressed and removes it; keys typed before the box shows
+// are dropped. Nothing for a success.
 void show_failure(ShellContext& shell, const Outcome& outcome);
 
 // The template's failure, then the channel's, as the conversion met them.

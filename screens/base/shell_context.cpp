@@ -14,6 +14,8 @@ void shell_message(ShellContext& shell, std::string_view cp437_text) {
 }
 
 void shell_notice(ShellContext& shell, std::string_view cp437_text) {
+  // Only a key pressed once the box shows may answer it.
+  shell.terminal().discard_typed_keys();
   shell_message(shell, cp437_text);
   shell.terminal().read_key();
   message_box(shell.screen, "");

@@ -55,7 +55,8 @@ void shell_bars(ShellContext& shell, std::string_view first, std::string_view se
 
 // A message box of the shell's convention: centred, width 50, message-box colours.
 void shell_message(ShellContext& shell, std::string_view cp437_text);
-// Shows the message, waits for any key and removes it.
+// Shows the message, waits for any key pressed while it shows (keys typed
+// before, during the work it reports on, are dropped) and removes it.
 void shell_notice(ShellContext& shell, std::string_view cp437_text);
 // A choice box of the shell's convention, asked again while ESC is pressed;
 // F1 in it opens help at `help_chapter` (0: none).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/vaskor_fixture.h"
 #include "formats/data_file.h"
@@ -85,6 +86,31 @@ TEST(VaskorEprom, BurnIntoTheSerialSimulatorMatchesVskBuildThenReadsBack) {
   ASSERT_TRUE(again.wait_for_text("Fout : Eprom niet leeg !")) << again.screen_text();
   again.send(" ");
   leave(again);
+}
+
+// A key pressed while the burn runs: the failure of the burn still shows,
+// and only the next key takes it away.
+TEST(VaskorEprom, KeyPressedDuringABurnNeverHidesItsFailure) {
+  VaskorRun run;
+  const fs::path folder = run.dir.path();
+  {
+    std::ofstream conf(folder / "vaskor.conf");
+    conf << "serial_device = sim:paced,mismatch-at=0x600\nprinter = file:./printed-pages.prn\n"
+         << "station_c = ./vskdat\n";
+  }
+  auto& s = to_eprom_menu(run, folder, "EPROM Menu voor PGS49 en PROM1000");
+  s.send("2");
+  ASSERT_TRUE(s.wait_for_text(" Programmierung des Eprom's", std::chrono::seconds(60))) << s.screen_text();
+  s.send(" ");
+  const std::string failed = "Fout : Fout bij het programmeren opgetreden !";
+  ASSERT_TRUE(s.wait_for_text(failed, std::chrono::seconds(60))) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(" Adres  :  600")) << s.screen_text();
+  // It waits for a key pressed now.
+  EXPECT_FALSE(s.wait_for_text_gone(failed, std::chrono::milliseconds(500))) << s.screen_text();
+  s.send(" ");
+  ASSERT_TRUE(s.wait_for_text_gone(failed)) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_text(" 3. Eprom lezen")) << s.screen_text();
+  leave(s);
 }
 
 TEST(VaskorEprom, BurnOnThePs852WithTheSecondSettingsFile) {

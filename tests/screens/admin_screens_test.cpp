@@ -149,6 +149,24 @@ TEST_F(AdminScreens, AnEmptyStoredDateShowsAndIsRefusedWhenLeftAsItIs) {
   EXPECT_EQ(data.identification.prom_date, "01.00.00");
 }
 
+// A stored date whose day or month shows as 00 (a loaded file can hold
+// one) is no date: leaving the screen by ESC clears it as a whole on both
+// screens, never half.
+TEST_F(AdminScreens, AHalfEmptyStoredDateIsClearedAsAWholeOnEscape) {
+  for (const char* stored : {"05.99.95", "05.-1.95"}) {
+    SCOPED_TRACE(stored);
+    data.identification.prom_date = stored;
+    data.admin.admin_date = stored;
+    term.push_key(keys::esc);
+    identification();
+    EXPECT_TRUE(has(term.seen.back().rows[12], "05.00.95"));
+    EXPECT_EQ(data.identification.prom_date, "00.00.00");
+    term.push_key(keys::esc);
+    admin();
+    EXPECT_EQ(data.admin.admin_date, "00.00.00");
+  }
+}
+
 TEST_F(AdminScreens, DateDigitsEditInPlace) {
   data.identification.prom_date = "05.00.95";
   // 050195: End, two Backspaces give 050100 with the cursor on the month's
@@ -230,6 +248,11 @@ TEST(DateRecord, TextsFromFilesReadWithoutSurprises) {
   EXPECT_EQ(date_digits(date_record("-5.03.90")), "000000");
   EXPECT_EQ(date_digits(DateRecord{5, 99, 1995}), "050095");  // month 100 has no two digits
   EXPECT_EQ(date_text_of(DateRecord{0, 0, 1900}), "00.00.00");
+  // Digits with a day or a month of 00, either half, make the empty date.
+  EXPECT_EQ(date_from_digits("000595"), (DateRecord{0, 0, 1900}));
+  EXPECT_EQ(date_from_digits("050095"), (DateRecord{0, 0, 1900}));
+  EXPECT_EQ(date_from_digits("000000"), (DateRecord{0, 0, 1900}));
+  EXPECT_EQ(date_from_digits("050195"), (DateRecord{5, 0, 1995}));
   EXPECT_EQ(date_text_of(DateRecord{21, 11, 2026}), "21.11.26");
 }
 

@@ -198,6 +198,43 @@ TEST_F(DeviceOptionsForm, NotrufmodusAusProtectsTheToneAgain) {
   EXPECT_TRUE(has(prompt_at(), "Tondauer zwischen 10 und 2550 eingeben"));
 }
 
+// The protection each field has when the form opens, seen before any exit
+// routine that changes it has run: Down from Anzeige goes down the
+// right-hand fields and lands on Notton with its 4th move, on KG
+// wiederholen with its 8th, only when that field is free.
+TEST_F(DeviceOptionsForm, ProtectionsHoldFromTheOpening) {
+  struct Case {
+    const char* what;
+    std::int16_t emergency_mode;
+    std::string decoder, identifier;
+    int downs;
+    std::string prompt;
+    bool reached;
+  };
+  const std::string notton = "Eingabe 0 - 9,A - E und H - L", repeat = "Kenngeberwiederholzeit";
+  const Case cases[] = {
+      {"Notrufmodus aus", 0, "12345", "12345", 4, notton, false},
+      {"ohne Notton", 1, "12345", "12345", 4, notton, false},
+      {"mit Notton", 2, "12345", "12345", 4, notton, true},
+      {"mit Notton without a decoder", 2, "-----", "12345", 4, notton, false},
+      {"with an identifier", 2, "12345", "12345", 8, repeat, true},
+      {"without an identifier", 2, "12345", "-----", 8, repeat, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_parameters(data, "21.11.26");
+    data.options.emergency_mode = c.emergency_mode;
+    data.options.emergency_tone = "A";
+    data.options.decoder_code = c.decoder;
+    data.options.id_code = c.identifier;
+    term.seen.clear();
+    for (int i = 0; i < c.downs; ++i) term.push_key(keys::down);
+    term.push_key(keys::esc);
+    run();
+    EXPECT_EQ(has(prompt_at(), c.prompt), c.reached) << prompt_at();
+  }
+}
+
 TEST_F(DeviceOptionsForm, ClearingTheIdentifierClearsTheRepeatTime) {
   data.options.id_repeat = 30;
   enters_to(16);

@@ -422,6 +422,49 @@ TEST_F(EpromMenu, ReadRefusedOrTimedOutLeavesTheImage) {
   }
 }
 
+// A key pressed while an operation runs must not answer its result: the
+// result box waits for a key pressed once it shows.
+TEST_F(EpromMenu, KeyTypedWhileItRunsNeverAnswersTheResult) {
+  struct Case {
+    std::uint16_t kind;
+    char item;
+    const char* running;  // the box while it runs
+    const char* result;
+    std::function<void()> prepare;
+  };
+  const auto holding_the_image = [this] {
+    const EpromImage image = converted();
+    std::copy(image.begin(), image.end(), chip.cells.begin());
+  };
+  const auto nothing = [] {};
+  const Case cases[] = {
+      {0, '2', " EPROM Blank-Check ", "Fout : Eprom niet leeg !", [this] { chip.cells[0x10] = 0; }},
+      {0, '2', "Programmierung des Eprom's", "Fout : Fout bij het programmeren opgetreden !",
+       [this] { faults.mismatch_at = 0x600; }},
+      {0, '2', "Programmierung des Eprom's", " Programmering klaar", nothing},
+      {0, '3', " Lezen van de Eprom.", " Lezen klaar..... ", holding_the_image},
+      {0, '3', " Plausibilit", "Einzulesendes Eprom entspricht nicht", [this] { chip.cells[0x300] = 0x43; }},
+      {1, '2', " EPROM Blank-Check ", "Fout : Eprom niet leeg !", [this] { chip.cells[0x10] = 0; }},
+      {1, '2', "Programmierung des Eprom's", " Programmierung beendet ", nothing},
+      {1, '3', " Inlezen van de Eprom ", " Inlezen klaar... ", holding_the_image},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    chip = {};
+    faults = {};
+    c.prepare();
+    data.setup.programmer_kind = c.kind;
+    const int read_before = term.typed_ahead_read();
+    const int dropped_before = term.typed_ahead_discarded();
+    term.type_ahead_when_shown(c.running, ' ');
+    // The result waits for RETURN; ESC then leaves the menu.
+    run({keys::down, keys::enter, static_cast<Key>(c.item), keys::enter, keys::esc});
+    EXPECT_EQ(term.typed_ahead_read(), read_before);
+    EXPECT_EQ(term.typed_ahead_discarded(), dropped_before + 1);
+    EXPECT_NE(term.seen_with(c.result), nullptr);
+  }
+}
+
 TEST_F(EpromMenu, Ps852BurnsAndReadsBack) {
   data.setup.programmer_kind = 1;
   const EpromImage image = converted();

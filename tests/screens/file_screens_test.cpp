@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "formats/data_file.h"
 #include "image/image_build.h"
@@ -95,6 +97,7 @@ struct FileScreens : ::testing::Test {
   const std::vector<std::string>& seen_at(std::size_t from_end = 1) const {
     return term.seen[term.seen.size() - from_end].rows;
   }
+  static bool has(const std::string& row, const std::string& utf8) { return row.find(utf8) != std::string::npos; }
 };
 
 struct DriveCase {
@@ -329,6 +332,92 @@ TEST_F(FileScreens, TheNameFieldTakesNamesInUpperCaseWithoutBlanks) {
   EXPECT_EQ(cells(seen_at()[name_row], 21, 22), "Filenaam: YB          ");
 }
 
+// Every refusal of the load screen shows its box until a key is pressed,
+// and the parameters stay as they were: a refusal that showed nothing
+// would look like a file loaded.
+TEST_F(FileScreens, EveryRefusalOfTheLoadHoldsItsBoxAndKeepsTheParameters) {
+  const std::string current = "VASKOR-1.21.FILE", older = "VASKOR-1.2.FILE ";
+  const std::string version = "File entspricht nicht der aktuellen Version !";
+  const std::string cut = "File ist unvollständig (zu kurz) !";
+  struct Case {
+    const char* what;
+    char drive;
+    std::optional<std::string> bytes;  // of JOB.DAT; nothing: no such file
+    std::string box;
+    bool signal;  // the refusals of the file sound the error signal; those of the name ask
+  };
+  const Case cases[] = {
+      {"an empty file", 'C', "", version, true},
+      {"shorter than its marker", 'C', "VASKOR-1", version, true},
+      {"a wrong marker", 'C', "VASKOR-1.99.FILE" + std::string(991, '\0'), version, true},
+      {"cut short", 'C', current + std::string(500, '\0'), cut, true},
+      {"one byte short", 'C', current + std::string(1007 - 16 - 1, '\xff'), cut, true},
+      {"an older file cut short", 'C', older + std::string(100, '\0'), cut, true},
+      {"no such file", 'C', std::nullopt, "Directory od. File nicht vorhanden", false},
+      {"no disk in the station", 'A', "", "Diskettenfehler", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& f : folders)
+      for (const auto& e : fs::directory_iterator(f.path())) fs::remove(e.path());
+    drive(c.drive);
+    sim->drives[0].no_disk = c.drive == 'A';
+    if (c.bytes) test::write_bytes(folders[c.drive == 'A' ? 0 : 2] / "JOB.DAT", *c.bytes);
+    data.admin.customer = padded("Before", kCustomerWidth);
+    (void)encode_parameters(data);
+    const WorkingImage image = data.image;
+    const AdminData admin = data.admin;
+    term.clear_tones();
+    shell.file_name.assign(file_name_buffer_size, ' ');
+    term.type("JOB.DAT");
+    term.push_key(keys::enter);
+    if (c.signal) {
+      second();                    // "Verder"
+      term.push_key(keys::space);  // the box
+    } else if (c.bytes) {
+      second();  // "Terug " at the message
+    } else {
+      second();  // "Verder"
+      second();  // "Terug " at the message
+    }
+    load();
+    const auto& rows = seen_at();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return has(r, c.box); }));
+    EXPECT_EQ(!term.tones().empty(), c.signal);
+    EXPECT_EQ(data.image, image);
+    EXPECT_EQ(data.admin, admin);
+  }
+}
+
+// Moving the cursor past the name's end makes no blanks in it: the file
+// saved has the name the field shows, without blanks.
+TEST_F(FileScreens, CursorMovesPastTheEndMakeNoBlanksInTheSavedName) {
+  struct Case {
+    std::vector<Key> keys;
+    std::string name;
+  };
+  const Key a = 'a', b = 'b', c = 'c', x = 'x';
+  const Case cases[] = {
+      {{keys::right, keys::right, keys::right, a, b, keys::right, keys::right, c}, "ABC"},
+      {{a, b, keys::end, keys::right, c}, "ABC"},
+      {{a, keys::home, keys::right, keys::right, keys::right, b}, "AB"},
+      {{a, b, c, keys::home, keys::right, x}, "AXC"},  // inside the name the cursor moves freely
+      {{a, b, c, keys::left, keys::left, keys::right, keys::right, keys::right, x}, "ABCX"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (const auto& e : fs::directory_iterator(folders[2].path())) fs::remove(e.path());
+    shell.file_name.assign(file_name_buffer_size, ' ');
+    for (Key key : k.keys) term.push_key(key);
+    term.push_key(keys::enter);
+    save();
+    EXPECT_EQ(cells(seen_at()[name_row], 21, 22), "Filenaam: " + padded(k.name, 12));
+    EXPECT_EQ(folders[2].names(), std::vector<std::string>{k.name});
+    EXPECT_EQ(test::read_bytes(folders[2] / k.name), saved_bytes());
+    EXPECT_EQ(shell.file_name, padded(k.name, file_name_buffer_size));
+  }
+}
+
 TEST_F(FileScreens, AWriterThatFailsAfterTheTestKeepsTheOldFile) {
   test::write_bytes(folders[2] / "OLD.DAT", "old job");
   term.type("OLD.DAT");
@@ -347,6 +436,20 @@ TEST_F(FileScreens, AWriterThatFailsAfterTheTestKeepsTheOldFile) {
   EXPECT_EQ(folders[2].names(), std::vector<std::string>{"OLD.DAT"});  // no empty NEW.DAT, no temporary file
   EXPECT_EQ(term.times_showing("File kan niet geschreven worden  !"), 2);
   EXPECT_FALSE(term.showing("File kan niet"));
+}
+
+// A key pressed while the file is written never answers the failure box.
+TEST_F(FileScreens, KeyTypedWhileSavingNeverAnswersTheFailure) {
+  term.type("NEW.DAT");
+  term.push_keys({keys::enter, keys::enter});  // the name; the failure box
+  term.type_ahead_when_shown("Wachten svp", keys::space);
+  {
+    test::FileSizeLimit full(600);
+    save();
+  }
+  EXPECT_EQ(term.typed_ahead_read(), 0);
+  EXPECT_EQ(term.typed_ahead_discarded(), 1);
+  EXPECT_TRUE(has(seen_at()[12], "File kan niet geschreven worden  !")) << seen_at()[12];
 }
 
 // The real checks of FolderStations on file systems that refuse.

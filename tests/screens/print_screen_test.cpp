@@ -195,6 +195,16 @@ TEST_F(PrintScreen, FailureWhilePrintingIsToldNotHidden) {
   EXPECT_TRUE(term.ever_showed("Input/output error"));
 }
 
+// A key pressed while the pages go out never answers the failure box.
+TEST_F(PrintScreen, KeyTypedWhilePrintingNeverAnswersTheFailure) {
+  printer.state.fail_after = 500;
+  term.type_ahead_when_shown("Afdruk loopt", keys::space);
+  run({keys::enter});
+  EXPECT_EQ(term.typed_ahead_read(), 0);
+  EXPECT_EQ(term.typed_ahead_discarded(), 1);
+  EXPECT_TRUE(term.ever_showed_together("Fout : Afdrukken mislukt !", "Druk op een willekeurige toets...."));
+}
+
 TEST_F(PrintScreen, PrinterThatCannotBeOpenedSaysWhyAndAsks) {
   printer.state.open_error = EACCES;
   // The reason once, the I/O error question, "Verder" (same reason, not shown

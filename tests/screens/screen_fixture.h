@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/memory_terminal.h"
@@ -30,6 +32,17 @@ class WatchedTerminal : public MemoryTerminal {
   Key peek_key() override {
     snapshot();
     return MemoryTerminal::peek_key();
+  }
+  // Types `k` ahead the first time the screen is brought up to date showing
+  // `utf8` (the box of a long operation): a key pressed while the program
+  // is busy and asks for none.
+  void type_ahead_when_shown(std::string utf8, Key k) { typing_ = {std::move(utf8), k}; }
+  void flush() override {
+    MemoryTerminal::flush();
+    if (typing_ && showing(typing_->first)) {
+      type_ahead(typing_->second);
+      typing_.reset();
+    }
   }
   void snapshot() {
     std::vector<std::vector<std::uint8_t>> attrs(static_cast<std::size_t>(rows()));
@@ -79,6 +92,9 @@ class WatchedTerminal : public MemoryTerminal {
       if (r.find(utf8) != std::string::npos) return true;
     return false;
   }
+
+ private:
+  std::optional<std::pair<std::string, Key>> typing_;
 };
 
 // `width` cells of a screen row (UTF-8 text) from column `col`.
