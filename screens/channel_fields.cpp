@@ -176,7 +176,10 @@ bool frequency_exit(FormContext& form, Editor& e, Field& f, bool tx) {
   std::int32_t* var = var_of<std::int32_t>(f);
   if (!var) return true;
   const int n = field_number(e, f);
-  if (all_dashes(f.record)) {
+  if (f.record == frequency_text(*var)) {
+    // Not edited: a value kept from wider band limits, or read from a file,
+    // is tested only when it is changed, so the field can be passed over.
+  } else if (all_dashes(f.record)) {
     *var = 0;
   } else {
     const auto v = frequency_value(f.record);

@@ -11,6 +11,7 @@
 #include "model/feedback.h"
 #include "model/internal_error.h"
 #include "screens/base/bar_text.h"
+#include "screens/base/bars.h"
 
 namespace vsk {
 namespace {
@@ -44,6 +45,8 @@ void show_hints(ShellContext& shell, const std::vector<std::string>& rows) {
   w.set_prompt(centre_text(bottom, static_cast<std::size_t>(width)));
   Terminal& t = shell.terminal();
   const CursorShape shape = t.cursor_shape();
+  // The form's keys do nothing here: the bar says what does.
+  shell_bars(shell, bar_texts::press_key_first, bar_texts::question_second, 0);
   w.save_area();
   w.paint();
   t.set_cursor_shape(CursorShape::hidden);

@@ -36,6 +36,8 @@ inline constexpr std::string_view question_first = " Kiezen met cursor     Start
 inline constexpr std::string_view question_second = "  ";
 inline constexpr std::string_view file_screen_first = "    ESC = stoppen                         F1 = Helpfunctie   ";
 inline constexpr std::string_view start_screen_first = "Willekeurige toets drukken voor start.....";
+// Over a window that waits for any key.
+inline constexpr std::string_view press_key_first = "Druk op een willekeurige toets....";
 }  // namespace bar_texts
 
 }  // namespace vsk

@@ -270,13 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"FourMetreStandard", 0, 0, "66", " Illegaler Wert!", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChannelFormTest, AnUntouchedFrequencyFromWidenedLimitsIsTestedOnLeavingAgain) {
+TEST_F(ChannelFormTest, AnUntouchedFrequencyFromWidenedLimitsIsPassedOver) {
   use_band(3);
   fill(1, 1, 1, 39000000);  // entered earlier under the widened limits
-  // Passing over it: Right to TX, Right again runs its exit check.
-  keys({keys::right, keys::right, keys::space});
+  // Passing over it: Right to TX, Right again runs its exit check, which
+  // tests only a changed value.
+  keys({keys::right, keys::right});
   run();
-  EXPECT_TRUE(term.ever_showed(" Illegaler Wert!"));
+  EXPECT_FALSE(term.ever_showed(" Illegaler Wert!"));
+  EXPECT_EQ(data.channels[0].tx_frequency, 39000000);
 }
 
 TEST_F(ChannelFormTest, TheTransmitFrequencyIsSuggestedForAnEmptyReceive) {

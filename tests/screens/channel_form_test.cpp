@@ -287,6 +287,32 @@ TEST_F(ChannelFormTest, F9StandardAndBack) {
   EXPECT_EQ(term.times_showing("Achtung! Für die Einhaltung"), 1);
 }
 
+// A frequency stored under the widened limits stays when they are back to
+// standard: the field can be passed over unchanged, and only a new value is
+// tested against the limits.
+TEST_F(ChannelFormTest, AFrequencyKeptFromWiderLimitsCanBePassedOverUnchanged) {
+  fill(2, 1);
+  data.channels[1].tx_frequency = data.channels[1].rx_frequency = 0;
+  keys({keys::down, keys::right, keys::f9, keys::down, keys::enter, keys::space});  // entry 2, TX; widened
+  type("14500000");  // TX and the RX it suggests, on to RX
+  keys({keys::f9, keys::down, keys::down, keys::enter});  // standard again
+  keys({keys::left, keys::right, keys::left});           // over RX and TX, unchanged
+  run();
+  EXPECT_FALSE(term.ever_showed("Illegaler Wert!"));
+  EXPECT_EQ(data.bands.working[1], kStandardBandTable[1]);
+  EXPECT_EQ(data.channels[1].tx_frequency, 14500000);
+  EXPECT_EQ(data.channels[1].rx_frequency, 14500000);
+
+  // Changed, the value is tested against the limits there are now.
+  term.seen.clear();
+  keys({keys::down, keys::right, keys::space});
+  type("14400000");
+  keys({keys::space});  // ends the message's wait and clears the field
+  run();
+  EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
+  EXPECT_EQ(data.channels[1].tx_frequency, 0);
+}
+
 TEST_F(ChannelFormTest, TheHintWindowFollowsLeaving) {
   data.options.cold_start_channel = 5;
   fill(2, 3, 6);  // 3, 9
@@ -296,6 +322,11 @@ TEST_F(ChannelFormTest, TheHintWindowFollowsLeaving) {
   EXPECT_EQ(data.options.cold_start_channel, 3);
   EXPECT_TRUE(term.ever_showed("In den Geräteoptionen wurde Kaltstartkanal 3 eingetragen !"));
   EXPECT_TRUE(term.ever_showed("Hinweise"));
+  // Over the window the help bar names no key of the form, which does nothing there.
+  const auto& hint = last_seen().rows;
+  EXPECT_NE(hint[22].find("Druk op een willekeurige toets...."), std::string::npos) << hint[22];
+  EXPECT_EQ(hint[23].find("F9"), std::string::npos) << hint[23];
+  EXPECT_EQ(hint[22].find("F2"), std::string::npos) << hint[22];
 }
 
 TEST_F(ChannelFormTest, AnEmptyTableGetsItsColdStartChannelAfterLeaving) {

@@ -56,6 +56,8 @@ TEST_P(UserHint, BringsTheColdStartChannelIntoTheTable) {
   EXPECT_EQ(term.tones().size(), 4u);  // the error signal
   EXPECT_EQ(term.seen[0].shape, CursorShape::hidden);
   const auto& rows = term.seen[0].rows;
+  // The help bar says what the window waits for.
+  EXPECT_NE(rows[22].find("Druk op een willekeurige toets...."), std::string::npos) << rows[22];
   std::size_t first = 0;
   while (first < rows.size() && rows[first].find("Hinweise") == std::string::npos) ++first;
   ASSERT_LT(first, rows.size());
