@@ -9,6 +9,7 @@
 // (formats/chirp_plan.h). Every row is checked as the channel entry form
 // checks a row, against the band of the set it goes into, widened as far as
 // the form's band-limit menu goes.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace vsk {
 
 struct WorkingData;
+
+// A plan of 20 channels is a few kilobytes; a spreadsheet's notes may add some.
+inline constexpr std::size_t kMaxChannelPlanSize = 1u << 20;
 
 struct ChannelPlanStyle {
   char separator = ',';

@@ -14,6 +14,7 @@
 
 #include "formats/csv.h"
 #include "formats/data_file.h"
+#include "formats/fleet_plans.h"
 #include "formats/outcome_text.h"
 #include "formats/param_json.h"
 #include "formats/parameter_set.h"
@@ -100,6 +101,7 @@ struct ValueColumn {
 
 struct FleetLayout {
   std::optional<std::size_t> name;
+  std::optional<std::size_t> plan;  // the channels_file column
   std::vector<ValueColumn> values;
   std::set<std::string> touched;  // the top-level keys the rows set
 };
@@ -138,6 +140,10 @@ FleetLayout read_header(const CsvRecord& header, const Json& base, std::string_v
     }
     const bool names = h == name_column;
     if (names) layout.name = i;
+    if (h == kChannelsFileColumn) {
+      layout.plan = i;
+      continue;
+    }
     const auto ptr = pointer_of(h);
     if (!ptr || !base.contains(*ptr)) {
       if (!names)
@@ -163,6 +169,9 @@ FleetLayout read_header(const CsvRecord& header, const Json& base, std::string_v
     refused.push_back(refusal("line " + std::to_string(header.line),
                               "the header has no column \"" + std::string(name_column) +
                                   "\" to name each radio's files"));
+  if (layout.plan && layout.touched.contains("channels"))
+    refused.push_back(refusal(csv_place(header.line, *layout.plan + 1),
+                              "channels_file replaces the whole channel table: no column channels[...] beside it"));
   // The channels are checked against the band: a row that changes the band
   // has its channels read again.
   if (layout.touched.contains("band")) layout.touched.insert("channels");
@@ -207,8 +216,9 @@ std::optional<std::string> name_problem(std::string_view name) {
 class FleetBuilder {
  public:
   FleetBuilder(const WorkingData& base, const Json& base_json, const FleetLayout& layout, const CsvRecord& header,
-               const DataFolders& folders, FleetBuild& out)
-      : base_(base), base_json_(base_json), layout_(layout), header_(header), folders_(folders), out_(out) {}
+               const DataFolders& folders, FleetPlans* plans, FleetBuild& out)
+      : base_(base), base_json_(base_json), layout_(layout), header_(header), folders_(folders), plans_(plans),
+        out_(out) {}
 
   void row(const CsvRecord& row) {
     const std::size_t before = out_.refused.size();
@@ -217,12 +227,15 @@ class FleetBuilder {
     radio.name = std::string(cell(row, *layout_.name));
     check_name(row, radio.name);
     Json overlay = Json::object();
+    // A plan replaces the channels: the base's are not checked again.
+    const bool own_plan = layout_.plan && !cell(row, *layout_.plan).empty();
     for (const auto& key : layout_.touched)
-      if (base_json_.contains(key)) overlay[key] = base_json_[key];
+      if (base_json_.contains(key) && !(own_plan && key == "channels")) overlay[key] = base_json_[key];
     for (const ValueColumn& c : layout_.values) set_value(row, c, overlay);
     if (out_.refused.size() != before) return;
     WorkingData data = base_;
     if (Outcome o = read_param_json(overlay.dump(), data); !o.ok()) return refuse_read(row, o, true);
+    if (!read_plan(row, data)) return;
     if (Outcome o = convert_parameter_set(data, folders_); !o.ok()) return refuse_read(row, o);
     EpromImage image{};
     std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
@@ -251,6 +264,18 @@ class FleetBuilder {
       out_.refused.push_back(refusal(place(row, *layout_.name), "the name " + name + " is the radio's of line " +
                                                                     std::to_string(at->second) +
                                                                     " already (names are told apart without case)"));
+  }
+
+  // The row's channel plan, if it names one, over the base's channels.
+  bool read_plan(const CsvRecord& row, WorkingData& data) {
+    if (!layout_.plan || cell(row, *layout_.plan).empty()) return true;
+    if (!plans_) {
+      out_.refused.push_back(refusal(place(row, *layout_.plan), "channel plans are not read here"));
+      return false;
+    }
+    const auto refused = plans_->apply(std::string(cell(row, *layout_.plan)), data);
+    for (const std::string& why : refused) out_.refused.push_back(refusal(place(row, *layout_.plan), why));
+    return refused.empty();
   }
 
   void set_value(const CsvRecord& row, const ValueColumn& c, Json& overlay) {
@@ -287,6 +312,7 @@ class FleetBuilder {
   const FleetLayout& layout_;
   const CsvRecord& header_;
   const DataFolders& folders_;
+  FleetPlans* plans_;
   FleetBuild& out_;
   std::map<std::string, std::size_t> lines_by_name_;
 };
@@ -315,12 +341,12 @@ FleetBase::FleetBase(const WorkingData& base)
 FleetBase::~FleetBase() = default;
 
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
-                       std::string_view name_column) {
-  return build_fleet(FleetBase(base), fleet_csv, folders, name_column);
+                       std::string_view name_column, const std::optional<std::filesystem::path>& plan_folder) {
+  return build_fleet(FleetBase(base), fleet_csv, folders, name_column, plan_folder);
 }
 
 FleetBuild build_fleet(const FleetBase& prepared, std::string_view fleet_csv, const DataFolders& folders,
-                       std::string_view name_column) {
+                       std::string_view name_column, const std::optional<std::filesystem::path>& plan_folder) {
   const WorkingData& base = prepared.parts().data;
   const Json& base_json = prepared.parts().json;
   FleetBuild out;
@@ -344,9 +370,12 @@ FleetBuild build_fleet(const FleetBase& prepared, std::string_view fleet_csv, co
   const CsvRecord& header = csv.records[first];
   const FleetLayout layout = read_header(header, base_json, name_column, out.refused);
   if (!out.ok()) return out;
-  FleetBuilder builder(base, base_json, layout, header, folders, out);
+  std::optional<FleetPlans> plans;
+  if (plan_folder) plans.emplace(*plan_folder);
+  FleetBuilder builder(base, base_json, layout, header, folders, plans ? &*plans : nullptr, out);
   for (std::size_t r = first + 1; r < csv.records.size(); ++r)
     if (!blank_row(csv.records[r])) builder.row(csv.records[r]);
+  if (plans) out.notices = plans->notices();
   if (out.ok() && out.radios.empty()) out.refused.push_back(refusal("line " + std::to_string(header.line + 1), "no radio below the header row"));
   if (!out.ok()) out.radios.clear();
   return out;

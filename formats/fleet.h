@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ struct [[nodiscard]] FleetBuild {
   // Every refused header cell and row, in file order: where = "line 4,
   // column 2 (id_code)", detail = why.
   std::vector<Outcome> refused;
+  // One line per channel plan with columns it does not read.
+  std::vector<std::string> notices;
   bool ok() const { return refused.empty(); }
 };
 
@@ -67,11 +70,16 @@ class FleetBase {
 // is not UTF-8 is read as Windows-1252, as spreadsheets on Windows save CSV.
 // Blanks around a cell are no part of its value. `name_column` names the
 // column that gives the files' names (ASCII letters and digits, '-', '_' and
-// '.', told apart without case); it may be a key of the set too.
+// '.', told apart without case); it may be a key of the set too. A column
+// channels_file names a channel plan per radio (formats/fleet_plans.h) found
+// from `plan_folder`, which replaces the base's channels; without a folder
+// such plans are refused.
 FleetBuild build_fleet(const FleetBase& base, std::string_view fleet_csv, const DataFolders& folders,
-                       std::string_view name_column = kDefaultNameColumn);
+                       std::string_view name_column = kDefaultNameColumn,
+                       const std::optional<std::filesystem::path>& plan_folder = std::nullopt);
 FleetBuild build_fleet(const WorkingData& base, std::string_view fleet_csv, const DataFolders& folders,
-                       std::string_view name_column = kDefaultNameColumn);
+                       std::string_view name_column = kDefaultNameColumn,
+                       const std::optional<std::filesystem::path>& plan_folder = std::nullopt);
 
 // Whether `dir` can take a fleet: a folder, or nothing yet by that name.
 // cannot_create, naming what is wrong in detail (an empty name, a file of

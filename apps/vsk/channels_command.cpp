@@ -20,9 +20,6 @@
 namespace vsk::cli {
 namespace {
 
-// A plan of 20 channels is a few kilobytes; a spreadsheet's notes may add some.
-constexpr std::size_t kPlanLimit = 1u << 20;
-
 struct ExportOptions {
   std::string set;
   std::string out;
@@ -71,8 +68,8 @@ void run_import(const ImportOptions& opt) {
   check_distinct_outputs("-o", opt.out, "--dat", opt.dat);
   WorkingData data = loaded_set(opt.set);
   std::string csv;
-  if (Outcome read = read_file(opt.plan, kPlanLimit, csv); !read.ok()) fail(kExitFailure, read);
-  if (csv.size() == kPlanLimit) throw CommandFailure(kExitFailure, opt.plan + ": larger than a channel plan can be");
+  if (Outcome read = read_file(opt.plan, kMaxChannelPlanSize + 1, csv); !read.ok()) fail(kExitFailure, read);
+  if (csv.size() > kMaxChannelPlanSize) throw CommandFailure(kExitFailure, opt.plan + ": larger than a channel plan can be");
   const PlanRead plan = read_channel_plan(csv, data);
   if (!plan.ok()) {
     for (std::size_t i = 0; i + 1 < plan.refused.size(); ++i) {

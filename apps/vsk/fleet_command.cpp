@@ -59,8 +59,11 @@ void run_fleet(const FleetOptions& opt) {
   if (Outcome read = read_file(opt.table, kFleetTableLimit + 1, table); !read.ok()) fail(kExitFailure, read);
   if (table.size() == kFleetTableLimit + 1)
     throw CommandFailure(kExitFailure, opt.table + ": larger than a fleet table can be (16 MiB)");
-  const FleetBuild fleet = build_fleet(base, table, data_folders(opt.templates), opt.name_column);
+  // The table's channel plans are named from the table's own folder.
+  const FleetBuild fleet = build_fleet(base, table, data_folders(opt.templates), opt.name_column,
+                                       std::filesystem::path(opt.table).parent_path());
   if (!fleet.ok()) refuse_rows(fleet, opt.table);
+  for (const std::string& notice : fleet.notices) std::cerr << "vsk: " << notice << '\n';
   if (Outcome written = write_fleet(opt.out, fleet.radios); !written.ok()) fail(kExitFailure, written);
   std::cout << fleet.radios.size() << (fleet.radios.size() == 1 ? " radio" : " radios") << " built into "
             << opt.out << " (" << (std::filesystem::path(opt.out) / kFleetManifest).string() << " lists them)\n";
@@ -83,7 +86,9 @@ void add_fleet_command(CLI::App& app) {
   cmd->footer(
       "The table's header row names its columns: the name column, and any key of the parameter set by its\n"
       "path as vsk show --json writes the set (identification.prom_number, id_code, admin.customer,\n"
-      "admin.remarks[0], channels[2].rx_frequency, ...). Each row is the base with that row's values, checked\n"
+      "admin.remarks[0], channels[2].rx_frequency, ...). A column channels_file names a channel plan per radio\n"
+      "(CSV as vsk channels import reads it, ours or CHIRP's, from the table's folder) that replaces the\n"
+      "channels; an empty cell keeps the base's. Each row is the base with that row's values, checked\n"
       "as vsk build checks a set. Commas or semicolons; names of letters, digits, '-', '_' and '.', told apart\n"
       "without case. Radio NAME gets NAME.dat and NAME.bin; manifest.csv lists name, dat, bin, prom_number\n"
       "and the image's checksum. A refused row is named by its line and column, and nothing is written.\n"

@@ -209,6 +209,35 @@ TEST_F(VskWorkshop, AFleetOfFiftyIsWhatVskBuildMakesOfEachRow) {
   }
 }
 
+// Plans named from the table's own folder, whatever the current one.
+TEST_F(VskWorkshop, AFleetTableNamesAChirpPlanPerRadio) {
+  write("base.json", kBase);
+  fs::create_directories(dir_ / "jobs" / "plans");
+  write("jobs/plans/north.csv",
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+        "Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+        "4,Nord,146.100000,split,146.025000,TSQL,88.5,85.4,023,NN,NFM,5.00,,,,,,\r\n");
+  write("jobs/fleet.csv", "name,channels_file\r\nFW-101,plans/north.csv\r\nFW-102,\r\n");
+  auto r = vsk_with_templates({"fleet", "base.json", "jobs/fleet.csv", "-o", "out"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "vsk: plans/north.csv: the columns Name, TStep, Skip and Comment are not read\n");
+  r = vsk({"show", "--json", "out/FW-101.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["channels"], nlohmann::json::parse(R"([{"number": 4,
+            "tx_frequency": "146.02500", "rx_frequency": "146.10000", "tx_tone": 7, "rx_tone": 7, "tx_power": 1}])"));
+  // An empty cell keeps the base's channels.
+  const auto base = nlohmann::json::parse(vsk({"show", "--json", "base.json"}).out);
+  r = vsk({"show", "--json", "out/FW-102.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["channels"], base["channels"]);
+
+  write("jobs/fleet.csv", "name,channels_file\r\nFW-101,north.csv\r\n");
+  r = vsk_with_templates({"fleet", "base.json", "jobs/fleet.csv", "-o", "again"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("vsk: jobs/fleet.csv: line 2, column 2 (channels_file): north.csv: cannot be opened"));
+  EXPECT_FALSE(fs::exists(dir_ / "again"));
+}
+
 TEST_F(VskWorkshop, ARefusedFleetRowWritesNothing) {
   write("base.json", kBase);
   write("fleet.csv", "name,id_code\r\nR1,12345\r\nR2,1234X\r\nr1,11111\r\n");
