@@ -8,32 +8,13 @@
 #include <iostream>
 
 #include "apps/vsk/command.h"
+#include "eprom/programmer_kinds.h"
 #include "formats/data_folders.h"
 #include "formats/outcome_text.h"
 #include "formats/parameter_set.h"
 #include "platform/atomic_file.h"
 
 namespace vsk::cli {
-
-void fail(int status, const Outcome& outcome, const std::string& hint) {
-  throw CommandFailure(status, describe(outcome) + (hint.empty() ? "" : " (" + hint + ")"));
-}
-
-void add_common_flags(CLI::App& command) {
-  command.set_version_flag("--version", std::string("vsk ") + VASKOR_VERSION);
-}
-
-void add_templates_option(CLI::App& command, std::string& templates) {
-  command.add_option("--templates", templates, "look for the firmware templates in DIR first, before the current directory")
-      ->option_text("DIR")
-      ->check(CLI::ExistingDirectory);
-}
-
-DataFolders data_folders(const std::string& templates) {
-  DataFolders folders;
-  if (!templates.empty()) folders.first.push_back(templates);
-  return folders;
-}
 
 void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data, const DataFolders& folders) {
   std::vector<ParameterOutput> named;
@@ -124,18 +105,21 @@ int main(int argc, char** argv) {
   add_common_flags(app);
   app.require_subcommand(1);
   app.footer("Exit status: 0 on success, 1 when the command failed, 2 when the command line was refused;\n"
-             "burn, read and verify tell their failures apart (see their --help); diff exits 1 when the sets differ.");
+             "burn, read, verify and blank tell their failures apart (see their --help); diff exits 1 when the sets differ.");
 
   add_show_command(app);
   add_build_command(app);
   add_convert_command(app);
-  add_burn_command(app);
-  add_read_command(app);
-  add_verify_command(app);
-  add_diff_command(app);
+  const vsk::ProgrammerKinds programmers = vsk::builtin_programmer_kinds();
+  add_burn_command(app, programmers);
+  add_read_command(app, programmers);
+  add_verify_command(app, programmers);
+  add_blank_command(app, programmers);
+  add_diff_command(app, programmers);
   add_channels_command(app);
   add_fleet_command(app);
-  add_erase_command(app);
+  add_erase_command(app, programmers);
+  add_types_command(app, programmers);
 
   try {
     app.parse(argc, argv);

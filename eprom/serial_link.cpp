@@ -122,8 +122,13 @@ bool plausible_version_answer(int answer) {
 }
 
 SerialReadReport serial_read_rest(SerialLink& link, EpromImage& image, const AddressProgress& progress) {
+  return serial_read_on(link, image, 0x301, 0xFFF, progress);
+}
+
+SerialReadReport serial_read_on(SerialLink& link, EpromImage& image, std::uint16_t first, std::uint16_t last,
+                                const AddressProgress& progress) {
   SerialReadReport report;
-  read_following(link, image, 0x301, 0xFFF, report, progress);
+  read_following(link, image, first, last, report, progress);
   return report;
 }
 

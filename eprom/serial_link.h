@@ -86,5 +86,9 @@ SerialReadReport serial_read_rest(SerialLink& link, EpromImage& image, const Add
 // Fills image bytes first..last (read at first, then read next).
 SerialReadReport serial_read_range(SerialLink& link, EpromImage& image, std::uint16_t first,
                                    std::uint16_t last, const AddressProgress& progress);
+// Fills image bytes first..last with read next alone: the programmer's
+// counter stands at first - 1.
+SerialReadReport serial_read_on(SerialLink& link, EpromImage& image, std::uint16_t first, std::uint16_t last,
+                                const AddressProgress& progress);
 
 }  // namespace vsk

@@ -133,13 +133,10 @@ Outcome eprom_image_of(const std::filesystem::path& file, const DataFolders& fol
 }
 
 Outcome check_radio_image(const EpromImage& image) {
-  const unsigned stored = image[off::kChecksum] << 8 | image[off::kChecksum + 1];
-  const unsigned complement = image[off::kChecksumComplement] << 8 | image[off::kChecksumComplement + 1];
-  const unsigned sum = eprom_sum(image);
-  if (stored != sum || complement != (0xFFFF - stored)) {
+  if (const ImageChecksum c = image_checksum(image); !c.holds()) {
     Outcome o = failure(Reason::bad_checksum);
-    o.detail = "the checksum at 819-822 is " + hex(stored, 4) + "/" + hex(complement, 4) + ", the sum of its " +
-               std::to_string(kEpromSize) + " bytes " + hex(sum, 4);
+    o.detail = "the checksum at 819-822 is " + hex(c.stored, 4) + "/" + hex(c.complement, 4) + ", the sum of its " +
+               std::to_string(kEpromSize) + " bytes " + hex(c.computed, 4);
     return o;
   }
   if (!is_known_software_version(image[off::kIdentVersion])) {

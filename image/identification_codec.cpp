@@ -74,6 +74,14 @@ std::uint16_t sum_of(const Image& image) {
 std::uint16_t eprom_sum(const WorkingImage& image) { return sum_of(image); }
 std::uint16_t eprom_sum(const EpromImage& image) { return sum_of(image); }
 
+ImageChecksum image_checksum(const EpromImage& image) {
+  ImageChecksum c;
+  c.stored = static_cast<std::uint16_t>(image[off::kChecksum] << 8 | image[off::kChecksum + 1]);
+  c.complement = static_cast<std::uint16_t>(image[off::kChecksumComplement] << 8 | image[off::kChecksumComplement + 1]);
+  c.computed = eprom_sum(image);
+  return c;
+}
+
 void write_checksum(WorkingImage& image, Identification& id) {
   // Placeholders add up to 0x1FE like any stored pair, so the finished
   // image sums to its own checksum.

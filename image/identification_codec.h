@@ -24,6 +24,16 @@ void write_checksum(WorkingImage& image, Identification& id);
 std::uint16_t eprom_sum(const WorkingImage& image);
 std::uint16_t eprom_sum(const EpromImage& image);
 
+// The checksum an image stores at 819..822 beside the one its bytes give.
+struct ImageChecksum {
+  std::uint16_t stored = 0;
+  std::uint16_t complement = 0;
+  std::uint16_t computed = 0;
+  // The stored checksum is the bytes' sum and the complement its complement.
+  bool holds() const { return stored == computed && complement == static_cast<std::uint16_t>(0xFFFF - stored); }
+};
+ImageChecksum image_checksum(const EpromImage& image);
+
 // Byte 768 names a software version the system knows: 1 or 2 in its low six
 // bits. An EPROM read refuses any other, and so does a burn of an image file.
 constexpr bool is_known_software_version(std::uint8_t byte) { return (byte & 0x3F) == 1 || (byte & 0x3F) == 2; }

@@ -1,5 +1,6 @@
 #pragma once
-// The one exception of the program: a program fault.
+// A fault of the program itself, never a device's or a file's failure: it is
+// no std::runtime_error, so that no handler of those catches it.
 #include <stdexcept>
 #include <string>
 
@@ -7,9 +8,9 @@ namespace vsk {
 
 // A program fault (a wrong table handle, a band out of range). The program
 // ends through the kit's fatal stop with "Internal Error: %s in routine %s".
-struct InternalError : std::runtime_error {
+struct InternalError : std::logic_error {
   InternalError(std::string message, std::string routine)
-      : std::runtime_error(message), routine(std::move(routine)) {}
+      : std::logic_error(message), routine(std::move(routine)) {}
   std::string routine;  // empty when the message names no routine
 };
 

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# packaging/check-completion.sh COMPLETION: what the bash completion of vsk
-# offers in a folder of sample files.
+# packaging/check-completion.sh COMPLETION [VSK]: what the bash completion of
+# vsk offers in a folder of sample files; the programmers and EPROM types come
+# from VSK, as they would from the vsk on the PATH.
 set -o pipefail
 # shellcheck source=/dev/null
 source "$1"
+if [ -n "${2:-}" ]; then
+  vsk_dir=$(cd "$(dirname "$2")" && pwd)
+  PATH="$vsk_dir:$PATH"
+fi
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
 touch job.dat RADIO.BIN set.json image.int notes.txt plan.csv
@@ -21,13 +26,18 @@ expect() {
     status=1
   fi
 }
-expect "build burn " vsk b
-expect "--help --version -h build burn channels convert diff erase fleet read show verify " vsk ""
+expect "blank build burn " vsk b
+expect "--help --version -h blank build burn channels convert diff erase fleet read show types verify " vsk ""
 expect "RADIO.BIN fleet image.int job.dat jobs set.json " vsk show ""
 expect "fleet jobs set.json " vsk build ""
 expect "RADIO.BIN fleet image.int job.dat jobs " vsk convert --no-txt ""
 expect "--force --help --no-bin --no-int --no-txt --raw --version -h " vsk convert -
 expect "2732 2732A 2764 " vsk burn --type ""
+expect "2732 2732A 2764 " vsk blank --programmer ps852 --type ""
+expect "2732A " vsk read --type 2732A
+expect "--help --output --port --programmer --raw --type --version -h -o " vsk read -
+expect "--help --port --programmer --type --version -h " vsk blank -
+expect "--help --version -h " vsk types -
 expect "ps852 serial " vsk read --programmer ""
 expect "fleet jobs " vsk build --templates ""
 expect "job.dat jobs " vsk show j
@@ -42,5 +52,7 @@ expect "RADIO.BIN fleet image.int job.dat jobs set.json " vsk channels export --
 expect "fleet jobs " vsk fleet set.json plan.csv -o ""
 expect "FW-101 FW-102 " vsk burn --port sim --fleet fleet --radio ""
 expect "FW-102 " vsk verify --fleet fleet --radio FW-102
-expect "--help --json --port --programmer --templates --type --version -h " vsk diff -
+expect "--help --json --port --programmer --raw --templates --type --version -h " vsk diff -
+# The programmers are those vsk types lists.
+[ "$(vsk types | sed 's/:.*//' | sort | tr '\n' ' ')" = "ps852 serial " ] || { echo "vsk types: no serial and ps852" >&2; status=1; }
 exit $status

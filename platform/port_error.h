@@ -1,13 +1,21 @@
 #pragma once
-// A device that cannot be opened, is taken, or went away. The message names
-// the device and, where there is one, the remedy.
+// Devices that fail: a port that cannot be opened, is taken or went away, and
+// any other device failure. Each message names the device, what failed and,
+// where there is one, the remedy.
 #include <stdexcept>
 #include <string>
 
 namespace vsk {
 
-struct PortError : std::runtime_error {
+// A device that failed (a port, a simulated chip's file). Program faults are
+// InternalError, which is no DeviceError.
+struct DeviceError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A port that cannot be opened, is taken, or went away.
+struct PortError : DeviceError {
+  using DeviceError::DeviceError;
 };
 
 // The message for a failed open of `device` with `err` (an errno value):

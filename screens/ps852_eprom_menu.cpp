@@ -1,30 +1,38 @@
-// The EPROM menu of the PS 852 on the printer port.
-#include <memory>
-#include <optional>
+#include "screens/ps852_eprom_menu.h"
 
-#include "eprom/eprom_operations.h"
+#include <memory>
+
+#include "eprom/eprom_sequences.h"
 #include "kit/boxes.h"
 #include "model/cp437.h"
 #include "platform/port_error.h"
-#include "screens/eprom_menu.h"
-#include "screens/eprom_menu_parts.h"
+#include "screens/eprom_dialogs.h"
+#include "screens/eprom_run_view.h"
+#include "screens/eprom_texts.h"
+#include "screens/eprom_windows.h"
 
 namespace vsk {
 namespace {
 
 using namespace eprom_ui;
 
+bool device_failure(const OperationRecord& r) {
+  return r.status == OperationStatus::unreachable || r.status == OperationStatus::device_failed ||
+         r.status == OperationStatus::bad_device;
+}
+
 class Ps852Menu {
  public:
-  Ps852Menu(ShellContext& shell, const ProgrammerAccess& access) : shell_(shell), access_(access) {}
-  ~Ps852Menu() { release(); }
+  Ps852Menu(ShellContext& shell, const ProgrammerAccess& access, const ProgrammerKind& kind)
+      : shell_(shell), access_(access), kind_(kind), device_(kind.settings_device(access.settings)) {}
+  ~Ps852Menu() { release_programmer(shell_, programmer_); }
 
   void run() {
     shell_bars(shell_, text::choose_first, text::choose_second, 0);
     if (!ask_go_on(shell_, "Programmer PS 852 inschakelen en kiezen !       ", kPs852Chapter)) return;
     if (!open_and_test()) return;
     {
-      TypeDisplay display(shell_, " Gekozen type EPROM :    ", access_.parallel_device);
+      TypeDisplay display(shell_, " Gekozen type EPROM :    ", device_);
       display_ = &display;
       menu_bars(shell_);
       run_eprom_items(
@@ -32,113 +40,106 @@ class Ps852Menu {
           [this] { read(); });
       display_ = nullptr;
     }
-    all_off_and_close();
-    release();
+    // All off, the control register back, the port let go.
+    release_programmer(shell_, programmer_);
   }
 
  private:
-  // ps852_open, all off, link test; asked again until the test passes or the
-  // user gives up.
+  // The link opened, all off, link test; asked again until the test passes
+  // or the user gives up.
   bool open_and_test() {
     for (;;) {
-      if (open_device()) {
-        ps852_open(link(), connection_->port());
-        ps852_all_off(link());
-        if (ps852_link_test(link()) == 0) return true;
-      }
+      if (open_device() && test_link()) return true;
       shell_bars(shell_, text::choose_first, text::choose_second, 0);
-      const bool again = ask_go_on(shell_, " Fout: Programmer inschakelen en kiezen !         ", kPs852Chapter);
-      if (!again) {
-        all_off_and_close();
+      if (!ask_go_on(shell_, " Fout: Programmer inschakelen en kiezen !         ", kPs852Chapter)) {
+        release_programmer(shell_, programmer_);
         return false;
       }
-      if (link_) ps852_close(*link_);
+    }
+  }
+
+  bool test_link() {
+    try {
+      return programmer_->set_up(type(), {});
+    } catch (const DeviceError& e) {
+      tell_device_failure(e.what());
+      return false;
     }
   }
 
   // After a port that failed mid-run, the next operation opens and tests anew.
-  bool ensure_link() { return (connection_ && link_ && link_->port != nullptr) || open_and_test(); }
-
-  template <class F>
-  void guarded(F&& f) {
-    try {
-      f();
-    } catch (const PortError& e) {
-      message_box(shell_.screen, "");
-      device_error_box(shell_, e.what());
-      link_.reset();
-      connection_.reset();
-    }
-  }
+  bool ensure_link() { return (programmer_ && programmer_->ready()) || open_and_test(); }
 
   // The port, held for the menu visit; false after telling why not.
   bool open_device() {
-    if (connection_) return true;
+    if (programmer_) return true;
     try {
-      connection_ = access_.parallel();
-    } catch (const std::exception& e) {
+      programmer_ = kind_.open(device_, access_.clock, access_.warn);
+    } catch (const DeviceError& e) {
       device_error_box(shell_, e.what());
       return false;
     }
-    link_.emplace(Ps852Link{connection_->clock()});
     return true;
   }
 
-  Ps852Link& link() {
-    link_->type_index = shell_.data.eprom_type.ps852_type_index;
-    return *link_;
+  void tell_device_failure(const std::string& reason) {
+    message_box(shell_.screen, "");
+    device_error_box(shell_, reason);
+    programmer_.reset();
   }
 
-  void all_off_and_close() {
-    if (!link_ || link_->port == nullptr) return;
-    ps852_all_off(*link_);
-    ps852_close(*link_);
-  }
+  EpromType type() const { return eprom_type_of_ps852_index(shell_.data.eprom_type.ps852_type_index); }
 
-  void release() { release_device(shell_, connection_); }
+  ProgrammerAt at() const { return ProgrammerAt(*programmer_, kind_.name, device_, type()); }
 
   void select_type() {
     if (const auto chosen = choose_type(shell_, kPs852Chapter)) {
-      shell_.data.eprom_type.ps852_type_index = kEpromTypes[*chosen].ps852_index;
+      shell_.data.eprom_type.ps852_type_index = chosen->ps852_index;
       display_->repaint();
+      if (programmer_) programmer_->choose_type(type());
     }
     menu_bars(shell_);
   }
 
   void program() {
     shell_bars(shell_, "Programmeren Eprom.....", "  ", 0);
-    if (image_ready_for_burn(shell_) && ensure_link()) guarded([this] { burn(); });
+    if (image_ready_for_burn(shell_) && ensure_link()) burn();
     menu_bars(shell_);
   }
 
   void burn() {
     const EpromImage image = eprom_bytes(shell_.data);
-    RunView view(shell_, connection_->clock(), "");
-    const JobResult r = ps852_programming(link(), image, view.steps());
+    RunView view(shell_, access_.clock, "");
+    const OperationRecord r = burn_eprom(at(), image, view.work(), NotBlankDetail::none);
     view.remove_box();
     switch (r.status) {
-      case JobStatus::ok: result_box(shell_, text::press_key, " Programmierung beendet "); break;
-      case JobStatus::not_blank: result_box(shell_, text::press_key, text::not_blank); break;
-      default: result_box(shell_, text::press_key, text::program_error); break;
+      case OperationStatus::ok: result_box(shell_, text::press_key, " Programmierung beendet "); break;
+      case OperationStatus::not_blank: result_box(shell_, text::press_key, text::not_blank); break;
+      default:
+        if (device_failure(r)) tell_device_failure(r.reason);
+        else result_box(shell_, text::press_key, text::program_error);
+        break;
     }
   }
 
   void read() {
-    if (ensure_link()) guarded([this] { read_eprom(); });
+    if (ensure_link()) read_into_image();
     menu_bars(shell_);
   }
 
-  void read_eprom() {
+  void read_into_image() {
     shell_bars(shell_, "Lezen Eprom.......", "  ", 0);
     EpromImage image = eprom_bytes(shell_.data);
-    JobResult r;
+    OperationRecord r;
     {
-      RunView view(shell_, connection_->clock(), " Inlezen van de Eprom ");
-      r = ps852_reading(link(), image, view.steps());
+      RunView view(shell_, access_.clock, " Inlezen van de Eprom ");
+      r = read_eprom(at(), image, ReadScope::whole, {true, false}, view.work());
     }
-    if (r.status == JobStatus::ok) {
+    if (r.ok()) {
       take_read_image(shell_, image);
       result_box(shell_, text::press_key, " Inlezen klaar... ", "");
+    } else if (device_failure(r)) {
+      tell_device_failure(r.reason);
     } else {
       result_box(shell_, text::press_key,
                  " Fout : In te lezen Eprom klopt niet met de        juiste softwareversie   ");
@@ -147,15 +148,16 @@ class Ps852Menu {
 
   ShellContext& shell_;
   const ProgrammerAccess& access_;
-  std::unique_ptr<ParallelConnection> connection_;
-  std::optional<Ps852Link> link_;
+  const ProgrammerKind& kind_;
+  std::string device_;
+  std::unique_ptr<Programmer> programmer_;
   TypeDisplay* display_ = nullptr;
 };
 
 }  // namespace
 
-void ps852_eprom_menu(ShellContext& shell, const ProgrammerAccess& access) {
-  Ps852Menu menu(shell, access);
+void ps852_eprom_menu(ShellContext& shell, const ProgrammerAccess& access, const ProgrammerKind& kind) {
+  Ps852Menu menu(shell, access, kind);
   menu.run();
 }
 

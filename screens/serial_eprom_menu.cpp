@@ -1,13 +1,17 @@
-// The EPROM menu of the serial programmers (PGS 49, PROM 1000).
+#include "screens/serial_eprom_menu.h"
+
 #include <cstdio>
 #include <memory>
 
-#include "eprom/eprom_operations.h"
+#include "eprom/eprom_sequences.h"
 #include "kit/boxes.h"
 #include "model/cp437.h"
 #include "platform/port_error.h"
-#include "screens/eprom_menu.h"
-#include "screens/eprom_menu_parts.h"
+#include "screens/base/bar_text.h"
+#include "screens/eprom_dialogs.h"
+#include "screens/eprom_run_view.h"
+#include "screens/eprom_texts.h"
+#include "screens/eprom_windows.h"
 
 namespace vsk {
 namespace {
@@ -20,48 +24,53 @@ std::string read_timeout_text(std::uint16_t address) {
   return text;
 }
 
+bool device_failure(const OperationRecord& r) {
+  return r.status == OperationStatus::unreachable || r.status == OperationStatus::device_failed ||
+         r.status == OperationStatus::bad_device;
+}
+
 class SerialMenu {
  public:
-  SerialMenu(ShellContext& shell, const ProgrammerAccess& access) : shell_(shell), access_(access) {}
-  ~SerialMenu() { release(); }
+  SerialMenu(ShellContext& shell, const ProgrammerAccess& access, const ProgrammerKind& kind)
+      : shell_(shell), access_(access), kind_(kind), device_(kind.settings_device(access.settings)) {}
+  ~SerialMenu() { release_programmer(shell_, programmer_); }
 
   void run() {
     shell_bars(shell_, text::choose_first, text::choose_second, 0);
     if (!ask_go_on(shell_, "Programmer inschakelen en kiezen !        ", kSerialChapter)) return;
     if (!make_ready()) return;
-    TypeDisplay display(shell_, " Eingestellter EPROM-Typ:", access_.serial_device);
+    TypeDisplay display(shell_, " Eingestellter EPROM-Typ:", device_);
     display_ = &display;
     shell_bars(shell_, text::serial_menu_first, bar_texts::menu_second, 0);
     run_eprom_items(
         shell_, " EPROM Menu voor PGS49 en PROM1000", kSerialChapter, [this] { select_type(); },
         [this] { program(); }, [this] { read(); });
     display_ = nullptr;
-    release();
+    release_programmer(shell_, programmer_);
   }
 
  private:
   // Set-up until the programmer answers or the user gives up ("Terug ").
   bool make_ready() {
-    while (!ready_) {
+    while (!ready()) {
       shell_message(shell_, " Een ogenblik a.u.b.programmer wordt geinitialiseerd ! ");
-      const bool ok = open() && guarded([&] { return serial_setup(connection_->link(), type_code()); });
+      const bool ok = open() && guarded([&] { return programmer_->set_up(type(), {}); });
       message_box(shell_.screen, "");
-      if (ok) {
-        ready_ = true;
-        break;
-      }
+      if (ok) break;
       shell_bars(shell_, text::choose_first, text::choose_second, 0);
       if (!ask_go_on(shell_, " Fout  : Programmer inschakelen en kiezen !       ", kSerialChapter)) return false;
     }
     return true;
   }
 
+  bool ready() const { return programmer_ && programmer_->ready(); }
+
   // The device, opened once per menu visit; false after telling why not.
   bool open() {
-    if (connection_) return true;
+    if (programmer_) return true;
     try {
-      connection_ = access_.serial();
-    } catch (const std::exception& e) {
+      programmer_ = kind_.open(device_, access_.clock, access_.warn);
+    } catch (const DeviceError& e) {
       message_box(shell_.screen, "");
       device_error_box(shell_, e.what());
       return false;
@@ -69,41 +78,37 @@ class SerialMenu {
     return true;
   }
 
-  // Runs a link operation; a device that went away is told, and the next
-  // operation sets the programmer up again.
+  // Runs a step outside the sequences; a device that went away is told, and
+  // the next operation opens and sets the programmer up again.
   template <class F>
   bool guarded(F&& f) {
     try {
       return f();
-    } catch (const PortError& e) {
+    } catch (const DeviceError& e) {
       message_box(shell_.screen, "");
-      device_error_box(shell_, e.what());
-      drop();
+      tell_device_failure(e.what());
       return false;
     }
   }
 
-  void drop() {
-    connection_.reset();
-    ready_ = false;
+  void tell_device_failure(const std::string& reason) {
+    device_error_box(shell_, reason);
+    programmer_.reset();
   }
 
-  void release() { release_device(shell_, connection_); }
+  EpromType type() const { return eprom_type_of_serial_code(shell_.data.eprom_type.serial_type_code); }
 
-  std::uint8_t type_code() const { return static_cast<std::uint8_t>(shell_.data.eprom_type.serial_type_code); }
+  ProgrammerAt at() const { return ProgrammerAt(*programmer_, kind_.name, device_, type()); }
 
   void select_type() {
-    const auto chosen = choose_type(shell_, kSerialChapter);
-    if (chosen) {
-      shell_.data.eprom_type.serial_type_code = kEpromTypes[*chosen].serial_code;
+    if (const auto chosen = choose_type(shell_, kSerialChapter)) {
+      shell_.data.eprom_type.serial_type_code = chosen->serial_code;
       display_->repaint();
       shell_message(shell_, " Ogenblik geduld,EPROM-Type wordtuitgekozen! ");
       // The chosen type stays selected even when the programmer does not confirm it.
-      const bool ok = make_ready() && guarded([&] { return serial_select_type(connection_->link(), type_code()); });
+      const bool ok = make_ready() && guarded([&] { return programmer_->choose_type(type()); });
       message_box(shell_.screen, "");
-      if (!ok) {
-        result_box(shell_, text::press_key, " Fout : Fout bij het instellen van het prom-type opgetreden  ! ");
-      }
+      if (!ok) result_box(shell_, text::press_key, " Fout : Fout bij het instellen van het prom-type opgetreden  ! ");
     }
     menu_bars(shell_);
   }
@@ -116,67 +121,64 @@ class SerialMenu {
 
   void burn() {
     const EpromImage image = eprom_bytes(shell_.data);
-    RunView view(shell_, connection_->link().clock, "");
-    JobResult r;
-    if (!guarded([&] {
-          r = serial_programming(connection_->link(), image, view.steps());
-          return true;
-        })) {
-      return;
-    }
+    RunView view(shell_, access_.clock, "");
+    const OperationRecord r = burn_eprom(at(), image, view.work(), NotBlankDetail::none);
     view.remove_box();
     switch (r.status) {
-      case JobStatus::ok: result_box(shell_, text::press_key_short, " Programmering klaar    "); break;
-      case JobStatus::not_blank: result_box(shell_, text::press_key, text::not_blank); break;
-      case JobStatus::timeout:
+      case OperationStatus::ok: result_box(shell_, text::press_key_short, " Programmering klaar    "); break;
+      case OperationStatus::not_blank: result_box(shell_, text::press_key, text::not_blank); break;
+      case OperationStatus::timeout:
+      case OperationStatus::line_error:
         result_box(shell_, text::press_key, "Timeout-Fout bij het programmeren opgetreden !");
         break;
-      default: result_box(shell_, text::press_key_short, text::program_error); break;
+      default:
+        if (device_failure(r)) tell_device_failure(r.reason);
+        else result_box(shell_, text::press_key_short, text::program_error);
+        break;
     }
   }
 
   void read() {
-    if (make_ready()) read_eprom();
+    if (make_ready()) read_into_image();
     menu_bars(shell_);
   }
 
-  void read_eprom() {
+  void read_into_image() {
     shell_bars(shell_, "Eprom lezen.......", "  ", 0);
     EpromImage image = eprom_bytes(shell_.data);
-    JobResult r;
+    OperationRecord r;
     {
-      RunView view(shell_, connection_->link().clock, " Lezen van de Eprom.  ");
-      if (!guarded([&] {
-            r = serial_reading(connection_->link(), image, view.steps());
-            return true;
-          })) {
-        return;
-      }
+      RunView view(shell_, access_.clock, " Lezen van de Eprom.  ");
+      r = vsk::read_eprom(at(), image, ReadScope::from_identification, {true, false}, view.work());
     }
     switch (r.status) {
-      case JobStatus::ok:
+      case OperationStatus::ok:
         take_read_image(shell_, image);
         result_box(shell_, text::press_key, " Lezen klaar..... ", "");
         break;
-      case JobStatus::timeout: result_box(shell_, text::press_key, read_timeout_text(r.address)); break;
+      case OperationStatus::timeout:
+      case OperationStatus::line_error: result_box(shell_, text::press_key, read_timeout_text(*r.address)); break;
       default:
-        result_box(shell_, text::press_key_short,
-                   cp437(" Fout :  Einzulesendes Eprom entspricht nicht der gültigen Softwareversie  "));
+        if (device_failure(r)) tell_device_failure(r.reason);
+        else
+          result_box(shell_, text::press_key_short,
+                     cp437(" Fout :  Einzulesendes Eprom entspricht nicht der gültigen Softwareversie  "));
         break;
     }
   }
 
   ShellContext& shell_;
   const ProgrammerAccess& access_;
-  std::unique_ptr<SerialConnection> connection_;
-  bool ready_ = false;
+  const ProgrammerKind& kind_;
+  std::string device_;
+  std::unique_ptr<Programmer> programmer_;
   TypeDisplay* display_ = nullptr;
 };
 
 }  // namespace
 
-void serial_eprom_menu(ShellContext& shell, const ProgrammerAccess& access) {
-  SerialMenu menu(shell, access);
+void serial_eprom_menu(ShellContext& shell, const ProgrammerAccess& access, const ProgrammerKind& kind) {
+  SerialMenu menu(shell, access, kind);
   menu.run();
 }
 

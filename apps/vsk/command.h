@@ -14,6 +14,7 @@ class App;
 }
 
 namespace vsk {
+class ProgrammerKinds;
 struct DataFolders;
 struct ParameterOutput;
 struct WorkingData;
@@ -58,12 +59,17 @@ void check_distinct_outputs(const std::string& option_a, const std::string& a, c
 void add_show_command(CLI::App& app);
 void add_build_command(CLI::App& app);
 void add_convert_command(CLI::App& app);
-void add_burn_command(CLI::App& app);
-void add_read_command(CLI::App& app);
-void add_verify_command(CLI::App& app);
 void add_channels_command(CLI::App& app);
-void add_diff_command(CLI::App& app);
 void add_fleet_command(CLI::App& app);
-void add_erase_command(CLI::App& app);
+
+// The EPROM commands, on the programmers of `kinds`, which must outlive the
+// app.
+void add_burn_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_read_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_verify_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_blank_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_erase_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_types_command(CLI::App& app, const ProgrammerKinds& kinds);
 
 }  // namespace vsk::cli

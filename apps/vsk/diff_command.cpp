@@ -22,16 +22,19 @@ struct DiffOptions {
   ProgrammerOptions programmer;
   std::string templates;
   bool json = false;
+  bool raw = false;
 };
 
-DiffSide eprom_side(const ProgrammerOptions& options, const std::string& today) {
+DiffSide eprom_side(const DiffOptions& opt, const ProgrammerKinds& kinds, const std::string& today) {
   EpromImage image{};
   try {
-    const ProgrammerChoice choice = chosen_programmer(options);
-    run_job(
-        choice, "reading",
-        [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, image, p); },
-        [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, image, p); });
+    const ProgrammerChoice choice = chosen_programmer(opt.programmer, kinds);
+    const ReadChecks checks{!opt.raw, !opt.raw};
+    fail_unless_ok(run_on_programmer(choice, "reading",
+                                     [&](const ProgrammerAt& at, const Work& work) {
+                                       return read_eprom(at, image, ReadScope::whole, checks, work);
+                                     }),
+                   "--raw compares it as it is");
     return eprom_diff_side("EPROM, " + programmer_label(choice), image, today);
   } catch (const CommandFailure& e) {
     throw CommandFailure(kExitTrouble, e.what());
@@ -44,7 +47,7 @@ DiffSide file_side(const std::string& file, const std::string& templates, const 
   return side;
 }
 
-void run_diff(const DiffOptions& opt, bool port_first) {
+void run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_first) {
   const bool with_eprom = !opt.programmer.port.empty();
   if (opt.a.empty() || with_eprom != opt.b.empty())
     throw CommandFailure(kExitTrouble, with_eprom ? "compare one file with the EPROM of --port"
@@ -57,7 +60,7 @@ void run_diff(const DiffOptions& opt, bool port_first) {
   } else {
     // The file first, so that a file that cannot be read costs no EPROM read.
     DiffSide file = file_side(opt.a, opt.templates, today);
-    DiffSide eprom = eprom_side(opt.programmer, today);
+    DiffSide eprom = eprom_side(opt, kinds, today);
     a = std::move(port_first ? eprom : file);
     b = std::move(port_first ? file : eprom);
   }
@@ -69,16 +72,18 @@ void run_diff(const DiffOptions& opt, bool port_first) {
 
 }  // namespace
 
-void add_diff_command(CLI::App& app) {
+void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds) {
   auto opt = std::make_shared<DiffOptions>();
   auto* cmd = app.add_subcommand("diff", "Compare two parameter sets field by field; either may be the EPROM of a "
                                          "programmer (--port)");
   add_common_flags(*cmd);
   cmd->add_option("A", opt->a, "the first set: a .dat, .bin, .int or .json file");
   cmd->add_option("B", opt->b, "the second set (none with --port)");
-  add_programmer_options(*cmd, opt->programmer);
+  add_programmer_options(*cmd, opt->programmer, kinds);
   add_templates_option(*cmd, opt->templates);
   cmd->add_flag("--json", opt->json, "print the differences as JSON, for scripts");
+  cmd->add_flag("--raw", opt->raw,
+                "compare an EPROM as it is, whatever its software version and checksum (with --port)");
   cmd->footer(
       "The differences are listed with the screens' labels and both values (frequencies in MHz, codes as\n"
       "typed, dates as shown); channels are matched by number; the bytes outside the parameter areas (the\n"
@@ -86,17 +91,18 @@ void add_diff_command(CLI::App& app) {
       "job.dat` as A.\n"
       "A data file or JSON set is compared as the image it would be burnt with (over its firmware\n"
       "template); a .bin, .int or EPROM as it stands. Job data (customer, remarks, ...) is compared only\n"
-      "between two data files or sets: an EPROM holds none.\n"
+      "between two data files or sets: an EPROM holds none. An EPROM without a known software version,\n"
+      "or whose image fails its checksum and complement, is refused unless --raw.\n"
       "Exit status: 0 the same, 1 different, 2 trouble (a file or the EPROM could not be read, a bad\n"
       "command line).");
-  cmd->callback([opt, cmd] {
+  cmd->callback([opt, cmd, &kinds] {
     // The EPROM is side A when --port comes before the file.
     bool port_first = false;
     for (const CLI::Option* o : cmd->parse_order()) {
       if (o->get_name() == "--port") port_first = true;
       if (o->get_name() == "A") break;
     }
-    run_diff(*opt, port_first);
+    run_diff(*opt, kinds, port_first);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "apps/vsk/command.h"
 #include "formats/data_folders.h"
@@ -21,97 +22,131 @@
 namespace vsk::cli {
 namespace {
 
-int exit_status(JobStatus status) {
-  switch (status) {
-    case JobStatus::ok: return kExitOk;
-    case JobStatus::not_ready: return kExitNotReady;
-    case JobStatus::not_blank: return kExitNotBlank;
-    case JobStatus::timeout: return kExitTimeout;
-    case JobStatus::mismatch: return kExitMismatch;
-    case JobStatus::refused: return kExitRefused;
-    case JobStatus::interrupted: break;
-  }
-  return kExitFailure;
-}
-
 const char* const kExitHelp =
-    "Exit status: 0 done, 1 a simulator option or chip file that does not work, 2 bad command\n"
-    "line, or a file that gives no image (unreadable, no firmware template, not a whole radio\n"
-    "image without --raw), 3 programmer not reachable or not\n"
-    "answering (link test failed), 4 EPROM not blank, 5 time-out (the address is named),\n"
-    "6 EPROM reads back wrong (the address is named), 7 EPROM holds no known software\n"
-    "version, 8 verify found differences, 128 + the signal when stopped by one (130 Ctrl-C,\n"
-    "143 SIGTERM, 129 SIGHUP): the address reached is named and the port released, and an\n"
-    "EPROM that was being programmed is partly programmed (its next blank check refuses it);\n"
-    "a second Ctrl-C ends at once.\n"
+    "Exit status: 0 done, 1 the simulated EPROM's file cannot be read or written, 2 bad command\n"
+    "line, a simulator option that is not taken, an EPROM type the programmer does not take, or a\n"
+    "file that gives no image (unreadable, no firmware template, not a whole radio image without\n"
+    "--raw), 3 programmer not reachable or not answering (link test failed), 4 EPROM not blank\n"
+    "(the first programmed address is named), 5 time-out or line error (the address is named),\n"
+    "6 EPROM reads back wrong (the address is named), 7 EPROM holds no whole radio image: no known\n"
+    "software version, or a checksum that its bytes do not give (stored and computed are named),\n"
+    "8 verify found differences, 128 + the signal when stopped by one (130 Ctrl-C, 143 SIGTERM,\n"
+    "129 SIGHUP): the address reached is named and the port released, and an EPROM that was being\n"
+    "programmed is partly programmed (its next blank check refuses it); a second Ctrl-C ends at\n"
+    "once.\n"
     "Device \"sim\" is the simulated programmer; its EPROM is kept in .sim-eprom.bin in the\n"
     "current folder, or in PATH with \"sim:eprom=PATH\". Further options, joined by commas,\n"
     "are for tests: timeout=MS, paced, silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,\n"
-    "line-error-at=ADDR (serial); dead-low, dead-high, access-cost=US (PS 852).";
+    "garbage-at=ADDR (serial); dead-low, dead-high, access-cost=US (PS 852). A line error cannot\n"
+    "be simulated: its pseudo-terminal carries none.";
+
+std::vector<std::string> kind_names(const ProgrammerKinds& kinds) {
+  std::vector<std::string> names;
+  for (const auto& k : kinds.rows()) names.push_back(k.name);
+  return names;
+}
+
+std::string kinds_help(const ProgrammerKinds& kinds) {
+  std::string help;
+  const auto& rows = kinds.rows();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    help += (i == 0 ? "" : i + 1 == rows.size() ? " or " : ", ") + rows[i].name + " (" + rows[i].description + ")";
+  return help + "; default from setup.vsk (vsk types lists the EPROM types each takes)";
+}
+
+// What the terminal is told while a serial programmer is set up: a programmer
+// that is off or not connected keeps the set-up waiting for every try.
+SetUpTry told_tries(ProgressLine& line, const std::string& device) {
+  return [&line, device](int attempt, int attempts, Micros longest) {
+    const auto limit = std::chrono::ceil<std::chrono::seconds>(longest);
+    if (attempt == 1)
+      line.note("waiting for the programmer at " + device + " to answer (" + std::to_string(attempts) + " tries, " +
+                std::to_string(limit.count()) + " s at most)");
+    else
+      line.note("no answer yet; trying again (" + std::to_string(attempt) + " of " + std::to_string(attempts) + ")");
+  };
+}
 
 }  // namespace
 
-void add_programmer_options(CLI::App& command, ProgrammerOptions& options) {
-  command.add_option("--programmer", options.programmer,
-                     "serial (PGS 49, PROM 1000) or ps852; default from setup.vsk")
-      ->check(CLI::IsMember({"serial", "ps852"}));
+void add_programmer_kind_option(CLI::App& command, std::string& programmer, const ProgrammerKinds& kinds) {
+  command.add_option("--programmer", programmer, kinds_help(kinds))->check(CLI::IsMember(kind_names(kinds)));
+}
+
+void add_programmer_options(CLI::App& command, ProgrammerOptions& options, const ProgrammerKinds& kinds) {
+  add_programmer_kind_option(command, options.programmer, kinds);
   command.add_option("--port", options.port,
                      "Device, e.g. /dev/ttyUSB0, /dev/parport0 or sim; default from vaskor.conf");
-  command.add_option("--type", options.type, "EPROM type: 2732, 2732A or 2764")
+  command.add_option("--type", options.type, "EPROM type: 2732, 2732A or 2764, as the programmer takes it")
       ->check([](const std::string& t) { return parse_eprom_type(t) ? "" : "expected 2732, 2732A or 2764"; })
       ->capture_default_str();
   command.footer(kExitHelp);
 }
 
-ProgrammerChoice chosen_programmer(const ProgrammerOptions& options) {
+ProgrammerChoice chosen_programmer(const ProgrammerOptions& options, const ProgrammerKinds& kinds) {
   SetupRecord setup;
   std::string notice;
   if (auto file = find_data_file(setup_file_name, DataFolders{})) {
     if (Outcome read = read_setup_file(*file, setup, &notice); !read.ok())
-      std::cerr << "vsk: " << describe(read) << "; the serial programmer is assumed\n";
+      std::cerr << "vsk: " << describe(read) << "; the " << kinds.for_setup(0).title << " is assumed\n";
     else if (!notice.empty())
       std::cerr << "vsk: " << notice << '\n';
   }
   std::vector<std::string> errors;
   const Settings settings = load_settings(find_settings_file(), errors);
   for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
-  return choose_programmer(options.programmer, options.port, *parse_eprom_type(options.type), setup, settings);
+  const ProgrammerChoice choice =
+      choose_programmer(kinds, options.programmer, options.port, *parse_eprom_type(options.type), setup, settings);
+  if (!choice.kind) throw CommandFailure(kExitUsage, "no programmer named " + options.programmer);
+  if (!choice.kind->takes(choice.type))
+    throw CommandFailure(kExitUsage, "the " + choice.kind->title + " takes the EPROM types " +
+                                         type_words(*choice.kind, ", ") + ", not " + eprom_type_word(choice.type));
+  return choice;
 }
 
-void run_job(const ProgrammerChoice& choice, const std::string& verb, const SerialJob& serial, const Ps852Job& ps852) {
+OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::string& verb, const EpromRun& run) {
   ProgressLine line(verb);
-  const JobProgress progress = [&](std::size_t done, std::size_t total, std::uint16_t a) { line.update(done, total, a); };
+  SystemClock clock;
+  Work work(clock);
+  work.progress = [&](std::size_t done, std::size_t total, std::uint16_t a) { line.update(done, total, a); };
+  work.interruption = [] { return pending_interrupt(); };
+  work.set_up_try = told_tries(line, choice.device);
   const auto warn = [](const std::string& w) { std::cerr << "vsk: " << w << '\n'; };
-  // A programmer that is off or not connected keeps the set-up waiting for
-  // every try: say what is awaited, and each try as it starts.
-  const SerialJob told_serial = [&](SerialLink& link, std::uint8_t type, const JobProgress& p) {
-    const auto limit = std::chrono::ceil<std::chrono::seconds>(serial_setup_limit(link.timeouts));
-    link.on_attempt = [&line, &choice, limit](int attempt) {
-      if (attempt == 1)
-        line.note("waiting for the programmer at " + choice.device + " to answer (" +
-                  std::to_string(kSerialTypeAttempts) + " tries, " + std::to_string(limit.count()) + " s at most)");
-      else
-        line.note("no answer yet; trying again (" + std::to_string(attempt) + " of " +
-                  std::to_string(kSerialTypeAttempts) + ")");
-    };
-    return serial(link, type, p);
-  };
-  // Ctrl-C stops the job at its next step, so that the port is released and
-  // the address reached is told.
-  ProgrammerRun run;
+  OperationRecord record;
   {
+    // Ctrl-C stops the work at its next step, so that the port is released
+    // and the address reached is told.
     InterruptGuard stop_in_order;
-    run = run_on_programmer(choice, told_serial, ps852, progress, warn);
+    record = run(ProgrammerAt(*choice.kind, choice.device, choice.type, warn), work);
   }
   line.end();
-  switch (run.device) {
-    case ProgrammerRun::Device::unreachable: throw CommandFailure(kExitNotReady, run.device_error);
-    case ProgrammerRun::Device::bad_name: throw CommandFailure(kExitUsage, run.device_error);
-    case ProgrammerRun::Device::failed: throw CommandFailure(kExitFailure, run.device_error);
-    case ProgrammerRun::Device::opened: break;
+  return record;
+}
+
+int exit_status(const OperationRecord& record) {
+  switch (record.status) {
+    case OperationStatus::ok: return kExitOk;
+    case OperationStatus::not_ready:
+    case OperationStatus::unreachable: return kExitNotReady;
+    case OperationStatus::not_blank: return kExitNotBlank;
+    case OperationStatus::timeout:
+    case OperationStatus::line_error: return kExitTimeout;
+    case OperationStatus::mismatch: return kExitMismatch;
+    case OperationStatus::refused:
+    case OperationStatus::bad_checksum: return kExitRefused;
+    case OperationStatus::different: return kExitDifferent;
+    case OperationStatus::interrupted: return 128 + record.answer;
+    case OperationStatus::cannot_erase:
+    case OperationStatus::bad_device: return kExitUsage;
+    case OperationStatus::device_failed: return kExitFailure;
   }
-  if (run.result.status == JobStatus::interrupted) throw CommandFailure(128 + run.result.answer, describe(run.result));
-  if (run.result.status != JobStatus::ok) throw CommandFailure(exit_status(run.result.status), describe(run.result));
+  return kExitFailure;
+}
+
+void fail_unless_ok(const OperationRecord& record, const std::string& hint) {
+  if (record.ok()) return;
+  const bool refused = record.status == OperationStatus::refused || record.status == OperationStatus::bad_checksum;
+  throw CommandFailure(exit_status(record), record.reason + (refused && !hint.empty() ? "; " + hint : ""));
 }
 
 EpromImage image_for_file(const std::filesystem::path& file, const std::string& templates, bool check_whole) {

@@ -1,10 +1,15 @@
 #pragma once
-// What `vsk burn`, `vsk read` and `vsk verify` share: the programmer options,
-// the image of a file, the run with its progress line and the exit statuses.
+// What the EPROM commands share (burn, read, verify, blank, erase, and diff
+// when it reads an EPROM): the programmer options read from the table of
+// programmer kinds, the image of a file, the run with its progress line, and
+// the exit statuses.
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "eprom/eprom_sequences.h"
 #include "eprom/programmer_choice.h"
+#include "eprom/programmer_kinds.h"
 #include "model/working_image.h"
 
 namespace CLI {
@@ -16,26 +21,39 @@ namespace vsk::cli {
 // Exit statuses of the EPROM commands (0 and 2 as for every command).
 inline constexpr int kExitNotReady = 3;    // programmer missing, busy, silent, link test failed
 inline constexpr int kExitNotBlank = 4;
-inline constexpr int kExitTimeout = 5;
+inline constexpr int kExitTimeout = 5;     // a time-out or a line error
 inline constexpr int kExitMismatch = 6;
-inline constexpr int kExitRefused = 7;     // no known software version in the EPROM
+inline constexpr int kExitRefused = 7;     // no whole radio image in the EPROM
 inline constexpr int kExitDifferent = 8;   // verify found differences
 
 struct ProgrammerOptions {
-  std::string programmer;  // "serial", "ps852" or empty: from setup.vsk
+  std::string programmer;  // a kind's name, or empty: from setup.vsk
   std::string port;        // empty: from vaskor.conf
   std::string type = "2732";
 };
 
-// Adds --programmer, --port and --type, and the exit statuses to the help.
-void add_programmer_options(CLI::App& command, ProgrammerOptions& options);
+// Adds --programmer (the kinds' names), --port and --type, and the exit
+// statuses to the help.
+void add_programmer_options(CLI::App& command, ProgrammerOptions& options, const ProgrammerKinds& kinds);
+// --programmer alone, for commands that take no EPROM type.
+void add_programmer_kind_option(CLI::App& command, std::string& programmer, const ProgrammerKinds& kinds);
 
-// The programmer the options, setup.vsk and vaskor.conf name.
-ProgrammerChoice chosen_programmer(const ProgrammerOptions& options);
+// The programmer the options, setup.vsk and vaskor.conf name. Throws
+// CommandFailure(kExitUsage) for a type the kind does not take.
+ProgrammerChoice chosen_programmer(const ProgrammerOptions& options, const ProgrammerKinds& kinds);
 
-// Runs the job with a progress line on a terminal (`verb` names the work).
-// Throws CommandFailure with the job's exit status when it does not succeed.
-void run_job(const ProgrammerChoice& choice, const std::string& verb, const SerialJob& serial, const Ps852Job& ps852);
+using EpromRun = std::function<OperationRecord(const ProgrammerAt& at, const Work& work)>;
+
+// Runs the operation on the chosen programmer (opened for it and let go
+// after) with a progress line on a terminal; `verb` names the work. Ctrl-C
+// stops it in order at its next step.
+OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::string& verb, const EpromRun& run);
+
+// The exit status of a record.
+int exit_status(const OperationRecord& record);
+// Throws CommandFailure with the record's status and reason when it did not
+// succeed; `hint` is added in brackets to a refused EPROM.
+void fail_unless_ok(const OperationRecord& record, const std::string& hint = "");
 
 // A radio of a fleet that vsk fleet built: --fleet DIR --radio NAME.
 struct FleetRadioOptions {

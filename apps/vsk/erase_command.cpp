@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <stdexcept>
 
 #include "apps/vsk/command.h"
 #include "apps/vsk/eprom_command.h"
@@ -14,35 +13,35 @@
 namespace vsk::cli {
 namespace {
 
-void run_erase(const ProgrammerOptions& options) {
-  const ProgrammerChoice choice = chosen_programmer(options);
+void run_erase(const ProgrammerOptions& options, const ProgrammerKinds& kinds) {
+  const ProgrammerChoice choice = chosen_programmer(options, kinds);
+  // Refused before the device is opened: a real one cannot erase, and one
+  // that is not there would only be named as missing.
   if (!is_simulated_device(choice.device))
     throw CommandFailure(kExitUsage, choice.device +
                                          " is a real programmer, which cannot erase an EPROM: erase it under UV "
                                          "light (only the simulated programmer, --port sim, is erased here)");
-  try {
-    const auto file = erase_simulated_eprom(choice.device);
-    std::cout << "Simulated EPROM erased: every cell of " << file.string() << " is 0xFF\n";
-  } catch (const sim::BadSimOption& e) {
-    throw CommandFailure(kExitUsage, e.what());
-  } catch (const std::runtime_error& e) {
-    throw CommandFailure(kExitFailure, e.what());
-  }
+  const OperationRecord record = run_on_programmer(
+      choice, "erasing", [](const ProgrammerAt& at, const Work& work) { return erase_eprom(at, work); });
+  fail_unless_ok(record);
+  std::string error;
+  const auto sim = sim::parse_sim_device(choice.device, error);
+  std::cout << "Simulated EPROM erased: every cell of " << (sim ? sim->eprom_file.string() : choice.device)
+            << " is 0xFF\n";
 }
 
 }  // namespace
 
-void add_erase_command(CLI::App& app) {
+void add_erase_command(CLI::App& app, const ProgrammerKinds& kinds) {
   auto options = std::make_shared<ProgrammerOptions>();
   auto* cmd = app.add_subcommand("erase", "Empty the simulated programmer's EPROM (every cell 0xFF), for training "
                                           "and demonstrations; a real EPROM is erased under UV light");
   add_common_flags(*cmd);
-  cmd->add_option("--programmer", options->programmer, "serial or ps852; default from setup.vsk")
-      ->check(CLI::IsMember({"serial", "ps852"}));
+  add_programmer_kind_option(*cmd, options->programmer, kinds);
   cmd->add_option("--port", options->port, "the simulated programmer: sim, or sim:eprom=PATH; default from vaskor.conf");
-  cmd->footer("Exit status: 0 erased, 1 the simulated EPROM's file cannot be written, 2 bad command line, a bad\n"
-              "simulator option, or a real programmer.");
-  cmd->callback([options] { run_erase(*options); });
+  cmd->footer("Exit status: 0 erased, 1 the simulated EPROM's file cannot be read or written, 2 bad command line, a\n"
+              "bad simulator option, or a real programmer.");
+  cmd->callback([options, &kinds] { run_erase(*options, kinds); });
 }
 
 }  // namespace vsk::cli

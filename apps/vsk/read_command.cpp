@@ -19,6 +19,7 @@ namespace {
 struct ReadOptions {
   ProgrammerOptions programmer;
   std::string out;
+  bool raw = false;
 };
 
 // A read takes seconds on the simulator and minutes on a programmer: an output
@@ -32,16 +33,20 @@ Outcome creatable(const std::filesystem::path& file) {
   return {};
 }
 
-void run_read(const ReadOptions& options) {
+void run_read(const ReadOptions& options, const ProgrammerKinds& kinds) {
   if (!has_parameter_file_extension(options.out))
     throw CommandFailure(kExitUsage, options.out + ": the output must end in .bin, .int, .hex, .dat or .json");
   if (Outcome o = creatable(options.out); !o.ok()) fail(kExitFailure, o);
-  const ProgrammerChoice choice = chosen_programmer(options.programmer);
+  const ProgrammerChoice choice = chosen_programmer(options.programmer, kinds);
   EpromImage image{};
-  run_job(
-      choice, "reading",
-      [&](SerialLink& link, std::uint8_t type, const JobProgress& p) { return serial_read(link, type, image, p); },
-      [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, image, p); });
+  // Without --raw the image must be a radio's: a known software version and
+  // the checksum its bytes give.
+  const ReadChecks checks{!options.raw, !options.raw};
+  fail_unless_ok(run_on_programmer(choice, "reading",
+                                   [&](const ProgrammerAt& at, const Work& work) {
+                                     return read_eprom(at, image, ReadScope::whole, checks, work);
+                                   }),
+                 "--raw reads it as it is");
   const std::filesystem::path target[] = {options.out};
   remove_stale_temporaries(target);
   const Outcome saved =
@@ -52,16 +57,19 @@ void run_read(const ReadOptions& options) {
 
 }  // namespace
 
-void add_read_command(CLI::App& app) {
+void add_read_command(CLI::App& app, const ProgrammerKinds& kinds) {
   auto options = std::make_shared<ReadOptions>();
   auto* cmd = app.add_subcommand(
       "read",
       "Read an EPROM into a .bin or .int image, a .dat data file or a .json parameter set. An EPROM\n"
-      "without a known software version (low six bits of address 0x300 are 1 or 2) is refused.");
+      "without a known software version (low six bits of address 0x300 are 1 or 2), or whose image\n"
+      "fails its checksum and complement (819-822), is refused and nothing is written.");
   add_common_flags(*cmd);
-  add_programmer_options(*cmd, options->programmer);
+  add_programmer_options(*cmd, options->programmer, kinds);
   cmd->add_option("-o,--output", options->out, "Output file: .bin, .int, .dat or .json")->required();
-  cmd->callback([options] { run_read(*options); });
+  cmd->add_flag("--raw", options->raw,
+                "Read the EPROM as it is: a blank or foreign one too, whatever its software version and checksum");
+  cmd->callback([options, &kinds] { run_read(*options, kinds); });
 }
 
 }  // namespace vsk::cli

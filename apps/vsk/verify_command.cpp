@@ -15,6 +15,7 @@ struct VerifyOptions {
   std::string file;
   std::string templates;
   FleetRadioOptions fleet;
+  bool raw = false;
 };
 
 std::string hex(unsigned v, int digits) {
@@ -23,50 +24,49 @@ std::string hex(unsigned v, int digits) {
   return buf;
 }
 
-void run_verify(const VerifyOptions& options) {
+void run_verify(const VerifyOptions& options, const ProgrammerKinds& kinds) {
   check_file_or_fleet(options.file, options.fleet);
   EpromImage expected{};
   std::string source = options.file, radio;
   if (options.fleet.fleet.empty()) expected = image_for_file(options.file, options.templates, false);
   else source = fleet_radio_file(options.fleet, options.templates, radio, expected).string();
-  const ProgrammerChoice choice = chosen_programmer(options.programmer);
+  const ProgrammerChoice choice = chosen_programmer(options.programmer, kinds);
   EpromImage chip{};
-  run_job(
-      choice, "reading",
-      // The bytes are compared whatever software version they name.
-      [&](SerialLink& link, std::uint8_t type, const JobProgress& p) {
-        return serial_read(link, type, chip, p, VersionCheck::any_version);
-      },
-      [&](Ps852Link& link, const JobProgress& p) { return ps852_read(link, chip, p, VersionCheck::any_version); });
-  std::size_t differences = 0;
-  std::size_t first = 0;
-  for (std::size_t a = kEpromSize; a-- > 0;) {
-    if (chip[a] != expected[a]) {
-      ++differences;
-      first = a;
-    }
-  }
-  if (differences != 0) {
+  // The bytes are compared whatever software version they name; without
+  // --raw the image read must hold the checksum its bytes give.
+  const OperationRecord record = run_on_programmer(choice, "reading", [&](const ProgrammerAt& at, const Work& work) {
+    return verify_eprom(at, expected, chip, !options.raw, work);
+  });
+  if (record.status == OperationStatus::different) {
+    const unsigned first = *record.address;
     throw CommandFailure(kExitDifferent,
-                         "the EPROM differs from " + source + " at " + std::to_string(differences) +
-                             (differences == 1 ? " address" : " addresses") + ", first at " + hex(first, 3) +
-                             " (EPROM " + hex(chip[first], 2) + ", file " + hex(expected[first], 2) + ")");
+                         "the EPROM differs from " + source + " at " + std::to_string(record.cells) +
+                             (record.cells == 1 ? " address" : " addresses") + ", first at " + hex(first, 3) +
+                             " (EPROM " + hex(chip[first], 2) + ", file " + hex(expected[first], 2) + ")" +
+                             (record.checksum.holds() ? std::string()
+                                                      : "; its image fails its checksum too: stored " +
+                                                            hex(record.checksum.stored, 4) + ", computed " +
+                                                            hex(record.checksum.computed, 4)));
   }
+  fail_unless_ok(record, "--raw compares it as it is");
   std::cout << "EPROM matches " << source << " (" << (radio.empty() ? "" : radio + "; ") << programmer_label(choice)
             << ")\n";
 }
 
 }  // namespace
 
-void add_verify_command(CLI::App& app) {
+void add_verify_command(CLI::App& app, const ProgrammerKinds& kinds) {
   auto options = std::make_shared<VerifyOptions>();
-  auto* cmd = app.add_subcommand("verify", "Read an EPROM and compare it with the image of a file.");
+  auto* cmd = app.add_subcommand("verify",
+                                 "Read an EPROM and compare it with the image of a file. An EPROM whose image fails\n"
+                                 "its checksum and complement (819-822) is refused.");
   add_common_flags(*cmd);
-  add_programmer_options(*cmd, options->programmer);
+  add_programmer_options(*cmd, options->programmer, kinds);
   add_templates_option(*cmd, options->templates);
   cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image");
   add_fleet_radio_options(*cmd, options->fleet);
-  cmd->callback([options] { run_verify(*options); });
+  cmd->add_flag("--raw", options->raw, "Compare an EPROM whose image fails its checksum and complement too");
+  cmd->callback([options, &kinds] { run_verify(*options, kinds); });
 }
 
 }  // namespace vsk::cli

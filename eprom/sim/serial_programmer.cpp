@@ -8,7 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+
+#include "platform/port_error.h"
 
 namespace vsk::sim {
 namespace {
@@ -86,9 +87,11 @@ std::optional<SerialByte> SerialProgrammerModel::execute() {
     case 0x33:
       counter_ = static_cast<std::uint16_t>((pending_[1] << 8 | pending_[2]) & kMask);
       return answer(eprom_.read(counter_), counter_);
-    case 0xB4:
+    case 0xB4: {
       counter_ = (counter_ + 1) & kMask;
-      return answer(eprom_.read(counter_), counter_);
+      const bool garbled = faults_.garbage_at && counter_ >= *faults_.garbage_at;
+      return answer(static_cast<std::uint8_t>(garbled ? ~eprom_.read(counter_) : eprom_.read(counter_)), counter_);
+    }
     default:
       return std::nullopt;
   }
@@ -116,7 +119,7 @@ PtySerialSimulator::PtySerialSimulator(SimEprom& eprom, SerialFaults faults, boo
     : model_(eprom, std::move(faults)), paced_(paced) {
   char name[256] = {};
   if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-    throw std::runtime_error(std::string("cannot start the simulated programmer: ") + std::strerror(errno));
+    throw DeviceError(std::string("cannot start the simulated programmer: ") + std::strerror(errno));
   }
   device_ = name;
   // Raw from the start, so nothing is echoed before the link sets the line up.

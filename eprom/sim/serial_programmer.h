@@ -29,6 +29,10 @@ struct SerialFaults {
   // ... or the programmer stops answering from this address on (programming
   // or reading).
   std::optional<std::uint16_t> silent_at;
+  // Read next of this address and the ones after it answers the cell with its
+  // bits inverted, as over a line that garbles a long read; a read at an
+  // address comes back right.
+  std::optional<std::uint16_t> garbage_at;
 };
 
 class SerialProgrammerModel {

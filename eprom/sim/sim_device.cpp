@@ -22,7 +22,7 @@ std::optional<long> parse_number(std::string_view v, long max) {
 }
 
 bool is_number_key(std::string_view key) {
-  for (std::string_view k : {"timeout", "access-cost", "wrong-echo", "silent-at", "mismatch-at", "line-error-at"})
+  for (std::string_view k : {"timeout", "access-cost", "wrong-echo", "silent-at", "mismatch-at", "garbage-at"})
     if (key == k) return true;
   return false;
 }
@@ -55,7 +55,7 @@ bool apply(SimDevice& d, std::string_view key, std::optional<std::string_view> v
   else if (key == "wrong-echo") d.serial.wrong_echoes = static_cast<int>(*n);
   else if (key == "silent-at") d.serial.silent_at = static_cast<std::uint16_t>(*n);
   else if (key == "mismatch-at") d.serial.mismatch_at = static_cast<std::uint16_t>(*n);
-  else if (key == "line-error-at") d.serial.line_error_at = static_cast<std::uint16_t>(*n);
+  else if (key == "garbage-at") d.serial.garbage_at = static_cast<std::uint16_t>(*n);
   else return false;
   return true;
 }
@@ -78,6 +78,11 @@ std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& er
     const std::string_view key = item.substr(0, eq);
     std::optional<std::string_view> value;
     if (eq != std::string_view::npos) value = item.substr(eq + 1);
+    if (key == "line-error-at") {
+      error = "simulator option '" + std::string(item) + "' in " + std::string(name) +
+              " is not taken: the simulated programmer's pseudo-terminal cannot carry a line error";
+      return std::nullopt;
+    }
     if (!apply(d, key, value)) {
       error = "bad simulator option '" + std::string(item) + "' in " + std::string(name);
       if (is_number_key(key)) error += " (" + std::string(key) + " takes a number 0 to " + std::to_string(max_of(key)) + ")";

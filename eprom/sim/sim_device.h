@@ -5,17 +5,17 @@
 //   timeout=MS        every command time-out MS milliseconds (serial)
 //   paced             bytes take their wire time at 9600 baud (serial)
 //   silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,
-//   line-error-at=ADDR                               faults (serial)
+//   garbage-at=ADDR                                  faults (serial)
 //   dead-low, dead-high, access-cost=US              PS 852
 // Addresses in decimal or 0x hexadecimal. The fault options are for tests.
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "eprom/sim/ps852_programmer.h"
 #include "eprom/sim/serial_programmer.h"
+#include "platform/port_error.h"
 
 namespace vsk::sim {
 
@@ -37,11 +37,12 @@ inline constexpr long kMaxSimWrongEchoes = 1000;
 inline constexpr long kMaxSimAddress = 0xFFFF;
 
 // Thrown by the programmer openers for a device name parse_sim_device refuses.
-struct BadSimOption : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct BadSimOption : DeviceError {
+  using DeviceError::DeviceError;
 };
 
-// Nothing and `error` set for an unknown option or a bad value.
+// Nothing and `error` set for an unknown option or a bad value, and for
+// line-error-at: the simulator's pseudo-terminal cannot carry a line error.
 std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& error);
 
 }  // namespace vsk::sim

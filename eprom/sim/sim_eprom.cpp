@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <stdexcept>
 
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
+#include "platform/port_error.h"
 
 namespace vsk::sim {
 namespace {
@@ -30,9 +30,9 @@ SimEprom load_sim_eprom(const std::filesystem::path& file) {
   std::string bytes;
   const Outcome read = read_file(file, e.cells.size() + 1, bytes);
   if (read.reason == Reason::cannot_open && read.error_number == ENOENT) return e;
-  if (!read.ok()) throw std::runtime_error("cannot read the simulated EPROM " + describe_read(read));
+  if (!read.ok()) throw DeviceError("cannot read the simulated EPROM " + describe_read(read));
   if (bytes.size() > e.cells.size()) {
-    throw std::runtime_error("cannot read the simulated EPROM " + file.string() + ": larger than the " +
+    throw DeviceError("cannot read the simulated EPROM " + file.string() + ": larger than the " +
                              std::to_string(e.cells.size()) + " bytes of its chip");
   }
   std::copy(bytes.begin(), bytes.end(), e.cells.begin());
@@ -45,7 +45,7 @@ void save_sim_eprom(const SimEprom& eprom, const std::filesystem::path& file) {
   remove_stale_temporaries(target);
   const Outcome saved = write_file_atomically(file, {bytes, eprom.cells.size()}, Durability::unsynced);
   if (!saved.ok()) {
-    throw std::runtime_error("cannot write the simulated EPROM " + file.string() +
+    throw DeviceError("cannot write the simulated EPROM " + file.string() +
                              (saved.error_number != 0 ? std::string(": ") + std::strerror(saved.error_number) : ""));
   }
 }

@@ -22,9 +22,9 @@ struct SimEprom {
 };
 
 // A missing file is a blank chip; a shorter file is blank after its end.
-// Throws std::runtime_error when the file exists but cannot be read.
+// Throws DeviceError when the file exists but cannot be read.
 SimEprom load_sim_eprom(const std::filesystem::path& file);
-// Throws std::runtime_error when the file cannot be written.
+// Throws DeviceError when the file cannot be written.
 void save_sim_eprom(const SimEprom& eprom, const std::filesystem::path& file);
 
 }  // namespace vsk::sim

@@ -1,11 +1,12 @@
 // A PS 852 whose status register gives the input's bits, one byte a read:
-// the link test, the blank check, the burn and the read end with a result;
-// a read that does not succeed leaves the image as it was.
+// the link test, the blank check, the burn and the reads end with a result;
+// a read that does not succeed leaves the image as it was, and the control
+// register is given back at the end.
 #include <cstdint>
 #include <cstdlib>
 
-#include "eprom/eprom_jobs.h"
-#include "eprom/ps852_link.h"
+#include "eprom/eprom_sequences.h"
+#include "eprom/ps852_programmer.h"
 #include "platform/clock.h"
 #include "platform/parallel_port.h"
 
@@ -32,22 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   ScriptedPort port(data + 1, size - 1);
   vsk::VirtualClock clock;
-  vsk::Ps852Link link{clock};
-  link.type_index = data[0] % 3;
-  vsk::ps852_open(link, port);
+  vsk::Ps852Programmer programmer(port, clock);
+  const vsk::ProgrammerAt at(programmer, "ps852", "fuzz", vsk::kEpromTypes[data[0] % 3]);
+  const vsk::Work work(clock);
   vsk::EpromImage image{};
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13 + 1);
   const vsk::EpromImage before = image;
-  vsk::JobResult r;
-  switch (data[0] / 3 % 4) {
-    case 0: r = vsk::ps852_burn(link, image, {}); break;
-    case 1: r = vsk::ps852_read(link, image, {}); break;
-    case 2: r = vsk::ps852_read(link, image, {}, vsk::VersionCheck::any_version); break;
-    default: (void)vsk::ps852_link_test(link); (void)vsk::ps852_blank_check(link); break;
+  vsk::OperationRecord r;
+  const int job = data[0] / 3 % 4;
+  switch (job) {
+    case 0: r = vsk::burn_eprom(at, image, work); break;
+    case 1: r = vsk::read_eprom(at, image, vsk::ReadScope::whole, {}, work); break;
+    case 2: r = vsk::read_eprom(at, image, vsk::ReadScope::whole, {false, false}, work); break;
+    default: r = vsk::blank_check_eprom(at, work); break;
   }
-  const bool read = data[0] / 3 % 4 == 1 || data[0] / 3 % 4 == 2;
-  if ((read && r.status != vsk::JobStatus::ok && image != before) || (!read && image != before)) std::abort();
-  vsk::ps852_close(link);
+  const bool read = job == 1 || job == 2;
+  if ((read && !r.ok() && image != before) || (!read && image != before)) std::abort();
+  if (r.ok() != r.reason.empty()) std::abort();
+  programmer.finish();
+  if (port.read_control() != 0x0C) std::abort();  // the control register given back
   (void)vsk::describe(r);
   return 0;
 }

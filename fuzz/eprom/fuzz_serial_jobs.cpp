@@ -1,17 +1,15 @@
 // A serial programmer whose every answer comes from the input: clean bytes,
 // bytes with a line error, or silence, on virtual time. The burn, the blank
-// check, the plausibility test and the reads, as vsk and the editor's menus
-// run them, end with a result; a read that does not succeed leaves the image
-// as it was.
+// check, the reads and the verify, as vsk and the editor's menus run them,
+// end with a result; a read that does not succeed leaves the image as it was.
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <span>
 
-#include "eprom/eprom_jobs.h"
-#include "eprom/eprom_operations.h"
-#include "eprom/serial_link.h"
+#include "eprom/eprom_sequences.h"
+#include "eprom/serial_programmer.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 
@@ -48,23 +46,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   ScriptedPort port(data + 1, size - 1);
   vsk::VirtualClock clock;
-  vsk::SerialLink link{port, clock};
+  vsk::SerialProgrammer programmer(port, clock);
+  const vsk::ProgrammerAt at(programmer, "serial", "fuzz", vsk::kEpromTypes[data[0] / 6 % 3]);
+  vsk::Work work(clock);
+  work.begin = [](vsk::EpromStep) {};
+  work.progress = [](std::size_t, std::size_t, std::uint16_t) {};
   vsk::EpromImage image{};
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 31 + 7);
   const vsk::EpromImage before = image;
-  const vsk::EpromSteps steps{[](vsk::EpromStep) {}, [](std::uint16_t) {}};
-  vsk::JobResult r;
+  vsk::EpromImage chip{};
+  vsk::OperationRecord r;
+  bool read = false;
   switch (data[0] % 6) {
-    case 0: r = vsk::serial_burn(link, vsk::kSerialType2732, image, {}); break;
-    case 1: r = vsk::serial_read(link, vsk::kSerialType2764, image, {}); break;
-    case 2: r = vsk::serial_read(link, vsk::kSerialType2732A, image, {}, vsk::VersionCheck::any_version); break;
-    case 3: r = vsk::serial_programming(link, image, steps); break;
-    case 4: r = vsk::serial_reading(link, image, steps); break;
-    default: (void)vsk::serial_blank_check(link); return 0;
+    case 0: r = vsk::burn_eprom(at, image, work); break;
+    case 1: r = vsk::read_eprom(at, image, vsk::ReadScope::whole, {}, work), read = true; break;
+    case 2: r = vsk::read_eprom(at, image, vsk::ReadScope::whole, {false, false}, work), read = true; break;
+    case 3: r = vsk::read_eprom(at, image, vsk::ReadScope::from_identification, {true, false}, work), read = true; break;
+    case 4: r = vsk::verify_eprom(at, image, chip, true, work); break;
+    default: r = vsk::blank_check_eprom(at, work); break;
   }
-  const bool read = data[0] % 6 == 1 || data[0] % 6 == 2 || data[0] % 6 == 4;
-  if (read && r.status != vsk::JobStatus::ok && image != before) std::abort();
+  if (read && !r.ok() && image != before) std::abort();
   if (!read && image != before) std::abort();  // a burn never changes what it burns
+  if (r.ok() != r.reason.empty()) std::abort();
   (void)vsk::describe(r);
   return 0;
 }

@@ -7,8 +7,9 @@
 
 #include <fstream>
 
-#include "eprom/eprom_jobs.h"
-#include "eprom/programmer_device.h"
+#include "eprom/eprom_sequences.h"
+#include "eprom/programmer_kinds.h"
+#include "eprom/serial_programmer.h"
 #include "eprom/sim/serial_programmer.h"
 #include "platform/port_error.h"
 #include "sim_fixture.h"
@@ -49,23 +50,41 @@ TEST(PtyProgrammer, BurnThenReadBackAConvertedImage) {
   test::ScratchDir dir;
   const EpromImage image = test::converted_image();
   const std::string device = "sim:eprom=" + (dir.path / "chip.bin").string();
-  {
-    SerialProgrammer p(device, {});
-    std::size_t last_done = 0;
-    const auto r = serial_burn(p.link(), kSerialType2732, image,
-                               [&](std::size_t done, std::size_t, std::uint16_t) { last_done = done; });
-    EXPECT_EQ(r.status, JobStatus::ok) << describe(r);
-    EXPECT_EQ(last_done, kEpromSize);
-    p.finish();
-  }
-  // Another session sees the same chip: blank check refuses it, a read
+  const ProgrammerKinds kinds = builtin_programmer_kinds();
+  const ProgrammerAt at(*kinds.find("serial"), device, kEpromTypes[0], {});
+  SystemClock clock;
+  Work work(clock);
+  std::size_t last_done = 0;
+  work.progress = [&](std::size_t done, std::size_t, std::uint16_t) { last_done = done; };
+  const OperationRecord r = burn_eprom(at, image, work);
+  EXPECT_EQ(r.status, OperationStatus::ok) << r.reason;
+  EXPECT_EQ(last_done, kEpromSize);
+  // Another session sees the same chip: the blank check refuses it, a read
   // returns it byte for byte.
-  SerialProgrammer p(device, {});
-  EXPECT_EQ(serial_burn(p.link(), kSerialType2732, image, {}).status, JobStatus::not_blank);
+  EXPECT_EQ(burn_eprom(at, image, Work(clock)).status, OperationStatus::not_blank);
   EpromImage back{};
-  const auto r = serial_read(p.link(), kSerialType2732, back, {});
-  ASSERT_EQ(r.status, JobStatus::ok) << describe(r);
+  const OperationRecord read = read_eprom(at, back, ReadScope::whole, {}, Work(clock));
+  ASSERT_EQ(read.status, OperationStatus::ok) << read.reason;
   EXPECT_EQ(back, image);
+}
+
+// A programmer whose long reads come back garbled from address 100 on: the
+// whole read fails its checksum and names both values; the chip's version
+// byte, read on its own, passes.
+TEST(PtyProgrammer, GarbledReadFailsTheChecksum) {
+  const EpromImage image = test::converted_image();
+  SimEprom chip;
+  std::copy(image.begin(), image.end(), chip.cells.begin());
+  PtySerialSimulator sim(chip, SerialFaults{.garbage_at = 100});
+  TermiosSerialPort port(sim.device(), {});
+  SystemClock clock;
+  SerialProgrammer programmer(port, clock, short_timeouts());
+  EpromImage back{};
+  const OperationRecord r =
+      read_eprom(ProgrammerAt(programmer, "serial", sim.device(), kEpromTypes[0]), back, ReadScope::whole, {}, Work(clock));
+  EXPECT_EQ(r.status, OperationStatus::bad_checksum) << r.reason;
+  EXPECT_EQ(back, EpromImage{});
+  EXPECT_FALSE(r.checksum.holds());
 }
 
 TEST(PtyProgrammer, SilentAtRandomAddressNamesItAndWaitsOneTimeOut) {
@@ -75,10 +94,11 @@ TEST(PtyProgrammer, SilentAtRandomAddressNamesItAndWaitsOneTimeOut) {
   TermiosSerialPort port(sim.device(), {});
   WatchedPort watched(port);
   SystemClock clock;
-  SerialLink link{watched, clock, short_timeouts()};
-  const auto r = serial_burn(link, kSerialType2732, test::converted_image(), {});
-  EXPECT_EQ(r.status, JobStatus::timeout);
-  EXPECT_EQ(r.address, at) << describe(r);
+  SerialProgrammer programmer(watched, clock, short_timeouts());
+  const OperationRecord r =
+      burn_eprom(ProgrammerAt(programmer, "serial", sim.device(), kEpromTypes[0]), test::converted_image(), Work(clock));
+  EXPECT_EQ(r.status, OperationStatus::timeout);
+  EXPECT_EQ(r.address, at) << r.reason;
   // One read meets the silence, and no read may wait longer than one time-out.
   EXPECT_EQ(watched.timed_out, 1);
   EXPECT_LE(watched.longest_allowed, short_timeouts().program);
@@ -89,18 +109,20 @@ TEST(PtyProgrammer, UnpluggedAdapterIsAClearErrorNotAHang) {
   PtySerialSimulator sim(chip, {});
   TermiosSerialPort port(sim.device(), {});
   SystemClock clock;
-  SerialLink link{port, clock, short_timeouts()};
-  link.timeouts.program = pc_ticks(300);  // a hang would show as a long wait
-  try {
-    serial_burn(link, kSerialType2732, test::converted_image(),
-                [&](std::size_t done, std::size_t, std::uint16_t) {
-                  if (done == 0x400) sim.unplug();
-                });
-    FAIL() << "the burn went on without its device";
-  } catch (const PortError& e) {
-    EXPECT_NE(std::string(e.what()).find("went away"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find(sim.device()), std::string::npos) << e.what();
-  }
+  SerialTimeouts timeouts = short_timeouts();
+  timeouts.program = pc_ticks(300);  // a hang would show as a long wait
+  SerialProgrammer programmer(port, clock, timeouts);
+  Work work(clock);
+  work.progress = [&](std::size_t done, std::size_t, std::uint16_t) {
+    if (done == 0x400) sim.unplug();
+  };
+  const Micros start = clock.now();
+  const OperationRecord r =
+      burn_eprom(ProgrammerAt(programmer, "serial", sim.device(), kEpromTypes[0]), test::converted_image(), work);
+  EXPECT_EQ(r.status, OperationStatus::unreachable);
+  EXPECT_NE(r.reason.find("went away"), std::string::npos) << r.reason;
+  EXPECT_NE(r.reason.find(sim.device()), std::string::npos) << r.reason;
+  EXPECT_LT(clock.now() - start, pc_ticks(300));
 }
 
 TEST(PtyProgrammer, ByteFFSurvivesTheLineErrorMarks) {

@@ -8,8 +8,12 @@
 
 #include "formats/data_file.h"
 #include "formats/data_folders.h"
+#include "eprom/eprom_sequences.h"
 #include "eprom/ps852_link.h"
+#include "eprom/ps852_programmer.h"
+#include "eprom/serial_programmer.h"
 #include "eprom/sim/ps852_programmer.h"
+#include "eprom/sim/serial_programmer.h"
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
 #include "model/feedback.h"
@@ -36,17 +40,39 @@ inline EpromImage converted_image(const std::filesystem::path& source = source_d
   return image;
 }
 
-// A PS 852 model of EPROM type `type`, its link opened, on a virtual clock.
+// A PS 852 model of EPROM type `type` on a virtual clock, and the programmer
+// on it, set up (link opened and tested).
 struct Ps852Bench {
-  explicit Ps852Bench(int type, sim::Ps852Options options = {}) : model(chip, clock, options) {
-    link.type_index = type;
-    ps852_open(link, model);
+  explicit Ps852Bench(int type_index, sim::Ps852Options options = {})
+      : type(kEpromTypes.at(static_cast<std::size_t>(type_index))), model(chip, clock, options) {
+    (void)programmer.set_up(type, {});
   }
+  EpromType type;
   sim::SimEprom chip;
   VirtualClock clock;
   sim::Ps852Model model;
-  Ps852Link link{clock};
+  Ps852Programmer programmer{model, clock};
 };
+
+// The serial programmer model in the test's thread on a virtual clock, and
+// the programmer on it, not yet set up.
+struct SerialBench {
+  explicit SerialBench(sim::SerialFaults faults = {}) : model(chip, std::move(faults)) {}
+  sim::SimEprom chip;
+  sim::SerialProgrammerModel model;
+  sim::SimSerialPort port{model};
+  VirtualClock clock;
+  SerialProgrammer programmer{port, clock};
+};
+
+// Where an operation finds a bench's programmer.
+inline ProgrammerAt held(Programmer& p, const EpromType& type = kEpromTypes[0]) {
+  return ProgrammerAt(p, "bench", "bench", type);
+}
+
+inline bool chip_holds(const sim::SimEprom& chip, const EpromImage& image) {
+  return std::equal(image.begin(), image.end(), chip.cells.begin());
+}
 
 struct ScratchDir {
   ScratchDir() {

@@ -172,6 +172,116 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
   }
 }
 
+// A programmer whose long reads come back garbled from address 100 on: a
+// read refuses the image naming the stored and the computed checksum and
+// writes nothing; so do diff and verify, which compare only what they took.
+// --raw takes any chip as it is, a blank one too.
+TEST(VskEprom, ReadRefusesAnImageThatFailsItsChecksum) {
+  Workshop w;
+  ASSERT_EQ(w.run({"burn", "hdata2u.nvr"}).status, 0);
+  const std::string burnt = test::slurp(w.chip()).substr(0, kEpromSize);
+  const std::string garbled = "sim:garbage-at=100";
+  auto r = w.run({"read", "--port", garbled, "-o", "g.bin"});
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_EQ(r.err.rfind("vsk: the image read fails its checksum: stored 0x", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("computed from its 4096 bytes 0x"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--raw reads it as it is"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(w.dir.path / "g.bin"));
+
+  r = w.run({"diff", "hdata2u.nvr", "--port", garbled});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("the image read fails its checksum"), std::string::npos) << r.err;
+  r = w.run({"verify", "hdata2u.nvr", "--port", garbled});
+  EXPECT_EQ(r.status, 8) << r.err;
+  EXPECT_NE(r.err.find("first at 0x064"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("its image fails its checksum too"), std::string::npos) << r.err;
+
+  // Taken as it is: the cells from 100 on are the garbled ones.
+  r = w.run({"read", "--raw", "--port", garbled, "-o", "g.bin"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = test::slurp(w.dir.path / "g.bin");
+  ASSERT_EQ(dump.size(), kEpromSize);
+  EXPECT_EQ(dump.substr(0, 100), burnt.substr(0, 100));
+  EXPECT_NE(dump.substr(100), burnt.substr(100));
+  // The same chip read cleanly passes.
+  EXPECT_EQ(w.run({"read", "-o", "good.bin"}).status, 0);
+  EXPECT_EQ(test::slurp(w.dir.path / "good.bin"), burnt);
+
+  // A blank chip: refused for its version, dumped with --raw.
+  for (const char* programmer : {"serial", "ps852"}) {
+    SCOPED_TRACE(programmer);
+    ASSERT_EQ(w.run({"erase", "--programmer", programmer}).status, 0);
+    r = w.run({"read", "--programmer", programmer, "-o", "blank.bin"});
+    EXPECT_EQ(r.status, 7) << r.err;
+    r = w.run({"read", "--programmer", programmer, "--raw", "-o", "blank.bin"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(test::slurp(w.dir.path / "blank.bin"), std::string(kEpromSize, '\xFF'));
+  }
+}
+
+// The blank check alone, and a burn refused by it, name the first programmed
+// address; vsk blank also counts the cells that are not blank.
+TEST(VskEprom, BlankCheckNamesTheFirstProgrammedAddress) {
+  for (const char* programmer : {"serial", "ps852"}) {
+    SCOPED_TRACE(programmer);
+    Workshop w;
+    const std::vector<std::string> p{"--programmer", programmer};
+    auto with = [&](std::vector<std::string> args) {
+      args.insert(args.end(), p.begin(), p.end());
+      return args;
+    };
+    auto r = w.run(with({"blank"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("EPROM is blank (2732 on the ", 0), 0u) << r.out;
+    sim::SimEprom chip;
+    chip.cells[0x234] = 0x7F;
+    chip.cells[0xABC] = 0x00;
+    sim::save_sim_eprom(chip, w.chip());
+    r = w.run(with({"blank"}));
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "vsk: EPROM is not blank: 2 cells are programmed, the first at address 0x234\n");
+    r = w.run(with({"burn", "hdata2u.nvr"}));
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "vsk: EPROM is not blank: the first programmed cell is at address 0x234\n");
+    EXPECT_EQ(sim::load_sim_eprom(w.chip()).cells, chip.cells);
+  }
+}
+
+TEST(VskEprom, TypesListsEachProgrammerWithTheTypesItTakes) {
+  Workshop w;
+  const auto r = w.run({"types"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "serial: 2732 2732A 2764 (PGS 49 or PROM 1000 on a serial port)\n"
+            "ps852: 2732 2732A 2764 (PS 852 on a parallel port)\n");
+  // Each listed type is one --type takes for that programmer.
+  for (const char* programmer : {"serial", "ps852"})
+    for (const char* type : {"2732", "2732A", "2764"}) {
+      SCOPED_TRACE(std::string(programmer) + " " + type);
+      EXPECT_EQ(w.run({"blank", "--programmer", programmer, "--type", type}).status, 0);
+    }
+}
+
+// A pseudo-terminal carries no line error: the simulator refuses the option
+// that would promise one, as a mistake on the command line.
+TEST(VskEprom, LineErrorOnTheSimulatorIsRefused) {
+  Workshop w;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"burn", "--port", "sim:line-error-at=0x123", "hdata2u.nvr"},
+        std::vector<std::string>{"read", "--port", "sim:timeout=20,line-error-at=5", "-o", "x.bin"},
+        std::vector<std::string>{"blank", "--programmer", "ps852", "--port", "sim:line-error-at=0"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const auto r = w.run(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("is not taken: the simulated programmer's pseudo-terminal cannot carry a line error"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(w.chip()));
+    EXPECT_FALSE(fs::exists(w.dir.path / "x.bin"));
+  }
+}
+
 // Without its firmware template a data file or a JSON set has no image to burn
 // or to compare: the command refuses and names the folders it searched.
 TEST(VskEprom, MissingTemplateRefusesBurnAndVerify) {
@@ -232,6 +342,11 @@ TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
                                  static_cast<unsigned char>(~sum >> 8), static_cast<unsigned char>(~sum)};
   for (std::size_t k = 0; k < 4; ++k) version3[819 + k] = static_cast<char>(words[k]);
   write("version3.bin", version3);
+  // The checksum is the bytes' sum, but its complement's bytes are swapped.
+  std::string swapped = good;
+  std::swap(swapped[821], swapped[822]);
+  ASSERT_NE(swapped[821], swapped[822]);
+  write("swapped-complement.bin", swapped);
   struct Case {
     const char* file;
     const char* message;
@@ -239,6 +354,7 @@ TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
       {"four.int", "vsk: four.int: not a whole radio image: the checksum at 819-822 is"},
       {"wrong-sum.bin", "vsk: wrong-sum.bin: not a whole radio image: the checksum at 819-822 is"},
       {"version3.bin", "vsk: version3.bin: not a whole radio image: byte 0x300 is 0x"},
+      {"swapped-complement.bin", "vsk: swapped-complement.bin: not a whole radio image: the checksum at 819-822 is"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -253,6 +369,32 @@ TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
   }
   write("good.bin", good);
   EXPECT_EQ(w.run({"burn", "good.bin"}).status, 0);
+}
+
+// A fleet radio's image whose checksum is still the one the manifest lists,
+// but whose complement bytes were swapped: the burn refuses it as no whole
+// radio image.
+TEST(VskEprom, FleetRadioWithSwappedComplementIsRefused) {
+  Workshop w;
+  const auto json = w.run({"show", "--json", "hdata2u.nvr"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::ofstream(w.dir.path / "base.json") << json.out;
+  std::ofstream(w.dir.path / "fleet.csv") << "name;identification.prom_number\r\nFW-101;101\r\n";
+  ASSERT_EQ(w.run({"fleet", "base.json", "fleet.csv", "-o", "fleet"}).status, 0);
+  const fs::path bin = w.dir.path / "fleet" / "FW-101.bin";
+  std::string image = test::slurp(bin);
+  ASSERT_EQ(image.size(), kEpromSize);
+  std::swap(image[821], image[822]);
+  ASSERT_NE(image[821], image[822]);
+  std::ofstream(bin, std::ios::binary | std::ios::trunc) << image;
+  const auto r = w.run({"burn", "--fleet", "fleet", "--radio", "FW-101"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err.rfind("vsk: " + bin.lexically_relative(w.dir.path).string() +
+                            ": not a whole radio image: the checksum at 819-822 is",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_FALSE(fs::exists(w.chip()));
 }
 
 // A parameter set whose software version no EPROM read takes: vsk build and

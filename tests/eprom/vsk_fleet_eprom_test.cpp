@@ -117,8 +117,15 @@ TEST(VskFleetEprom, ARadiosEpromAgainstItsJobFile) {
   chip[0x10] = static_cast<char>(chip[0x10] ^ 0x01);
   chip[0x7FF] = static_cast<char>(chip[0x7FF] ^ 0x80);
   std::ofstream(w.chip(), std::ios::binary) << chip;
+  // Its image no longer holds its checksum: refused as no radio's, unless
+  // taken as it is.
   r = w.run({"diff", "job.dat", "--port", "sim"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_THAT(r.err, HasSubstr("the image read fails its checksum: stored 0x"));
+  EXPECT_THAT(r.err, HasSubstr("--raw compares it as it is"));
+  EXPECT_EQ(r.out, "");
+  r = w.run({"diff", "job.dat", "--port", "sim", "--raw"});
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_THAT(r.out, HasSubstr("firmware differs: 2 bytes, first at 0x010\n"));
 
   // An EPROM that cannot be read is trouble, not a difference.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "eprom/ps852_programmer.h"
+#include "eprom/serial_programmer.h"
 #include "eprom/sim/ps852_programmer.h"
 #include "eprom/sim/serial_programmer.h"
 #include "formats/data_file.h"
@@ -17,6 +19,7 @@
 #include "platform/port_error.h"
 #include "screens/help_window.h"
 #include "screens/screen_fixture.h"
+#include "support/programmer_double.h"
 #include "support/test_paths.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -69,35 +72,36 @@ struct CountedPort final : SerialPort {
 
 // The simulated programmers; the fixture keeps them after the menu let go.
 struct SerialTwin {
-  SerialTwin(sim::SimEprom& chip, const sim::SerialFaults& faults, Clock& clock, std::optional<int> answers)
-      : model(chip, faults), sim_port(model), port(sim_port, answers), l{port, clock} {}
+  SerialTwin(sim::SimEprom& chip, const sim::SerialFaults& faults, std::optional<int> answers)
+      : model(chip, faults), sim_port(model), port(sim_port, answers) {}
   sim::SerialProgrammerModel model;
   sim::SimSerialPort sim_port;
   CountedPort port;
-  SerialLink l;
   bool finished = false;
 };
 
 struct ParallelTwin {
-  ParallelTwin(sim::SimEprom& chip, Clock& clock, sim::Ps852Options options) : c(clock), model(chip, clock, options) {}
-  Clock& c;
+  ParallelTwin(sim::SimEprom& chip, Clock& clock, sim::Ps852Options options) : model(chip, clock, options) {}
   sim::Ps852Model model;
   bool finished = false;
 };
 
-// What the menu holds while it is open.
-struct SerialHandle final : SerialConnection {
-  explicit SerialHandle(SerialTwin& t) : twin(t) {}
-  SerialLink& link() override { return twin.l; }
-  void finish() override { twin.finished = true; }
+// The programmers the menu holds while it is open.
+struct SerialOnTwin final : SerialProgrammer {
+  SerialOnTwin(SerialTwin& t, Clock& clock) : SerialProgrammer(t.port, clock), twin(t) {}
+  void finish() override {
+    SerialProgrammer::finish();
+    twin.finished = true;
+  }
   SerialTwin& twin;
 };
 
-struct ParallelHandle final : ParallelConnection {
-  explicit ParallelHandle(ParallelTwin& t) : twin(t) {}
-  ParallelPort& port() override { return twin.model; }
-  Clock& clock() override { return twin.c; }
-  void finish() override { twin.finished = true; }
+struct Ps852OnTwin final : Ps852Programmer {
+  Ps852OnTwin(ParallelTwin& t, Clock& clock) : Ps852Programmer(t.model, clock), twin(t) {}
+  void finish() override {
+    Ps852Programmer::finish();
+    twin.finished = true;
+  }
   ParallelTwin& twin;
 };
 
@@ -135,24 +139,34 @@ class EpromMenu : public ::testing::Test {
     data.image_current = 0;
   }
 
-  ProgrammerAccess access() {
-    return {[this]() -> std::unique_ptr<SerialConnection> {
-              ++serial_opens;
-              if (fail_open) fail_open();
-              serial_twins.push_back(std::make_unique<SerialTwin>(chip, faults, clock, answers));
-              serial = serial_twins.back().get();
-              return std::make_unique<SerialHandle>(*serial);
-            },
-            "/dev/ttyUSB0",
-            [this]() -> std::unique_ptr<ParallelConnection> {
-              ++parallel_opens;
-              if (fail_open) fail_open();
-              parallel_twins.push_back(std::make_unique<ParallelTwin>(chip, clock, ps852_options));
-              parallel = parallel_twins.back().get();
-              return std::make_unique<ParallelHandle>(*parallel);
-            },
-            "sim"};
-  }
+  // The built-in kinds, opening the fixture's twins.
+  ProgrammerKinds kinds = [this] {
+    ProgrammerKinds k = builtin_programmer_kinds();
+    std::vector<ProgrammerKind> rows = k.rows();
+    rows[0].open = [this](const std::string&, Clock& c, const WarningSink&) -> std::unique_ptr<Programmer> {
+      ++serial_opens;
+      if (fail_open) fail_open();
+      serial_twins.push_back(std::make_unique<SerialTwin>(chip, faults, answers));
+      serial = serial_twins.back().get();
+      return std::make_unique<SerialOnTwin>(*serial, c);
+    };
+    rows[1].open = [this](const std::string&, Clock& c, const WarningSink&) -> std::unique_ptr<Programmer> {
+      ++parallel_opens;
+      if (fail_open) fail_open();
+      parallel_twins.push_back(std::make_unique<ParallelTwin>(chip, c, ps852_options));
+      parallel = parallel_twins.back().get();
+      return std::make_unique<Ps852OnTwin>(*parallel, c);
+    };
+    return ProgrammerKinds(rows);
+  }();
+  Settings settings = [] {
+    Settings s;
+    s.serial_device = "/dev/ttyUSB0";
+    s.parallel_device = "sim";
+    return s;
+  }();
+
+  ProgrammerAccess access() { return {kinds, settings, clock, {}}; }
 
   // One visit of the menu; what the terminal saw is of this visit only.
   void run(std::initializer_list<Key> keys) {
@@ -399,18 +413,22 @@ TEST_F(EpromMenu, ReadRefusedOrTimedOutLeavesTheImage) {
     std::uint16_t kind;
     std::uint8_t version;
     std::optional<std::uint16_t> silent_at;
+    std::optional<std::uint16_t> line_error_at;
     std::string shown;
   };
   const Case cases[] = {
-      {0, 0x43, {}, "Fout :  Einzulesendes Eprom entspricht nicht der"},
-      {1, 0x43, {}, "Fout : In te lezen Eprom klopt niet met de"},
-      {0, 0x02, 0x5A5, "Timeout-Fout bij het lezen op adres 5a5 !"},
+      {0, 0x43, {}, {}, "Fout :  Einzulesendes Eprom entspricht nicht der"},
+      {1, 0x43, {}, {}, "Fout : In te lezen Eprom klopt niet met de"},
+      {0, 0x02, 0x5A5, {}, "Timeout-Fout bij het lezen op adres 5a5 !"},
+      // A byte of the rest of the read that came with a line error.
+      {0, 0x02, {}, 0x5A5, "Timeout-Fout bij het lezen op adres 5a5 !"},
   };
   const EpromImage image = converted();
   for (const auto& c : cases) {
     std::copy(image.begin(), image.end(), chip.cells.begin());
     chip.cells[0x300] = c.version;
     faults.silent_at = c.silent_at;
+    faults.line_error_at = c.line_error_at;
     data.setup.programmer_kind = c.kind;
     const WorkingImage before = data.image;
     const AdminData admin_before = data.admin;
@@ -463,6 +481,23 @@ TEST_F(EpromMenu, KeyTypedWhileItRunsNeverAnswersTheResult) {
     EXPECT_EQ(term.typed_ahead_discarded(), dropped_before + 1);
     EXPECT_NE(term.seen_with(c.result), nullptr);
   }
+}
+
+// A programmer kind that only the table knows: the setup record's word
+// chooses it, and the menu of its style burns on it with its device.
+TEST_F(EpromMenu, BurnsOnAProgrammerRegisteredInTheTable) {
+  test::DoubleBench bench;
+  kinds.add(test::double_kind(bench, 9));
+  data.setup.programmer_kind = 9;
+  const EpromImage image = converted();
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  EXPECT_EQ(bench.chip, image);
+  EXPECT_TRUE(term.ever_showed(" Programmering klaar    "));
+  EXPECT_TRUE(term.ever_showed(" Poort : double-port"));
+  EXPECT_EQ(bench.devices, std::vector<std::string>{"double-port"});
+  EXPECT_EQ(bench.calls, (std::vector<std::string>{"set up 2732", "blank check", "program"}));
+  EXPECT_EQ(bench.finished, 1);
+  EXPECT_EQ(serial_opens + parallel_opens, 0);
 }
 
 TEST_F(EpromMenu, Ps852BurnsAndReadsBack) {

@@ -13,7 +13,8 @@
 #include <map>
 #include <set>
 
-#include "eprom/programmer_device.h"
+#include "eprom/programmer_kinds.h"
+#include "eprom/serial_programmer.h"
 #include "eprom/serial_link.h"
 #include "eprom/sim/serial_programmer.h"
 #include "eprom/sim/sim_eprom.h"
@@ -79,13 +80,10 @@ class SteppedTerminal : public WatchedTerminal {
 };
 
 // The serial programmer simulated in the process, on the terminal's clock.
-struct SerialTwin final : SerialConnection {
-  SerialTwin(sim::SimEprom& chip, Clock& clock) : model(chip), port(model), l{port, clock} {}
-  SerialLink& link() override { return l; }
-  void finish() override {}
+struct SerialTwin final : SerialProgrammer {
+  SerialTwin(sim::SimEprom& chip, Clock& clock) : SerialProgrammer(port, clock), model(chip), port(model) {}
   sim::SerialProgrammerModel model;
   sim::SimSerialPort port;
-  SerialLink l;
 };
 
 // One (chapter, paragraph) F1 asks for, and whether it needs a text of its own.
@@ -145,10 +143,16 @@ class HelpCoverage : public ::testing::Test {
     term.steps.push_back({"Programma stoppen", {'5'}});
     term.steps.push_back({"Wilt U het programma verlaten?", {keys::down, keys::enter}});
     ShellScreens screens = vaskor_screens();
-    const ProgrammerAccess access{
-        [this]() -> std::unique_ptr<SerialConnection> { return std::make_unique<SerialTwin>(chip, term.clock()); },
-        "sim", parallel_opener("sim", term.clock()), "sim"};
-    screens.eprom_menu = [access](ShellContext& shell) { eprom_menu(shell, access); };
+    std::vector<ProgrammerKind> rows = builtin_programmer_kinds().rows();
+    rows[0].open = [this](const std::string&, Clock& clock, const WarningSink&) -> std::unique_ptr<Programmer> {
+      return std::make_unique<SerialTwin>(chip, clock);
+    };
+    const ProgrammerKinds kinds(rows);
+    Settings settings;
+    settings.serial_device = settings.parallel_device = "sim";
+    screens.eprom_menu = [&](ShellContext& shell) {
+      eprom_menu(shell, ProgrammerAccess{kinds, settings, term.clock(), {}});
+    };
     const MachineProbe machine{[] { return std::optional<std::uint64_t>(1 << 20); }, [] { return 1.0; },
                                [this] { return folder.path() / "vaskor.conf"; },
                                [] { return std::string("21.11.26"); }, DataFolders{{}, {}}};

@@ -500,8 +500,8 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
       {{"build", "--help"}, 0, "--templates", ""},
       {{}, 2, "", "vsk: "},
       {{"frobnicate"}, 2, "",
-       "vsk: \"frobnicate\" is not a vsk command; the commands are show, build, convert, burn, read, verify, diff, "
-       "channels, fleet, erase (see vsk --help)\n"},
+       "vsk: \"frobnicate\" is not a vsk command; the commands are show, build, convert, burn, read, verify, blank, "
+       "diff, channels, fleet, erase, types (see vsk --help)\n"},
       {{"channels", "frobnicate"}, 2, "",
        "vsk: \"frobnicate\" is not a vsk channels command; the commands are export, import (see vsk channels "
        "--help)\n"},

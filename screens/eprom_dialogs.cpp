@@ -1,0 +1,98 @@
+#include "screens/eprom_dialogs.h"
+
+#include <algorithm>
+
+#include "formats/eprom_conversion.h"
+#include "image/image_build.h"
+#include "kit/menu.h"
+#include "model/cp437.h"
+#include "platform/port_error.h"
+#include "screens/base/bar_text.h"
+#include "screens/base/failure_box.h"
+#include "screens/eprom_texts.h"
+
+namespace vsk::eprom_ui {
+
+bool ask_go_on(ShellContext& shell, std::string_view title, int chapter) {
+  return shell_choice(shell, title, "Terug \nVerder", 8, 16, 2, 40, chapter) == 2;
+}
+
+std::optional<EpromType> choose_type(ShellContext& shell, int chapter) {
+  shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0);
+  Menu m;
+  m.help_chapter = chapter;
+  // Each type's help is that of the item that opened the menu; its own item
+  // numbers would name the texts of programming and reading.
+  m.help_paragraph = kTypeHelpParagraph;
+  m.item_attr = shell.attr(pal::menu_item);
+  m.current_attr = shell.attr(pal::menu_current);
+  m.border_attr = shell.attr(pal::menu_border);
+  m.items = {{" 1.EPROM-Type 2732   ", "", nullptr, nullptr, 1},
+             {" 2.EPROM-Type 2732A  ", "", nullptr, nullptr, 2},
+             {" 3.EPROM-Type 2764   ", "", nullptr, nullptr, 3}};
+  const int chosen = run_menu(shell.screen, m, shell.terminal().rows() / 2 - 5, 19);
+  if (chosen < 1 || chosen > 3) return std::nullopt;
+  const EpromType& type = kEpromTypes[static_cast<std::size_t>(chosen - 1)];
+  shell.data.eprom_type.name = std::string(type.name);
+  return type;
+}
+
+void run_eprom_items(ShellContext& shell, std::string_view title, int chapter, std::function<void()> choose,
+                     std::function<void()> program, std::function<void()> read) {
+  Menu m;
+  m.title = centre_text(title, 36);
+  m.help_chapter = chapter;
+  m.item_attr = shell.attr(pal::menu_item);
+  m.current_attr = shell.attr(pal::menu_current);
+  m.border_attr = shell.attr(pal::menu_border);
+  m.items = {{" 1. Eprom-Type kiezen             ", "Type Eprom kiezen        ", nullptr, std::move(choose), 1},
+             {" 2. Eprom programmeren            ", "Eprom programmeren       ", nullptr, std::move(program), 2},
+             {" 3. Eprom lezen                   ", " Eprom inlezen           ", nullptr, std::move(read), 3}};
+  while (run_menu(shell.screen, m, shell.terminal().rows() / 2 - 5, 19) != 0) {
+  }
+}
+
+bool image_ready_for_burn(ShellContext& shell) {
+  if (shell.data.image_current != 0) return true;
+  const ConversionResult converted = convert_to_eprom_format(shell.data, shell.folders, shell.feedback);
+  show_conversion_failures(shell, converted);
+  return converted.converted();
+}
+
+EpromImage eprom_bytes(const WorkingData& data) {
+  EpromImage image{};
+  std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
+  return image;
+}
+
+void take_read_image(ShellContext& shell, const EpromImage& image) {
+  std::copy(image.begin(), image.end(), shell.data.image.begin());
+  decode_image(shell.data, shell.feedback);
+  shell.data.image_current = 0;
+  reset_admin_data(shell.data, shell.today());
+}
+
+void result_box(ShellContext& shell, std::string_view first, std::string_view cp437_text, std::string_view second) {
+  shell_bars(shell, first, second, 0);
+  shell_notice(shell, cp437_text);
+}
+
+void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0); }
+
+void device_error_box(ShellContext& shell, const std::string& utf8_reason) {
+  shell_bars(shell, text::press_key, "  ", 0);
+  std::string text = "Fout : " + utf8_reason;
+  shell_notice(shell, utf8_to_cp437_marked(text));
+}
+
+void release_programmer(ShellContext& shell, std::unique_ptr<Programmer>& programmer) {
+  if (!programmer) return;
+  try {
+    programmer->finish();
+  } catch (const DeviceError& e) {
+    device_error_box(shell, e.what());
+  }
+  programmer.reset();
+}
+
+}  // namespace vsk::eprom_ui

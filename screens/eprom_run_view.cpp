@@ -1,0 +1,49 @@
+#include "screens/eprom_run_view.h"
+
+#include "kit/boxes.h"
+#include "model/cp437.h"
+#include "screens/eprom_texts.h"
+
+namespace vsk::eprom_ui {
+
+RunView::RunView(ShellContext& shell, Clock& clock, std::string_view reading_text)
+    : shell_(shell), clock_(clock), reading_text_(reading_text) {}
+
+RunView::~RunView() {
+  // An error that ends a run early must not leave its windows behind.
+  remove_box();
+  close_address_display();
+}
+
+Work RunView::work() {
+  Work w{clock_};
+  w.begin = [this](EpromStep step) {
+    switch (step) {
+      case EpromStep::set_up: break;
+      case EpromStep::blank_check: shell_message(shell_, text::blank_check); break;
+      case EpromStep::programming:
+        remove_box();
+        address_.emplace(shell_, clock_);
+        shell_message(shell_, text::programming);
+        break;
+      case EpromStep::plausibility: shell_message(shell_, cp437(" Plausibilitätstest ")); break;
+      case EpromStep::reading:
+        remove_box();
+        shell_message(shell_, reading_text_);
+        break;
+    }
+  };
+  w.progress = [this](std::size_t, std::size_t, std::uint16_t a) {
+    if (address_) address_->show(a);
+  };
+  return w;
+}
+
+void RunView::remove_box() {
+  if (address_) address_->flush();
+  message_box(shell_.screen, "");
+}
+
+void RunView::close_address_display() { address_.reset(); }
+
+}  // namespace vsk::eprom_ui
