@@ -22,8 +22,8 @@ std::string_view template_file_name(int tone_system) {
   }
 }
 
-Outcome load_template(WorkingData& data, const DataFolders& folders) {
-  const auto name = template_file_name(data.options.tone_system);
+Outcome read_template(int tone_system, const DataFolders& folders, EpromImage& firmware) {
+  const auto name = template_file_name(tone_system);
   const auto path = find_data_file(name, folders);
   if (!path) {
     Outcome o = failure(Reason::template_missing, std::string(name));
@@ -44,9 +44,35 @@ Outcome load_template(WorkingData& data, const DataFolders& folders) {
     o.detail = "larger than a firmware template of 4096 bytes";
     return o;
   }
-  std::copy(bytes.begin(), bytes.end(), data.image.begin());
+  std::copy(bytes.begin(), bytes.end(), firmware.begin());
   return {};
 }
+
+Outcome load_template(WorkingData& data, const DataFolders& folders) {
+  EpromImage firmware;
+  if (Outcome o = read_template(data.options.tone_system, folders, firmware); !o.ok()) return o;
+  std::copy(firmware.begin(), firmware.end(), data.image.begin());
+  return {};
+}
+
+namespace {
+
+// The encodings after the template: a receive frequency that cannot be
+// stored puts the image `before` back.
+Outcome encode_or_abandon(WorkingData& data, const WorkingImage& before) {
+  const auto channels = encode_parameters(data);
+  if (channels.ok()) return {};
+  // Abandon the half-built image: nothing may burn or save it.
+  data.image = before;
+  data.image_current = 0;
+  Outcome o = failure(channels.error == StoreError::n_too_large ? Reason::n_too_large : Reason::no_divider);
+  o.entry = channels.entry;
+  o.where = "channels[" + std::to_string(channels.entry) + "].rx_frequency";
+  o.detail = format_mhz(data.channels[static_cast<std::size_t>(channels.entry)].rx_frequency) + " MHz";
+  return o;
+}
+
+}  // namespace
 
 ConversionResult convert_to_eprom_format(WorkingData& data, const DataFolders& folders, Feedback& feedback) {
   const WorkingImage before = data.image;
@@ -54,17 +80,17 @@ ConversionResult convert_to_eprom_format(WorkingData& data, const DataFolders& f
   feedback.message(" Ogenblik geduld, data wordt in EPROM-formaat omgezet.    ");
   ConversionResult result;
   result.template_load = load_template(data, folders);
-  const auto channels = encode_parameters(data);
+  result.channels = encode_or_abandon(data, before);
   feedback.message("");
-  if (channels.ok()) return result;
-  // Abandon the half-built image: nothing may burn or save it.
-  data.image = before;
-  data.image_current = 0;
-  result.channels = failure(channels.error == StoreError::n_too_large ? Reason::n_too_large : Reason::no_divider);
-  result.channels.entry = channels.entry;
-  result.channels.where = "channels[" + std::to_string(channels.entry) + "].rx_frequency";
-  result.channels.detail =
-      format_mhz(data.channels[static_cast<std::size_t>(channels.entry)].rx_frequency) + " MHz";
+  return result;
+}
+
+ConversionResult convert_over_template(WorkingData& data, const EpromImage& firmware) {
+  const WorkingImage before = data.image;
+  data.image_current = 1;
+  std::copy(firmware.begin(), firmware.end(), data.image.begin());
+  ConversionResult result;
+  result.channels = encode_or_abandon(data, before);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/outcome.h"
+#include "model/working_image.h"
 
 namespace vsk {
 
@@ -16,8 +17,10 @@ std::string_view template_file_name(int tone_system);
 
 // Reads the 4096-byte template of the current tone system, found in
 // `folders`, into bytes 0..4095. template_missing (with the folders searched),
-// cannot_open or too_short leave the image as it was.
+// cannot_open, too_short or too_large leave the image as it was.
 Outcome load_template(WorkingData& data, const DataFolders& folders);
+// The same for tone system `tone_system`, into `firmware`.
+Outcome read_template(int tone_system, const DataFolders& folders, EpromImage& firmware);
 
 struct [[nodiscard]] ConversionResult {
   // The template could not be read: the conversion went on over the previous
@@ -39,5 +42,9 @@ struct [[nodiscard]] ConversionResult {
 // image_current is 0, the working image is put back as it was and the
 // working variables are unchanged. Callers must not burn, save or print then.
 ConversionResult convert_to_eprom_format(WorkingData& data, const DataFolders& folders, Feedback& feedback);
+// The conversion over `firmware`, the template of the set's tone system that
+// the caller read once for many sets; without the message. A receive
+// frequency that cannot be stored abandons it as above.
+ConversionResult convert_over_template(WorkingData& data, const EpromImage& firmware);
 
 }  // namespace vsk

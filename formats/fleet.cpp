@@ -3,21 +3,27 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
 #include "formats/csv.h"
 #include "formats/data_file.h"
+#include "formats/data_folders.h"
+#include "formats/eprom_conversion.h"
 #include "formats/fleet_plans.h"
 #include "formats/outcome_text.h"
 #include "formats/param_json.h"
 #include "formats/parameter_set.h"
+#include "model/internal_error.h"
 #include "model/working_data.h"
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
@@ -96,7 +102,8 @@ struct ValueColumn {
   std::size_t index;
   std::string path;
   Json::json_pointer pointer;
-  bool number;  // the key holds a number (else a text)
+  bool number;      // the key holds a number (else a text)
+  bool enumerated;  // a text of names that also takes the names' numbers
 };
 
 struct FleetLayout {
@@ -162,7 +169,7 @@ FleetLayout read_header(const CsvRecord& header, const Json& base, std::string_v
                                            (part ? ", such as " + *part : std::string())));
       continue;
     }
-    layout.values.push_back({i, h, *ptr, v.is_number_integer()});
+    layout.values.push_back({i, h, *ptr, v.is_number_integer(), is_enum(h)});
     layout.touched.insert(h.substr(0, h.find_first_of(".[")));
   }
   if (!layout.name)
@@ -213,39 +220,187 @@ std::optional<std::string> name_problem(std::string_view name) {
   return std::nullopt;
 }
 
+// A radio's working image as runs of the bytes where it differs from the
+// reference: each run its offset (two bytes, big-endian), its length (one
+// byte) and its bytes. Equal stretches of up to kJoinedGap bytes are taken
+// into a run, since a new run costs three bytes.
+constexpr std::size_t kJoinedGap = 3;
+constexpr std::size_t kLongestRun = 255;
+
+std::vector<std::uint8_t> image_changes(const WorkingImage& reference, const WorkingImage& image) {
+  std::vector<std::uint8_t> changes;
+  const std::size_t n = image.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Equal bytes are skipped a block at a time: most of an image is.
+    while (i + 64 <= n && std::memcmp(&reference[i], &image[i], 64) == 0) i += 64;
+    while (i < n && reference[i] == image[i]) ++i;
+    if (i == n) break;
+    const std::size_t start = i;
+    std::size_t end = i + 1;  // past the last differing byte
+    for (std::size_t j = end; j < n && j - start < kLongestRun && j - end < kJoinedGap; ++j)
+      if (reference[j] != image[j]) end = j + 1;
+    changes.push_back(static_cast<std::uint8_t>(start >> 8));
+    changes.push_back(static_cast<std::uint8_t>(start));
+    changes.push_back(static_cast<std::uint8_t>(end - start));
+    changes.insert(changes.end(), image.begin() + static_cast<std::ptrdiff_t>(start),
+                   image.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end;
+  }
+  changes.shrink_to_fit();
+  return changes;
+}
+
+void apply_changes(std::span<const std::uint8_t> changes, WorkingImage& image) {
+  for (std::size_t at = 0; at + 3 <= changes.size();) {
+    const std::size_t offset = static_cast<std::size_t>(changes[at] << 8 | changes[at + 1]);
+    const std::size_t length = changes[at + 2];
+    if (offset + length > image.size() || at + 3 + length > changes.size())
+      throw InternalError("changes past the image", "apply_changes");
+    std::copy_n(changes.begin() + static_cast<std::ptrdiff_t>(at + 3), length,
+                image.begin() + static_cast<std::ptrdiff_t>(offset));
+    at += 3 + length;
+  }
+}
+
+// The firmware template of each tone system, read at its first row.
+class FleetTemplates {
+ public:
+  explicit FleetTemplates(const DataFolders& folders) : folders_(folders) {}
+
+  // The template of the set's tone system, or why there is none.
+  const EpromImage* find(int tone_system, Outcome& why) {
+    if (tone_system < 0 || static_cast<std::size_t>(tone_system) >= read_.size()) {
+      why = read_template(tone_system, folders_, spare_);
+      return why.ok() ? &spare_ : nullptr;
+    }
+    Read& r = read_[static_cast<std::size_t>(tone_system)];
+    if (!r.done) {
+      r.outcome = read_template(tone_system, folders_, r.firmware);
+      r.done = true;
+    }
+    why = r.outcome;
+    return r.outcome.ok() ? &r.firmware : nullptr;
+  }
+
+ private:
+  struct Read {
+    bool done = false;
+    Outcome outcome;
+    EpromImage firmware{};
+  };
+  const DataFolders& folders_;
+  std::array<Read, 4> read_{};
+  EpromImage spare_{};
+};
+
+// What a row reads. A row is read as the top-level keys it touches, whole,
+// as the base holds them with the row's values put in. Most of what they
+// hold is the same for every row: that is read once into the base, and a
+// row reads only its own values and the arrays that hold them (an array is
+// read whole). Where the base's own values are refused, every row reads all
+// it touches, so that each row is refused as it would be on its own.
+struct RowReading {
+  Json document = Json::object();
+  WorkingData base;
+  // The document of a row whose channel plan replaces the channels.
+  Json planned = Json::object();
+};
+
+// "/admin/remarks/1" as admin, remarks and 1.
+std::vector<std::string> pointer_tokens(const Json::json_pointer& pointer) {
+  std::vector<std::string> tokens;
+  const std::string text = pointer.to_string();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t next = std::min(text.find('/', at + 1), text.size());
+    tokens.push_back(text.substr(at + 1, next - at - 1));
+    at = next;
+  }
+  return tokens;
+}
+
+// The part of `node` on the way to the units (each unit whole), in its order.
+std::optional<Json> units_of(const Json& node, const std::string& here, const std::set<std::string>& units) {
+  if (units.contains(here)) return node;
+  if (!node.is_object()) return std::nullopt;
+  Json kept = Json::object();
+  for (const auto& [key, part] : node.items())
+    if (auto k = units_of(part, here + "/" + key, units)) kept[key] = std::move(*k);
+  if (kept.empty()) return std::nullopt;
+  return kept;
+}
+
+// `node` without the units.
+std::optional<Json> without_units(const Json& node, const std::string& here, const std::set<std::string>& units) {
+  if (units.contains(here)) return std::nullopt;
+  if (!node.is_object()) return node;
+  Json kept = Json::object();
+  for (const auto& [key, part] : node.items())
+    if (auto k = without_units(part, here + "/" + key, units)) kept[key] = std::move(*k);
+  return kept;
+}
+
+RowReading row_reading(const WorkingData& base, const Json& base_json, const FleetLayout& layout) {
+  Json touched = Json::object();
+  for (const auto& key : layout.touched)
+    if (base_json.contains(key)) touched[key] = base_json[key];
+  // A column's unit: its key, or the first array on the way to it.
+  std::set<std::string> units;
+  for (const ValueColumn& c : layout.values) {
+    std::string unit;
+    const Json* node = &touched;
+    for (const std::string& token : pointer_tokens(c.pointer)) {
+      unit += "/" + token;
+      node = &(*node)[token];
+      if (node->is_array()) break;
+    }
+    units.insert(unit);
+  }
+  // A row that sets the band has its channels read against it.
+  if (layout.touched.contains("band") && touched.contains("channels")) units.insert("/channels");
+  RowReading reading{units_of(touched, "", units).value_or(Json::object()), base};
+  const Json same = without_units(touched, "", units).value_or(Json::object());
+  if (!read_param_document(same, reading.base).ok()) reading = {std::move(touched), base};
+  reading.planned = reading.document;
+  reading.planned.erase("channels");
+  return reading;
+}
+
 class FleetBuilder {
  public:
   FleetBuilder(const WorkingData& base, const Json& base_json, const FleetLayout& layout, const CsvRecord& header,
                const DataFolders& folders, FleetPlans* plans, FleetBuild& out)
-      : base_(base), base_json_(base_json), layout_(layout), header_(header), folders_(folders), plans_(plans),
-        out_(out) {}
+      : reading_(row_reading(base, base_json, layout)), layout_(layout), header_(header), templates_(folders),
+        plans_(plans), out_(out) {
+    // Where each column's value goes, found once: the documents keep their
+    // shape from row to row, so the places stay.
+    for (const ValueColumn& c : layout_.values) {
+      slots_.push_back(&reading_.document[c.pointer]);
+      if (layout_.plan) planned_slots_.push_back(&reading_.planned[c.pointer]);
+    }
+  }
 
   void row(const CsvRecord& row) {
     const std::size_t before = out_.refused.size();
-    FleetRadio radio;
-    radio.line = row.line;
-    radio.name = std::string(cell(row, *layout_.name));
-    check_name(row, radio.name);
-    Json overlay = Json::object();
-    // A plan replaces the channels: the base's are not checked again.
-    const bool own_plan = layout_.plan && !cell(row, *layout_.plan).empty();
-    for (const auto& key : layout_.touched)
-      if (base_json_.contains(key) && !(own_plan && key == "channels")) overlay[key] = base_json_[key];
-    for (const ValueColumn& c : layout_.values) set_value(row, c, overlay);
-    if (out_.refused.size() != before) return;
-    WorkingData data = base_;
-    if (Outcome o = read_param_json(overlay.dump(), data); !o.ok()) return refuse_read(row, o, true);
-    if (!read_plan(row, data)) return;
-    if (Outcome o = convert_parameter_set(data, folders_); !o.ok()) return refuse_read(row, o);
-    EpromImage image{};
-    std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
+    const std::string_view name = cell(row, *layout_.name);
+    check_name(row, name);
+    // Assigned over the row before, whose texts keep their room.
+    data_ = reading_.base;
+    if (!row_set(row, data_, before)) return;
+    Outcome missing;
+    const EpromImage* firmware = templates_.find(data_.options.tone_system, missing);
+    if (!firmware) return refuse_read(row, missing);
+    if (Outcome o = convert_over_template(data_, *firmware).channels; !o.ok()) return refuse_read(row, o);
     // What vsk burn --fleet would refuse.
-    if (Outcome o = check_radio_image(image); !o.ok()) return refuse_read(row, o);
-    radio.prom_number = data.identification.prom_number;
-    radio.checksum = data.identification.checksum;
-    radio.dat = data_file_bytes(data.image);
-    radio.image = image;
-    out_.radios.push_back(std::move(radio));
+    std::copy(data_.image.begin(), data_.image.begin() + kEpromSize, image_.begin());
+    if (Outcome o = check_radio_image(image_); !o.ok()) return refuse_read(row, o);
+    if (out_.radios.empty()) out_.reference = data_.image;
+    FleetRadio& radio = out_.radios.emplace_back();
+    radio.changes = image_changes(out_.reference, data_.image);
+    radio.name = name;
+    radio.line = row.line;
+    radio.prom_number = data_.identification.prom_number;
+    radio.checksum = data_.identification.checksum;
   }
 
  private:
@@ -254,16 +409,32 @@ class FleetBuilder {
     return column_place(line, index, trimmed(header_.fields[index]));
   }
 
-  void check_name(const CsvRecord& row, const std::string& name) {
+  void check_name(const CsvRecord& row, std::string_view name) {
     if (auto problem = name_problem(name)) {
       out_.refused.push_back(refusal(place(row, *layout_.name), *problem));
       return;
     }
     const auto [at, fresh] = lines_by_name_.emplace(lower(name), row.line);
     if (!fresh)
-      out_.refused.push_back(refusal(place(row, *layout_.name), "the name " + name + " is the radio's of line " +
-                                                                    std::to_string(at->second) +
-                                                                    " already (names are told apart without case)"));
+      out_.refused.push_back(refusal(place(row, *layout_.name),
+                                     "the name " + std::string(name) + " is the radio's of line " +
+                                         std::to_string(at->second) + " already (names are told apart without case)"));
+  }
+
+  // The parameter set of a row: the base with the row's values, read as
+  // vsk build reads a set, and the row's channel plan. False when the row has
+  // a refusal since `before`.
+  bool row_set(const CsvRecord& row, WorkingData& data, std::size_t before) {
+    // A plan replaces the channels: the base's are not checked again.
+    const bool own_plan = layout_.plan && !cell(row, *layout_.plan).empty();
+    const auto& slots = own_plan ? planned_slots_ : slots_;
+    for (std::size_t i = 0; i < layout_.values.size(); ++i) set_value(row, layout_.values[i], *slots[i]);
+    if (out_.refused.size() != before) return false;
+    if (Outcome o = read_param_document(own_plan ? reading_.planned : reading_.document, data); !o.ok()) {
+      refuse_read(row, o, true);
+      return false;
+    }
+    return read_plan(row, data);
   }
 
   // The row's channel plan, if it names one, over the base's channels.
@@ -278,42 +449,48 @@ class FleetBuilder {
     return refused.empty();
   }
 
-  void set_value(const CsvRecord& row, const ValueColumn& c, Json& overlay) {
+  void set_value(const CsvRecord& row, const ValueColumn& c, Json& slot) {
     std::string text(cell(row, c.index));
-    if (c.number || (is_enum(c.path) && whole_number(text))) {
+    if (c.number || (c.enumerated && whole_number(text))) {
       if (!whole_number(text)) {
         out_.refused.push_back(refusal(place(row, c.index), text.empty() ? "empty: a number belongs here"
                                                                          : "\"" + text + "\" is no whole number"));
         return;
       }
-      overlay[c.pointer] = std::stoll(text);
+      slot = std::stoll(text);
       return;
     }
     // Frequencies as a spreadsheet with a decimal comma writes them.
     if (c.path.ends_with("_frequency")) std::replace(text.begin(), text.end(), ',', '.');
-    overlay[c.pointer] = text;
+    slot = std::move(text);
   }
 
   // A refusal of the reader or the conversion, at the column of its key when
-  // a column set it; the reader's names no value, so the cell's text leads.
+  // a column set it; the reader's words seldom name the value, so the cell's
+  // text leads them.
   void refuse_read(const CsvRecord& row, const Outcome& o, bool quote_cell = false) {
     for (const ValueColumn& c : layout_.values)
       if (o.where == c.path || o.where.starts_with(c.path + ".") || o.where.starts_with(c.path + "[")) {
         const std::string text(cell(row, c.index));
-        const std::string lead = !quote_cell ? "" : text.empty() ? "empty: " : "\"" + text + "\" ";
-        return out_.refused.push_back(refusal(place(row, c.index), lead + reason_text(o)));
+        const std::string why = reason_text(o);
+        std::string lead = !quote_cell ? "" : text.empty() ? "empty: " : "\"" + text + "\" ";
+        if (why.starts_with(lead)) lead.clear();  // a reason that names the value itself
+        return out_.refused.push_back(refusal(place(row, c.index), lead + why));
       }
     const std::string what = o.where.empty() ? "" : o.where + ": ";
     out_.refused.push_back(refusal("line " + std::to_string(row.line), what + reason_text(o)));
   }
 
-  const WorkingData& base_;
-  const Json& base_json_;
+  RowReading reading_;
   const FleetLayout& layout_;
   const CsvRecord& header_;
-  const DataFolders& folders_;
+  FleetTemplates templates_;
   FleetPlans* plans_;
   FleetBuild& out_;
+  std::vector<Json*> slots_;          // of each value column, in the row's document
+  std::vector<Json*> planned_slots_;  // ... in that of a row with a channel plan
+  WorkingData data_;
+  EpromImage image_{};
   std::map<std::string, std::size_t> lines_by_name_;
 };
 
@@ -330,6 +507,21 @@ bool plain_file_name(std::string_view name) {
 }
 
 }  // namespace
+
+WorkingImage FleetBuild::working_image(const FleetRadio& radio) const {
+  WorkingImage whole = reference;
+  apply_changes(radio.changes, whole);
+  return whole;
+}
+
+EpromImage FleetBuild::image(const FleetRadio& radio) const {
+  const WorkingImage whole = working_image(radio);
+  EpromImage image;
+  std::copy(whole.begin(), whole.begin() + kEpromSize, image.begin());
+  return image;
+}
+
+DataRecord FleetBuild::dat(const FleetRadio& radio) const { return data_file_bytes(working_image(radio)); }
 
 struct FleetBase::Parts {
   WorkingData data;
@@ -373,6 +565,11 @@ FleetBuild build_fleet(const FleetBase& prepared, std::string_view fleet_csv, co
   std::optional<FleetPlans> plans;
   if (plan_folder) plans.emplace(*plan_folder);
   FleetBuilder builder(base, base_json, layout, header, folders, plans ? &*plans : nullptr, out);
+  // Room for every radio at once: a growing vector would hold them twice
+  // while it moves them.
+  out.radios.reserve(static_cast<std::size_t>(
+      std::count_if(csv.records.begin() + static_cast<std::ptrdiff_t>(first) + 1, csv.records.end(),
+                    [](const CsvRecord& r) { return !blank_row(r); })));
   for (std::size_t r = first + 1; r < csv.records.size(); ++r)
     if (!blank_row(csv.records[r])) builder.row(csv.records[r]);
   if (plans) out.notices = plans->notices();
@@ -412,28 +609,36 @@ Outcome check_fleet_folder(const std::filesystem::path& dir) {
   return {};
 }
 
-Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRadio>& radios) {
+Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet) {
+  const std::vector<FleetRadio>& radios = fleet.radios;
   if (Outcome o = check_fleet_folder(dir); !o.ok()) return o;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return failure(Reason::cannot_create, dir, ec.value());
-  std::vector<std::filesystem::path> targets;
-  for (const FleetRadio& r : radios) {
-    targets.push_back(dir / r.dat_file());
-    targets.push_back(dir / r.bin_file());
-  }
   const std::filesystem::path manifest = dir / kFleetManifest;
-  targets.push_back(manifest);
-  remove_stale_temporaries(targets);
+  {
+    // Freed before the files are written, so that their names do not stay
+    // in memory twice.
+    std::vector<std::string> names;
+    names.reserve(2 * radios.size() + 1);
+    for (const FleetRadio& r : radios) {
+      names.push_back(r.dat_file());
+      names.push_back(r.bin_file());
+    }
+    names.emplace_back(kFleetManifest);
+    remove_stale_temporaries(dir, names);
+  }
   // The fleet is replaced as a set, its manifest last. The files are made
   // again at will from the fleet table, and a burn checks each image
   // against the checksum the manifest lists: no sync for each of them.
   ReplacementSet set(Durability::unsynced);
   for (const FleetRadio& r : radios) {
-    if (Outcome o = set.add(dir / r.dat_file(), std::span(reinterpret_cast<const char*>(r.dat.data()), r.dat.size()));
+    const WorkingImage whole = fleet.working_image(r);
+    const DataRecord dat = data_file_bytes(whole);
+    if (Outcome o = set.add(dir / r.dat_file(), std::span(reinterpret_cast<const char*>(dat.data()), dat.size()));
         !o.ok())
       return o;
-    if (Outcome o = set.add(dir / r.bin_file(), std::span(reinterpret_cast<const char*>(r.image.data()), r.image.size()));
+    if (Outcome o = set.add(dir / r.bin_file(), std::span(reinterpret_cast<const char*>(whole.data()), kEpromSize));
         !o.ok())
       return o;
   }

@@ -30,8 +30,11 @@ struct FleetRadio {
   std::size_t line = 0;  // of its row in the fleet table
   std::int32_t prom_number = 0;
   std::uint16_t checksum = 0;
-  DataRecord dat{};
-  EpromImage image{};
+  // Where its working image (the EPROM image and the administrative tail
+  // the data file holds) differs from the fleet's reference image: the
+  // radios of a fleet differ in a few bytes, and thousands of them are kept
+  // until the last row passed.
+  std::vector<std::uint8_t> changes;
   std::string dat_file() const { return name + ".dat"; }
   std::string bin_file() const { return name + ".bin"; }
 };
@@ -43,7 +46,15 @@ struct [[nodiscard]] FleetBuild {
   std::vector<Outcome> refused;
   // One line per channel plan with columns it does not read.
   std::vector<std::string> notices;
+  // The working image of the first radio built, which the others' changes
+  // apply to.
+  WorkingImage reference{};
   bool ok() const { return refused.empty(); }
+
+  // A radio's working image, its EPROM image and its data file.
+  WorkingImage working_image(const FleetRadio& radio) const;
+  EpromImage image(const FleetRadio& radio) const;
+  DataRecord dat(const FleetRadio& radio) const;
 };
 
 // A base set ready for fleets: its values and its keys as JSON, made once
@@ -91,7 +102,7 @@ Outcome check_fleet_folder(const std::filesystem::path& dir);
 // manifest as one set: every file is written before the first replaces its
 // old one; when any cannot be written, every old file stays. The manifest is
 // replaced last, so that the old one lists its whole fleet until then.
-Outcome write_fleet(const std::filesystem::path& dir, const std::vector<FleetRadio>& radios);
+Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet);
 
 // The manifest: name, dat, bin, prom_number, checksum ("0x1A2B").
 std::string fleet_manifest_csv(const std::vector<FleetRadio>& radios);

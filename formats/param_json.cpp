@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cctype>
+#include <initializer_list>
 #include <set>
 #include <span>
 #include <vector>
@@ -108,9 +109,10 @@ void require_object(const Json& v, const std::string& path) {
   if (!v.is_object()) refuse(path, "must be an object");
 }
 
-void refuse_unknown_keys(const Json& object, const std::string& path, const std::set<std::string_view>& known) {
+// A list, not a set: it is made for every object read, and holds a few keys.
+void refuse_unknown_keys(const Json& object, const std::string& path, std::initializer_list<std::string_view> known) {
   for (const auto& [key, value] : object.items())
-    if (!known.contains(key)) refuse(member_path(path, key), "unknown key");
+    if (std::find(known.begin(), known.end(), key) == known.end()) refuse(member_path(path, key), "unknown key");
 }
 
 std::int64_t read_int(const Json& v, const std::string& path, std::int64_t lo, std::int64_t hi) {
@@ -447,8 +449,7 @@ Json channel_json(const ChannelEntry& e) {
   return c;
 }
 
-void read_into(std::string_view json_text, WorkingData& data) {
-  Json doc = parse(json_text);
+void read_document(const Json& doc, WorkingData& data) {
   require_object(doc, "");
   WorkingData next = data;
   // The band first: the channel frequencies are checked against it.
@@ -469,18 +470,31 @@ void read_into(std::string_view json_text, WorkingData& data) {
   data = std::move(next);
 }
 
+Outcome refused_value(const Refusal& r) {
+  Outcome o = failure(Reason::bad_value);
+  o.where = r.path;
+  o.detail = r.reason;
+  return o;
+}
+
 }  // namespace
 
 std::span<const ParamJsonEnum> param_json_enums() { return kEnums; }
 
 Outcome read_param_json(std::string_view json_text, WorkingData& data) {
   try {
-    read_into(json_text, data);
+    read_document(parse(json_text), data);
   } catch (const Refusal& r) {
-    Outcome o = failure(Reason::bad_value);
-    o.where = r.path;
-    o.detail = r.reason;
-    return o;
+    return refused_value(r);
+  }
+  return {};
+}
+
+Outcome read_param_document(const nlohmann::ordered_json& document, WorkingData& data) {
+  try {
+    read_document(document, data);
+  } catch (const Refusal& r) {
+    return refused_value(r);
   }
   return {};
 }

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "model/outcome.h"
 
 namespace vsk {
@@ -38,6 +40,9 @@ std::span<const ParamJsonEnum> param_json_enums();
 
 // Reads a JSON text into `data`.
 Outcome read_param_json(std::string_view json_text, WorkingData& data);
+// The same for a document already parsed, which cannot name a key twice:
+// for many sets made from one, without a text between.
+Outcome read_param_document(const nlohmann::ordered_json& document, WorkingData& data);
 
 // The largest JSON parameter set taken: a full one is about 10 KiB.
 inline constexpr std::size_t kMaxJsonSize = 1u << 20;

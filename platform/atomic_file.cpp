@@ -186,7 +186,7 @@ Outcome ReplacementSet::add(const std::filesystem::path& named, std::span<const 
   if (!ec) ec = write_all(fd, bytes);
   if (!ec && durability_ == Durability::synced && calls_.sync_file(fd) != 0) ec = last_error();
   if (::close(fd) != 0 && !ec) ec = last_error();
-  pending_.push_back({target, std::move(name)});
+  pending_.push_back({target.native(), std::move(name)});
   if (!ec) return {};
   abandon();
   return failure(reason == Reason::none ? Reason::cannot_write : reason, named, ec.value());
@@ -203,7 +203,7 @@ Outcome ReplacementSet::commit() {
       pending_.resize(replaced_);
       return failure(Reason::cannot_create, target, error);
     }
-    folders.insert(p.target.parent_path());
+    if (durability_ == Durability::synced) folders.insert(std::filesystem::path(p.target).parent_path());
   }
   // Makes the renames durable.
   if (durability_ == Durability::synced)
@@ -220,12 +220,16 @@ Outcome write_file_atomically(const std::filesystem::path& target, std::span<con
 
 std::filesystem::path replaced_file(const std::filesystem::path& path) { return link_end(path); }
 
-std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets) {
-  std::map<std::filesystem::path, std::set<std::string, std::less<>>> by_folder;
-  for (const auto& named : targets) {
-    const std::filesystem::path t = link_end(named);
-    by_folder[t.parent_path()].insert(t.filename().string());
-  }
+namespace {
+
+using NamesByFolder = std::map<std::filesystem::path, std::set<std::string, std::less<>>>;
+
+void add_target(NamesByFolder& by_folder, const std::filesystem::path& named) {
+  const std::filesystem::path t = link_end(named);
+  by_folder[t.parent_path()].insert(t.filename().string());
+}
+
+std::size_t remove_stale_temporaries_in(const NamesByFolder& by_folder) {
   const long own = process_id();
   std::size_t removed = 0;
   for (const auto& [folder, names] : by_folder) {
@@ -241,6 +245,20 @@ std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targ
     ::closedir(d);
   }
   return removed;
+}
+
+}  // namespace
+
+std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets) {
+  NamesByFolder by_folder;
+  for (const auto& named : targets) add_target(by_folder, named);
+  return remove_stale_temporaries_in(by_folder);
+}
+
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder, std::span<const std::string> names) {
+  NamesByFolder by_folder;
+  for (const auto& name : names) add_target(by_folder, folder / name);
+  return remove_stale_temporaries_in(by_folder);
 }
 
 }  // namespace vsk

@@ -52,8 +52,9 @@ class ReplacementSet {
   std::size_t replaced() const { return replaced_; }
 
  private:
+  // Names as strings: a set of thousands of files keeps no path's parts.
   struct Pending {
-    std::filesystem::path target;
+    std::string target;
     std::string temporary;
   };
   Durability durability_;
@@ -83,5 +84,7 @@ std::string temporary_name(const std::filesystem::path& target, long pid, unsign
 // left behind (killed while writing). One scan per folder, however many
 // targets lie in it. Returns how many were removed.
 std::size_t remove_stale_temporaries(std::span<const std::filesystem::path> targets);
+// The same for targets of one folder, named by their names in it.
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder, std::span<const std::string> names);
 
 }  // namespace vsk

@@ -64,7 +64,7 @@ void run_fleet(const FleetOptions& opt) {
                                        std::filesystem::path(opt.table).parent_path());
   if (!fleet.ok()) refuse_rows(fleet, opt.table);
   for (const std::string& notice : fleet.notices) std::cerr << "vsk: " << notice << '\n';
-  if (Outcome written = write_fleet(opt.out, fleet.radios); !written.ok()) fail(kExitFailure, written);
+  if (Outcome written = write_fleet(opt.out, fleet); !written.ok()) fail(kExitFailure, written);
   std::cout << fleet.radios.size() << (fleet.radios.size() == 1 ? " radio" : " radios") << " built into "
             << opt.out << " (" << (std::filesystem::path(opt.out) / kFleetManifest).string() << " lists them)\n";
 }

@@ -74,7 +74,7 @@ void BM_FleetBuildAndWrite(benchmark::State& state) {
   Setup s;
   for (auto _ : state) {
     FleetBuild fleet = build_fleet(s.base, s.table, s.folders);
-    if (!fleet.ok() || !write_fleet(s.out, fleet.radios).ok()) state.SkipWithError("fleet not written");
+    if (!fleet.ok() || !write_fleet(s.out, fleet).ok()) state.SkipWithError("fleet not written");
   }
   state.SetItemsProcessed(state.iterations() * kRadios);
 }

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::set<std::string> names;
   for (const auto& r : fleet.radios) {
     if (!names.insert(r.name).second) std::abort();
-    if (!vsk::check_radio_image(r.image).ok()) std::abort();
+    if (!vsk::check_radio_image(fleet.image(r)).ok()) std::abort();
   }
   return 0;
 }

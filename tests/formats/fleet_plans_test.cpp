@@ -99,7 +99,7 @@ TEST_F(FleetPlan, EachRadioGetsTheChannelsOfItsPlan) {
   };
   for (std::size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(fleet.radios[i].name);
-    EXPECT_EQ(fleet.radios[i].image, built(expected[i]));
+    EXPECT_EQ(fleet.image(fleet.radios[i]), built(expected[i]));
   }
   // Once for the plan that two radios name; none for the plans whose every column is read.
   EXPECT_EQ(fleet.notices,

@@ -83,15 +83,16 @@ TEST_F(Fleet, EachRowIsTheBaseWithItsValuesAsVskBuildMakesIt) {
     SCOPED_TRACE(names[i]);
     const FleetRadio& r = fleet.radios[i];
     const WorkingData expected = built(overrides[i]);
+    const EpromImage image = fleet.image(r);
     EXPECT_EQ(r.name, names[i]);
     EXPECT_EQ(r.line, i + 2);
     EXPECT_EQ(r.prom_number, 4711 + static_cast<int>(i));
-    EXPECT_TRUE(std::equal(r.image.begin(), r.image.end(), expected.image.begin()));
-    EXPECT_EQ(r.dat, data_file_bytes(expected.image));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), expected.image.begin()));
+    EXPECT_EQ(fleet.dat(r), data_file_bytes(expected.image));
     EXPECT_EQ(r.checksum, expected.image[off::kChecksum] << 8 | expected.image[off::kChecksum + 1]);
     // The EPROM number in its two bytes, big-endian.
-    EXPECT_EQ(r.image[off::kPromNumber], 4711 / 256);
-    EXPECT_EQ(r.image[off::kPromNumber + 1], (4711 + i) % 256);
+    EXPECT_EQ(image[off::kPromNumber], 4711 / 256);
+    EXPECT_EQ(image[off::kPromNumber + 1], (4711 + i) % 256);
   }
 }
 
@@ -101,6 +102,7 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
     std::string table;
     std::string where;
     std::string why;
+    bool whole = false;  // why is all the detail says
   };
   const Case cases[] = {
       {"no name column", "id_code\r\n12345\r\n", "line 1", "no column \"name\""},
@@ -139,6 +141,8 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
       {"no radio", "name\r\n\r\n", "line 2", "no radio"},
       {"an image that vsk burn refuses", "name,identification.software_version\r\na,2\r\nb,0\r\n", "line 3",
        "not a whole radio image: byte 0x300 is 0x40, whose software version 0 is not 1 or 2"},
+      {"a value the reader names itself", "name,tone_system,group_call_tone\r\na,zvei2-extended,G\r\n",
+       "line 2, column 3 (group_call_tone)", "\"G\" has no code in tone system zvei2-extended", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,7 +151,64 @@ TEST_F(Fleet, ARefusedCellOrRowIsNamedAndNoRadioIsBuilt) {
     EXPECT_TRUE(fleet.radios.empty());
     EXPECT_EQ(fleet.refused.front().where, c.where);
     EXPECT_THAT(fleet.refused.front().detail, HasSubstr(c.why));
+    if (c.whole) {
+      EXPECT_EQ(fleet.refused.front().detail, c.why);
+    }
   }
+}
+
+// A fleet may mix tone systems: each radio is built over its own template.
+TEST_F(Fleet, EachRadioIsBuiltOverTheTemplateOfItsToneSystem) {
+  const FleetBuild fleet = build_fleet(base_,
+                                       "name;tone_system;id_code\r\n"
+                                       "Z1;zvei1;11111\r\nC;ccir;22222\r\nZ2;zvei2;33333\r\n"
+                                       "X;zvei2-extended;44444\r\nZ1b;zvei1;55555\r\n",
+                                       folders_);
+  ASSERT_TRUE(fleet.ok()) << fleet.refused.front().where << ": " << fleet.refused.front().detail;
+  const char* overrides[] = {R"({"tone_system": "zvei1", "id_code": "11111"})",
+                             R"({"tone_system": "ccir", "id_code": "22222"})",
+                             R"({"tone_system": "zvei2", "id_code": "33333"})",
+                             R"({"tone_system": "zvei2-extended", "id_code": "44444"})",
+                             R"({"tone_system": "zvei1", "id_code": "55555"})"};
+  ASSERT_EQ(fleet.radios.size(), std::size(overrides));
+  for (std::size_t i = 0; i < std::size(overrides); ++i) {
+    SCOPED_TRACE(overrides[i]);
+    const WorkingData expected = built(overrides[i]);
+    const EpromImage image = fleet.image(fleet.radios[i]);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), expected.image.begin()));
+    EXPECT_EQ(fleet.dat(fleet.radios[i]), data_file_bytes(expected.image));
+  }
+}
+
+// A row reads the keys it sets as vsk build reads the base's JSON with the
+// row's values in it: a value of the base beside them that JSON cannot carry
+// is read as JSON gives it, one that it refuses refuses the row.
+TEST_F(Fleet, TheBaseBesideARowsValuesIsReadAsItsJson) {
+  // A zero byte in a text, as a data file made from an image has one, is a
+  // blank in JSON.
+  base_.admin.client[5] = '\0';
+  FleetBuild fleet = build_fleet(base_, "name;admin.customer\r\nR1;Feuerwehr\r\nR2;Polizei\r\n", folders_);
+  ASSERT_TRUE(fleet.ok()) << fleet.refused.front().where << ": " << fleet.refused.front().detail;
+  for (const FleetRadio& r : fleet.radios) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(fleet.dat(r)[rec::kClient + 5], ' ');
+    EXPECT_EQ(fleet.dat(r)[rec::kCustomer], r.name == "R1" ? 'F' : 'P');
+  }
+
+  // A date that is none: refused with each row that reads it, taken where a
+  // row sets its own.
+  base_.admin.admin_date = "99.99.99";
+  fleet = build_fleet(base_, "name;admin.customer\r\nR1;Feuerwehr\r\nR2;Polizei\r\n", folders_);
+  ASSERT_EQ(fleet.refused.size(), 2u);
+  EXPECT_TRUE(fleet.radios.empty());
+  EXPECT_EQ(fleet.refused[1].where, "line 3");
+  EXPECT_EQ(fleet.refused[1].detail, "admin.admin_date: must be a date dd.mm.yy (month 01..12)");
+  fleet = build_fleet(base_, "name;admin.admin_date;admin.customer\r\nR1;05.10.26;Feuerwehr\r\n", folders_);
+  ASSERT_TRUE(fleet.ok()) << fleet.refused.front().where << ": " << fleet.refused.front().detail;
+  const WorkingData expected = built(R"({"admin": {"admin_date": "05.10.26", "customer": "Feuerwehr"}})");
+  const DataRecord dat = fleet.dat(fleet.radios[0]), wanted = data_file_bytes(expected.image);
+  EXPECT_TRUE(std::equal(dat.begin() + rec::kAdminDate, dat.begin() + rec::kAdminDate + 8,
+                         wanted.begin() + rec::kAdminDate));
 }
 
 TEST_F(Fleet, BlankLinesAboveTheHeaderAndBlanksAroundCellsAreNoPartOfTheTable) {
@@ -158,7 +219,7 @@ TEST_F(Fleet, BlankLinesAboveTheHeaderAndBlanksAroundCellsAreNoPartOfTheTable) {
   EXPECT_EQ(fleet.radios[0].name, "R1");
   EXPECT_EQ(fleet.radios[0].line, 4u);
   const WorkingData expected = built(R"({"id_code": "47110", "admin": {"customer": "Feuerwehr"}})");
-  EXPECT_EQ(fleet.radios[0].dat, data_file_bytes(expected.image));
+  EXPECT_EQ(fleet.dat(fleet.radios[0]), data_file_bytes(expected.image));
 }
 
 // Found by fuzzing: a byte that is no UTF-8. A spreadsheet on Windows saves
@@ -167,7 +228,7 @@ TEST_F(Fleet, ATableInTheWindowsCodePageIsReadAsSuch) {
   const FleetBuild fleet = build_fleet(base_, "name;admin.customer\r\nR1;M\xFCller Stra\xDF" "e \xC4rzte\r\n", folders_);
   ASSERT_TRUE(fleet.ok()) << fleet.refused.front().detail;
   WorkingData expected = built(R"({"admin": {"customer": "Müller Straße Ärzte"}})");
-  EXPECT_EQ(fleet.radios[0].dat, data_file_bytes(expected.image));
+  EXPECT_EQ(fleet.dat(fleet.radios[0]), data_file_bytes(expected.image));
   // A byte Windows-1252 leaves undefined.
   const FleetBuild broken = build_fleet(base_, "name;admin.customer\r\nR1;M\x81ller\r\n", folders_);
   ASSERT_FALSE(broken.ok());
@@ -197,11 +258,12 @@ TEST_F(Fleet, TheManifestListsEachRadioAndFindsItAgain) {
   ASSERT_TRUE(fleet.ok());
   fs::create_directories(dir_ / "out");
   std::ofstream(dir_ / "out" / "manifest.csv") << "stale";
-  ASSERT_TRUE(write_fleet(dir_ / "out", fleet.radios).ok());
+  ASSERT_TRUE(write_fleet(dir_ / "out", fleet).ok());
   for (const FleetRadio& r : fleet.radios) {
     std::ifstream in(dir_ / "out" / r.bin_file(), std::ios::binary);
     const std::string bin{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bin, std::string(r.image.begin(), r.image.end()));
+    const EpromImage image = fleet.image(r);
+    EXPECT_EQ(bin, std::string(image.begin(), image.end()));
     EXPECT_EQ(fs::file_size(dir_ / "out" / r.dat_file()), kDataFileSize);
   }
   char line[64];
@@ -230,7 +292,7 @@ TEST_F(Fleet, TheManifestListsEachRadioAndFindsItAgain) {
 TEST_F(Fleet, AFleetThatCannotBeWrittenLeavesTheOldOne) {
   const FleetBuild old_fleet = build_fleet(base_, "name,identification.prom_number\r\nR1,11\r\nR2,12\r\n", folders_);
   ASSERT_TRUE(old_fleet.ok());
-  ASSERT_TRUE(write_fleet(dir_, old_fleet.radios).ok());
+  ASSERT_TRUE(write_fleet(dir_, old_fleet).ok());
   auto snapshot = [this] {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir_)) {
@@ -247,7 +309,7 @@ TEST_F(Fleet, AFleetThatCannotBeWrittenLeavesTheOldOne) {
   Outcome written;
   {
     test::FileSizeLimit room_for_a_data_file_only(2000);  // a .dat fits, a .bin does not
-    written = write_fleet(dir_, new_fleet.radios);
+    written = write_fleet(dir_, new_fleet);
   }
   EXPECT_EQ(written.reason, Reason::cannot_write);
   EXPECT_EQ(snapshot(), before);  // no temporary left either
