@@ -62,6 +62,8 @@ bool apply(SimDevice& d, std::string_view key, std::optional<std::string_view> v
 
 }  // namespace
 
+std::filesystem::path default_sim_eprom_file() { return ".sim-eprom.bin"; }
+
 std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& error) {
   if (!is_simulated_device(name)) {
     error = "not a simulated device: " + std::string(name);

@@ -19,10 +19,11 @@
 
 namespace vsk::sim {
 
-inline constexpr std::string_view kDefaultSimEpromFile = ".sim-eprom.bin";
+// Where the simulated chip is kept when the device name names no file.
+std::filesystem::path default_sim_eprom_file();
 
 struct SimDevice {
-  std::filesystem::path eprom_file{kDefaultSimEpromFile};
+  std::filesystem::path eprom_file = default_sim_eprom_file();
   std::optional<Micros> timeout;
   bool paced = false;
   SerialFaults serial;

@@ -365,6 +365,17 @@ TEST(VskEprom, ImageToBurnMustBeAWholeRadioImage) {
     EXPECT_FALSE(fs::exists(w.chip()));
     r = w.run({"burn", "--raw", c.file});
     EXPECT_EQ(r.status, 0) << r.err;
+    // The EPROM holds the file byte for byte: verify refuses a chip whose
+    // checksum fails, unless it compares as it is; a version alone is no
+    // reason to refuse.
+    const bool bad_sum = std::string(c.message).find("checksum") != std::string::npos;
+    r = w.run({"verify", c.file});
+    EXPECT_EQ(r.status, bad_sum ? 7 : 0) << r.err;
+    if (bad_sum) {
+      EXPECT_NE(r.err.find("the image read fails its checksum: stored 0x"), std::string::npos) << r.err;
+    }
+    r = w.run({"verify", "--raw", c.file});
+    EXPECT_EQ(r.status, 0) << r.err;
     fs::remove(w.chip());
   }
   write("good.bin", good);
