@@ -10,6 +10,7 @@
 #include "apps/vsk/command.h"
 #include "eprom/programmer_kinds.h"
 #include "formats/data_folders.h"
+#include "formats/file_formats.h"
 #include "formats/outcome_text.h"
 #include "formats/parameter_set.h"
 #include "platform/atomic_file.h"
@@ -33,12 +34,16 @@ void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data
   fail(kExitFailure, saved, hint);
 }
 
-void check_output_kind(const std::string& option, const std::string& file, ParameterFile kind) {
-  if (file.empty() || !has_parameter_file_extension(file) || parameter_file_kind(file) == kind) return;
-  const char* what = kind == ParameterFile::image ? "an EPROM image" : "a data file";
-  throw CommandFailure(kExitUsage, option + " " + file + ": " + what + " must not end in " +
-                                       std::filesystem::path(file).extension().string() +
+void check_output_kind(const std::string& option, const std::string& file, Format format) {
+  const FileFormat* named = format_by_name(file);
+  if (file.empty() || named == nullptr || named->id == format) return;
+  throw CommandFailure(kExitUsage, option + " " + file + ": " + std::string(file_format(format).a_name) +
+                                       " must not end in " + std::filesystem::path(file).extension().string() +
                                        ", which names another kind of file");
+}
+
+void tell_format(const std::filesystem::path& file, const FormatTaken& taken) {
+  if (const std::string note = format_note(file, taken); !note.empty()) std::cerr << "vsk: " << note << '\n';
 }
 
 void check_distinct_outputs(const std::string& option_a, const std::string& a, const std::string& option_b,
@@ -65,7 +70,7 @@ const char* dashed_file_name(int argc, char** argv) {
     if (arg == "--") break;
     if (arg.size() < 2 || arg[0] != '-' || arg.starts_with("--")) continue;
     std::error_code ec;
-    if (std::filesystem::exists(std::string(arg), ec) || has_parameter_file_extension(std::string(arg)))
+    if (std::filesystem::exists(std::string(arg), ec) || has_format_extension(std::string(arg)))
       return argv[i];
   }
   return nullptr;
@@ -96,6 +101,19 @@ std::string unknown_command(CLI::App& app, int argc, char** argv) {
   return {};
 }
 
+// The table of file formats, for the help.
+std::string formats_help() {
+  std::string text = "File formats, told by their extension in any case (a name with none is read by its content):\n";
+  for (const FileFormat& f : file_formats()) {
+    std::string line = "  " + std::string(f.name);
+    line.resize(15, ' ');
+    line += extensions_text(f, " ");
+    line.resize(33, ' ');
+    text += line + std::string(f.what) + "\n";
+  }
+  return text;
+}
+
 }  // namespace vsk::cli
 
 int main(int argc, char** argv) {
@@ -104,7 +122,8 @@ int main(int argc, char** argv) {
   app.name("vsk");
   add_common_flags(app);
   app.require_subcommand(1);
-  app.footer("Exit status: 0 on success, 1 when the command failed, 2 when the command line was refused;\n"
+  app.footer(formats_help() + "\n" +
+             "Exit status: 0 on success, 1 when the command failed, 2 when the command line was refused;\n"
              "burn, read, verify and blank tell their failures apart (see their --help); diff exits 1 when the sets differ.");
 
   add_show_command(app);

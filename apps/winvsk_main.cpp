@@ -102,9 +102,9 @@ int run_batch(int argc, char** argv) {
     std::cerr << "winvsk: --batch needs at least one FILE (see winvsk --help)\n";
     return exit_usage;
   }
-  vsk::OutputSet outputs = vsk::kAllOutputs;
-  if (no_bin) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::binary));
-  if (no_int) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::FileKind::intel));
+  vsk::OutputSet outputs = vsk::converter_outputs();
+  if (no_bin) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::Format::image));
+  if (no_int) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::Format::intel_hex));
   std::vector<std::string> errors;
   const vsk::ConverterSettings texts = vsk::load_converter_texts(errors);
   for (const auto& e : errors) std::cerr << "winvsk: " << vsk::cp437_to_utf8(e) << '\n';

@@ -1,12 +1,13 @@
 #include "converter/convert_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
 #include "converter/printout.h"
 #include "converter/resources.h"
 #include "formats/data_record.h"
-#include "formats/intel_hex.h"
 #include "formats/outcome_text.h"
 #include "image/identification_codec.h"
 #include "model/cp437.h"
@@ -17,11 +18,20 @@
 namespace vsk {
 namespace {
 
+// The printout's: a name the converter writes, never one it reads.
+constexpr std::string_view kPrintoutExtension = ".txt";
+
 std::size_t extension_start(std::string_view name) {
   const auto slash = name.find_last_of('/');
   const auto dot = name.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return name.size();
   return dot;
+}
+
+bool equal_without_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 // File names are UTF-8 on this system; the log is CP437.
@@ -36,14 +46,32 @@ void log_reason(Log* log, const Outcome& outcome) {
   log_line(log, outcome.where.empty() ? log_text_of(words) : log_text_of(outcome.where + ": " + words));
 }
 
-Outcome load(FileKind kind, const std::string& file, const ConverterContext& context, DataRecord& record) {
-  switch (kind) {
-    case FileKind::data: return load_data_file(file, record, context.data_files);
-    case FileKind::binary: return load_binary_file(file, context.reproduction, record);
-    case FileKind::intel: return load_intel_file(file, context.reproduction, record);
-    case FileKind::unknown: break;
+Outcome load(const FileFormat& format, const std::string& file, const ConverterContext& context, DataRecord& record) {
+  if (format.holds == Holds::data_file) return load_data_file(file, record, context.data_files);
+  record.fill(0);
+  std::string bytes;
+  if (Outcome read = read_format_file(file, format, bytes); !read.ok()) return read;
+  std::vector<std::uint8_t> image;
+  Outcome o = format.read_image(bytes, image);
+  if (o.ok()) o = record_from_image(image, context.reproduction, record);
+  if (!o.ok()) o.path = file;
+  return o;
+}
+
+// The format a file's content shows, for a name that says none; null when
+// it shows none the converter reads. A file that cannot be read stops the
+// conversion as its load would.
+const FileFormat* format_of_content(const std::string& file, Outcome& stopped, Log* log) {
+  std::string start;
+  if (Outcome read = read_file(file, kEpromSize + 1, start); !read.ok()) {
+    stopped = read;
+    return nullptr;
   }
-  return failure(Reason::unknown_version, file);
+  const FileFormat* format = format_by_content(start, start.size());
+  if (format == nullptr || format->holds == Holds::parameter_set) return nullptr;
+  log_line(log, "No extension gives the format; read as " + std::string(format->log_name) + " (" +
+                    std::string(format->recognised_by) + ")");
+  return format;
 }
 
 // An existing data file that holds other data is kept when the context asks.
@@ -73,8 +101,8 @@ class OutputBytes {
  public:
   OutputBytes(const DataRecord& record, const ConverterContext& context) : record_(record), context_(context) {}
 
-  Outcome make(FileKind kind, std::string& bytes) {
-    if (kind == FileKind::data) {
+  Outcome make(const FileFormat& format, const std::string& file, std::string& bytes) {
+    if (format.holds == Holds::data_file) {
       bytes.assign(record_.begin(), record_.end());
       return {};
     }
@@ -83,10 +111,7 @@ class OutputBytes {
       built_ = build_eprom_image(record_, context_.templates, *image_);
     }
     if (!built_.ok()) return built_;
-    if (kind == FileKind::binary)
-      bytes.assign(image_->begin(), image_->end());
-    else
-      intel_hex_text(*image_, bytes);
+    format.write_image(*image_, file, bytes);
     return {};
   }
 
@@ -149,7 +174,7 @@ Outcome write_printout(const std::string& file_name, const DataRecord& record, b
   }
   log_line(log, "");
   if (!printout_wanted) return {};
-  const Outcome saved = outputs.add(with_extension(file_name, ".txt"), text);
+  const Outcome saved = outputs.add(with_extension(file_name, kPrintoutExtension), text);
   if (!saved.ok() && !stops_the_conversion(saved)) {
     log_reason(log, saved);
     log_line(log, "Saving \".TXT\" file... failed");
@@ -159,24 +184,19 @@ Outcome write_printout(const std::string& file_name, const DataRecord& record, b
 
 }  // namespace
 
-std::string_view kind_name(FileKind kind) {
-  switch (kind) {
-    case FileKind::data: return "Data";
-    case FileKind::binary: return "Binary";
-    case FileKind::intel: return "Intel";
-    case FileKind::unknown: break;
-  }
-  return "Unknown";
+std::string_view kind_name(const FileFormat* format) { return format == nullptr ? "Unknown" : format->log_name; }
+
+OutputSet converter_outputs() {
+  OutputSet outputs = 0;
+  for (const FileFormat& f : file_formats())
+    if (f.converter_output) outputs |= output_bit(f.id);
+  return outputs;
 }
 
-FileKind file_kind(std::string_view file_name) {
-  std::string ext(file_name.substr(extension_start(file_name)));
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (ext == ".DAT") return FileKind::data;
-  if (ext == ".BIN") return FileKind::binary;
-  if (ext == ".INT") return FileKind::intel;
-  return FileKind::unknown;
+const FileFormat* file_kind(std::string_view file_name) {
+  const FileFormat* format = format_by_extension(file_name.substr(extension_start(file_name)));
+  if (format == nullptr || format->holds == Holds::parameter_set) return nullptr;
+  return format;
 }
 
 std::string with_extension(std::string_view file_name, std::string_view ext) {
@@ -189,8 +209,11 @@ void log_line(Log* log, std::string_view text) {
 
 std::vector<std::filesystem::path> output_files(const std::vector<std::string>& inputs) {
   std::vector<std::filesystem::path> files;
-  for (const auto& input : inputs)
-    for (const char* ext : {".dat", ".bin", ".int", ".txt"}) files.emplace_back(with_extension(input, ext));
+  for (const auto& input : inputs) {
+    for (const FileFormat& f : file_formats())
+      if (f.converter_output) files.emplace_back(with_extension(input, f.extensions[0]));
+    files.emplace_back(with_extension(input, kPrintoutExtension));
+  }
   return files;
 }
 
@@ -224,52 +247,53 @@ ConverterContext make_context(const ConverterSettings& settings, const LocalDate
 FileConversion convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
                             const ConverterContext& context) {
   log_line(log, "Opening file: " + log_text_of(file_name));
-  const FileKind kind = file_kind(file_name);
-  DataRecord record{};
+  const FileFormat* format = file_kind(file_name);
   FileConversion result;
-  if (kind == FileKind::unknown) {
+  const std::string_view extension = std::string_view(file_name).substr(extension_start(file_name));
+  if (format == nullptr && context.formats_by_content && format_by_extension(extension) == nullptr &&
+      !equal_without_case(extension, kPrintoutExtension)) {
+    format = format_of_content(file_name, result.stopped, log);
+    if (!result.stopped.ok()) return result;
+  }
+  DataRecord record{};
+  if (format == nullptr) {
     log_line(log, "Data format could not be determined");
   } else {
-    const Outcome loaded = load(kind, file_name, context, record);
+    const Outcome loaded = load(*format, file_name, context, record);
     if (stops_the_conversion(loaded)) return {false, loaded};
     if (!loaded.ok()) log_reason(log, loaded);
     result.ok = loaded.ok();
   }
-  log_line(log, "VASKOR " + std::string(kind_name(kind)) + " file load " + std::string(result_word(result.ok)));
+  log_line(log, "VASKOR " + std::string(kind_name(format)) + " file load " + std::string(result_word(result.ok)));
   if (!result.ok) return result;
 
-  outputs = static_cast<OutputSet>(outputs & ~output_bit(kind));
-  struct Step {
-    FileKind kind;
-    const char* ext;
-    const char* shown;
-  };
-  constexpr Step kSteps[] = {{FileKind::data, ".dat", ".DAT"},
-                             {FileKind::binary, ".bin", ".BIN"},
-                             {FileKind::intel, ".int", ".INT"}};
+  if (format->converter_output) outputs = static_cast<OutputSet>(outputs & ~output_bit(format->id));
   OutputBytes maker(record, context);
   Outputs written(file_name, log);
   bool kept = false;  // a kept data file does not stop the later steps
   thread_local std::string bytes;  // its storage serves every conversion of this thread
-  for (const Step& step : kSteps) {
-    if (!(outputs & output_bit(step.kind))) continue;
-    const std::string out = with_extension(file_name, step.ext);
-    if (step.kind == FileKind::data && keep_existing(out, record, context)) {
+  for (const FileFormat& step : file_formats()) {
+    if (!step.converter_output || !(outputs & output_bit(step.id))) continue;
+    const std::string out = with_extension(file_name, step.extensions[0]);
+    std::string shown(step.extensions[0]);
+    for (char& c : shown)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (step.holds == Holds::data_file && keep_existing(out, record, context)) {
       Outcome differs = failure(Reason::file_differs, out);
       differs.detail = std::filesystem::path(out).filename().string() +
                        " holds other data than the one reproduced from " +
                        std::filesystem::path(file_name).filename().string() + "; kept (--force replaces it)";
       log_reason(log, differs);
-      log_line(log, std::string("Saving \"") + step.shown + "\" file... " + std::string(result_word(false)));
+      log_line(log, "Saving \"" + shown + "\" file... " + std::string(result_word(false)));
       kept = true;
       continue;
     }
-    Outcome saved = step.kind == FileKind::data ? plausible_for_data_file(record, context) : Outcome{};
-    if (saved.ok()) saved = maker.make(step.kind, bytes);
+    Outcome saved = step.holds == Holds::data_file ? plausible_for_data_file(record, context) : Outcome{};
+    if (saved.ok()) saved = maker.make(step, out, bytes);
     if (saved.ok()) saved = written.add(out, bytes);
     if (stops_the_conversion(saved)) return {false, saved};
     if (!saved.ok()) log_reason(log, saved);
-    log_line(log, std::string("Saving \"") + step.shown + "\" file... " + std::string(result_word(saved.ok())));
+    log_line(log, "Saving \"" + shown + "\" file... " + std::string(result_word(saved.ok())));
     if (!saved.ok()) return FileConversion{};
   }
   if (Outcome printout = write_printout(file_name, record, printout_wanted, log, context, written); !printout.ok())

@@ -9,23 +9,25 @@
 
 #include "converter/printout.h"
 #include "formats/binary_file.h"
+#include "formats/file_formats.h"
 #include "platform/local_date.h"
 
 namespace vsk {
 
-enum class FileKind : std::uint8_t { unknown = 0, data = 1, binary = 2, intel = 3 };
-
-// Outputs to write, one bit per file kind.
+// Outputs to write, one bit per format of the table of file formats.
 using OutputSet = std::uint8_t;
-constexpr OutputSet output_bit(FileKind kind) { return static_cast<OutputSet>(1u << static_cast<unsigned>(kind)); }
-inline constexpr OutputSet kAllOutputs =
-    output_bit(FileKind::data) | output_bit(FileKind::binary) | output_bit(FileKind::intel);
+constexpr OutputSet output_bit(Format format) { return static_cast<OutputSet>(1u << static_cast<unsigned>(format)); }
+// Every format the converter writes beside an input of another: the data
+// file, the .BIN and the .INT.
+OutputSet converter_outputs();
 
-// "Unknown", "Data", "Binary", "Intel".
-std::string_view kind_name(FileKind kind);
+// The name of a format in the log ("Binary"), "Unknown" for none.
+std::string_view kind_name(const FileFormat* format);
 
-// The kind by the extension (from the last '.' of the file name, any case).
-FileKind file_kind(std::string_view file_name);
+// The format the converter reads a file as by its extension (from the last
+// '.' of the file name, any case): a data file or an image format; null for
+// any other name.
+const FileFormat* file_kind(std::string_view file_name);
 
 // The file name with its extension replaced (or `ext` appended when it has none).
 std::string with_extension(std::string_view file_name, std::string_view ext);
@@ -59,6 +61,9 @@ struct ConverterContext {
   // (--raw); `raw_hint` is added to the reason, to say how.
   bool raw_images = false;
   std::string raw_hint;
+  // A file whose name says no format is read by its content (vsk convert);
+  // the window goes by the name alone.
+  bool formats_by_content = false;
 };
 
 // The built-in templates, the given texts and the date of the reproductions.
@@ -80,8 +85,8 @@ struct [[nodiscard]] FileConversion {
 FileConversion convert_file(const std::string& file_name, OutputSet outputs, bool printout_wanted, Log* log,
                             const ConverterContext& context);
 
-// Every file the conversions of `inputs` may write (.dat, .bin, .int, .txt
-// beside each).
+// Every file the conversions of `inputs` may write (each converter output
+// and the .txt beside each).
 std::vector<std::filesystem::path> output_files(const std::vector<std::string>& inputs);
 
 // The failures that end a conversion at once instead of being logged.

@@ -133,6 +133,17 @@ Outcome check_image_file_size(std::size_t size) {
   return {};
 }
 
+Outcome read_bin_image(std::string_view bytes, std::vector<std::uint8_t>& image) {
+  image.assign(bytes.begin(), bytes.end());
+  return {};
+}
+
+void write_bin(std::span<const std::uint8_t> image, const std::filesystem::path&, std::string& out) {
+  out.assign(image.begin(), image.end());
+}
+
+bool looks_like_bin(std::string_view, std::uintmax_t size) { return size == kEpromSize; }
+
 Outcome read_image_file(const std::filesystem::path& file, EpromImage& image) {
   std::string bytes;
   if (Outcome read = read_file(file, kEpromSize + 1, bytes); !read.ok()) return read;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "formats/data_record.h"
 #include "model/outcome.h"
@@ -36,6 +38,12 @@ inline constexpr std::size_t kMinImageSize = 3293;
 // kMinImageSize bytes and at most the 4096 of an EPROM. too_short or
 // too_large, with the size in the detail.
 Outcome check_image_file_size(std::size_t size);
+
+// The table of file formats' reader, writer and content test of a .BIN:
+// its bytes as they are, and a file of exactly 4096 bytes.
+Outcome read_bin_image(std::string_view bytes, std::vector<std::uint8_t>& image);
+void write_bin(std::span<const std::uint8_t> image, const std::filesystem::path& file, std::string& out);
+bool looks_like_bin(std::string_view start, std::uintmax_t size);
 
 // Reads a .BIN under that rule; cells past the end of a shorter file are
 // erased (0xFF), as the cells no Intel HEX record covers are.

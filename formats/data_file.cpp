@@ -49,6 +49,10 @@ Outcome read_data_file_bytes(const std::filesystem::path& file, std::string_view
   return {};
 }
 
+bool looks_like_data_file(std::string_view start, std::uintmax_t) {
+  return start.starts_with(std::string_view(kDataMagic, 16)) || start.starts_with(std::string_view(kOldDataMagic, 16));
+}
+
 DataRecord data_file_bytes(const WorkingImage& image) {
   DataRecord record{};
   std::memcpy(record.data(), kDataMagic, 16);

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's data file reader and writer (1007-byte current version, the
 // 1006-byte older version is read too).
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -19,6 +20,9 @@ struct WorkingData;
 Outcome read_data_file(const std::filesystem::path& file, WorkingData& data);
 // The same on the bytes of a file already read (`file` names it in the outcome).
 Outcome read_data_file_bytes(const std::filesystem::path& file, std::string_view bytes, WorkingData& data);
+
+// The first bytes of a data file: the mark of either version.
+bool looks_like_data_file(std::string_view start, std::uintmax_t size);
 
 // Writes the parameter areas and the tail as a current-version data file,
 // atomically; on failure any previous file of that name is unchanged.

@@ -7,36 +7,14 @@
 #include <cstring>
 #include <optional>
 
+#include "formats/record_image.h"
 #include "platform/file_read.h"
 
 namespace vsk {
 namespace {
 
 constexpr std::size_t kRecordBytes = 32;
-// Far more than any Intel HEX text of a 4096-byte image needs.
-constexpr std::size_t kMaxTextSize = 4u << 20;
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void put_hex_byte(std::string& out, std::uint8_t b) {
-  out.push_back(kHexDigits[b >> 4]);
-  out.push_back(kHexDigits[b & 0x0F]);
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string shown_char(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u >= 0x20 && u < 0x7F) return std::string("'") + c + "'";
-  std::string s = "byte 0x";
-  put_hex_byte(s, u);
-  return s;
-}
+constexpr std::string_view kFormat = "Intel HEX";
 
 enum RecordType : std::uint8_t {
   kData = 0x00,
@@ -53,43 +31,36 @@ struct Record {
   std::vector<std::uint8_t> data;
 };
 
-std::string line_name(std::size_t line) { return "Intel HEX line " + std::to_string(line); }
-
 Outcome refused(Reason reason, std::size_t line, std::string detail) {
-  Outcome o = failure(reason);
-  o.where = line == 0 ? "Intel HEX" : line_name(line);
-  o.detail = std::move(detail);
-  return o;
+  return record_refusal(reason, kFormat, line, std::move(detail));
 }
 
 // One record line without its ':' and line end. Nothing (with `why`) for a
 // record that is refused.
 std::optional<Record> parse_record(std::string_view body, std::size_t line, Outcome& why) {
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (hex_value(body[i]) < 0) {
-      why = refused(Reason::bad_hex_digit, line,
-                    shown_char(body[i]) + " at column " + std::to_string(i + 2) + " is not a hexadecimal digit");
-      return std::nullopt;
-    }
+  if (const std::size_t bad = first_non_hex(body); bad != std::string_view::npos) {
+    why = refused(Reason::bad_hex_digit, line,
+                  shown_char(body[bad]) + " at column " + std::to_string(bad + 2) + " is not a hexadecimal digit");
+    return std::nullopt;
   }
   auto byte_at = [&](std::size_t k) {
     return static_cast<std::uint8_t>(hex_value(body[2 * k]) * 16 + hex_value(body[2 * k + 1]));
   };
   if (body.size() < 10) {
-    why = refused(Reason::intel_hex, line, "the record is truncated");
+    why = refused(Reason::malformed, line, "the record is truncated");
     return std::nullopt;
   }
   const std::size_t count = byte_at(0);
   const std::size_t expected = 10 + 2 * count;
   if (body.size() != expected) {
-    why = refused(Reason::intel_hex, line,
+    why = refused(Reason::malformed, line,
                   body.size() < expected ? "the record is truncated" : "the record is longer than its byte count");
     return std::nullopt;
   }
   unsigned sum = 0;
   for (std::size_t k = 0; k < 5 + count; ++k) sum += byte_at(k);
   if ((sum & 0xFF) != 0) {
-    why = refused(Reason::intel_hex, line, "checksum mismatch");
+    why = refused(Reason::malformed, line, "checksum mismatch");
     return std::nullopt;
   }
   Record r;
@@ -99,23 +70,13 @@ std::optional<Record> parse_record(std::string_view body, std::size_t line, Outc
   return r;
 }
 
-std::string_view trimmed(std::string_view s) {
-  const char* blanks = " \t\r\n\f\v";
-  auto first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  auto last = s.find_last_not_of(blanks);
-  return s.substr(first, last - first + 1);
-}
-
-// Places records into a 4096-byte image; remembers how far data reached.
-class ImageBuilder {
+// Places the records into the image, with the base the address records set.
+class IntelImage {
  public:
-  ImageBuilder() { image_.fill(0xFF); }
-
   // False (with `why`) when the record is refused.
   bool add(const Record& r, std::size_t line, Outcome& why) {
     switch (r.type) {
-      case kData: return add_data(r, line, why);
+      case kData: return image_.add(std::uint64_t{base_} + r.address, r.data, line, why);
       case kSegmentAddress:
       case kLinearAddress:
         if (r.data.size() != 2) return refuse(why, line, "an address record needs 2 data bytes");
@@ -124,57 +85,23 @@ class ImageBuilder {
       case kStartSegment:
       case kStartLinear: return true;  // an EPROM image has no start address
       default: {
-        std::string type_text;
-        put_hex_byte(type_text, r.type);
-        return refuse(why, line, "unknown record type " + type_text);
+        char type_text[2];
+        put_hex2(type_text, r.type);
+        return refuse(why, line, "unknown record type " + std::string(type_text, 2));
       }
     }
   }
 
-  bool has_data() const { return has_data_; }
-  std::vector<std::uint8_t> image() const { return {image_.begin(), image_.begin() + end_}; }
+  const RecordImage& records() const { return image_; }
 
  private:
-  bool add_data(const Record& r, std::size_t line, Outcome& why) {
-    const std::uint64_t start = std::uint64_t{base_} + r.address;
-    if (start + r.data.size() > image_.size()) {
-      return refuse(why, line, "data beyond the " + std::to_string(image_.size()) + "-byte image");
-    }
-    // Records that overlap would let the later one win unseen.
-    for (std::size_t a = start; a < start + r.data.size(); ++a) {
-      if (line_of_[a] == 0) continue;
-      std::size_t b = a;
-      while (b + 1 < start + r.data.size() && line_of_[b + 1] == line_of_[a]) ++b;
-      return refuse(why, line,
-                    "the record at " + span_text(start, start + r.data.size() - 1) + " overlaps " + span_text(a, b) +
-                        " of line " + std::to_string(line_of_[a]));
-    }
-    std::copy(r.data.begin(), r.data.end(), image_.begin() + static_cast<std::ptrdiff_t>(start));
-    std::fill_n(line_of_.begin() + static_cast<std::ptrdiff_t>(start), r.data.size(), static_cast<std::uint32_t>(line));
-    has_data_ = has_data_ || !r.data.empty();
-    end_ = std::max<std::size_t>(end_, static_cast<std::size_t>(start + r.data.size()));
-    return true;
-  }
-
   static bool refuse(Outcome& why, std::size_t line, const std::string& detail) {
-    why = refused(Reason::intel_hex, line, detail);
+    why = refused(Reason::malformed, line, detail);
     return false;
   }
 
-  static std::string span_text(std::size_t first, std::size_t last) {
-    char text[32];
-    if (first == last)
-      std::snprintf(text, sizeof text, "0x%04zX", first);
-    else
-      std::snprintf(text, sizeof text, "0x%04zX-0x%04zX", first, last);
-    return text;
-  }
-
-  std::array<std::uint8_t, kEpromSize> image_{};
-  std::array<std::uint32_t, kEpromSize> line_of_{};  // the line that wrote each cell, 0 for none
+  RecordImage image_{kFormat};
   std::uint32_t base_ = 0;
-  std::size_t end_ = 0;
-  bool has_data_ = false;
 };
 
 // Eight upper-case hexadecimal digits of four bytes at once: the nibbles are
@@ -191,14 +118,6 @@ char* put_hex4(char* out, const std::uint8_t* bytes) {
   const std::uint64_t digits = nibbles + 0x3030303030303030ull + letters * 7;
   std::memcpy(out, &digits, 8);
   return out + 8;
-}
-
-// Two digits of a byte; returns the place after them. Writing through a
-// returned pointer, not a captured one, keeps the pointer in a register.
-char* put_hex2(char* out, unsigned b) {
-  out[0] = kHexDigits[b >> 4 & 0x0F];
-  out[1] = kHexDigits[b & 0x0F];
-  return out + 2;
 }
 
 }  // namespace
@@ -243,17 +162,17 @@ void intel_hex_text(std::span<const std::uint8_t> image, std::string& out) {
 
 Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image) {
   image.clear();
-  ImageBuilder builder;
+  IntelImage builder;
   bool ended = false;
   std::size_t line_number = 0;
   Outcome why;
   while (!text.empty() && !ended) {
     auto nl = text.find('\n');
-    std::string_view line = trimmed(text.substr(0, nl));
+    const std::string_view line = trimmed_line(text.substr(0, nl));
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     ++line_number;
     if (line.empty()) continue;
-    if (line.front() != ':') return refused(Reason::intel_hex, line_number, "a record must start with ':'");
+    if (line.front() != ':') return refused(Reason::malformed, line_number, "a record must start with ':'");
     auto record = parse_record(line.substr(1), line_number, why);
     if (!record) return why;
     if (record->type == kEnd) {
@@ -262,9 +181,9 @@ Outcome parse_intel_hex(std::string_view text, std::vector<std::uint8_t>& image)
       return why;
     }
   }
-  if (!builder.has_data()) return refused(Reason::intel_hex, 0, "no data record");
-  if (!ended) return refused(Reason::intel_hex, 0, "the end record is missing");
-  image = builder.image();
+  if (!builder.records().has_data()) return refused(Reason::malformed, 0, "no data record");
+  if (!ended) return refused(Reason::malformed, 0, "the end record is missing");
+  image = builder.records().image();
   return {};
 }
 
@@ -276,18 +195,21 @@ Outcome save_intel_file(const std::filesystem::path& file, const DataRecord& rec
   return write_output_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-Outcome read_intel_hex_file(const std::filesystem::path& file, std::string& text) {
-  if (Outcome read = read_file(file, kMaxTextSize + 1, text); !read.ok()) return read;
-  if (text.size() <= kMaxTextSize) return {};
-  Outcome o = failure(Reason::too_large, file);
-  o.detail = "larger than " + std::to_string(kMaxTextSize) + " bytes, far more than the Intel HEX text of an EPROM image";
-  return o;
+bool looks_like_intel_hex(std::string_view start, std::uintmax_t) { return starts_as_records(start, ':'); }
+
+void write_intel_hex(std::span<const std::uint8_t> image, const std::filesystem::path&, std::string& out) {
+  intel_hex_text(image, out);
 }
 
 Outcome load_intel_file(const std::filesystem::path& file, const Reproduction& repro, DataRecord& record) {
   record.fill(0);
   std::string text;
-  if (Outcome read = read_intel_hex_file(file, text); !read.ok()) return read;
+  if (Outcome read = read_file(file, kMaxIntelHexSize + 1, text); !read.ok()) return read;
+  if (text.size() > kMaxIntelHexSize) {
+    Outcome o = failure(Reason::too_large, file);
+    o.detail = "larger than " + std::to_string(kMaxIntelHexSize) + " bytes, far more than the Intel HEX text of an EPROM image";
+    return o;
+  }
   std::vector<std::uint8_t> image;
   Outcome o = parse_intel_hex(text, image);
   if (o.ok()) o = record_from_image(image, repro, record);

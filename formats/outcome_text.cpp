@@ -32,7 +32,7 @@ std::string reason_text(const Outcome& o) {
       if (o.path.empty()) return "no firmware template for " + or_default(o.detail, "this tone system") + " in the converter";
       return "firmware template " + o.path.string() + " not found (looked in " + o.detail + ")";
     case Reason::not_an_image: return "not a 4096-byte EPROM image (" + o.detail + ")";
-    case Reason::intel_hex:
+    case Reason::malformed:
     case Reason::bad_hex_digit:
     case Reason::bad_date:
     case Reason::bad_value:

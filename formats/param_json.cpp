@@ -524,6 +524,14 @@ std::string write_param_json(const WorkingData& data) {
   return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+bool looks_like_param_json(std::string_view start, std::uintmax_t) {
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);  // a byte order mark
+  for (const char c : start)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+  const auto first = start.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && start[first] == '{';
+}
+
 Outcome read_param_json_file(const std::filesystem::path& file, std::string& text) {
   if (Outcome read = read_file(file, kMaxJsonSize + 1, text); !read.ok()) return read;
   if (text.size() <= kMaxJsonSize) return {};

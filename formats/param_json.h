@@ -50,6 +50,9 @@ inline constexpr std::size_t kMaxJsonSize = 1u << 20;
 // The text of a JSON parameter set file: too_large beyond kMaxJsonSize.
 Outcome read_param_json_file(const std::filesystem::path& file, std::string& text);
 
+// The first bytes of a JSON parameter set: text that begins with '{'.
+bool looks_like_param_json(std::string_view start, std::uintmax_t size);
+
 // The working variables of `data` as JSON, pretty-printed, ending in a newline.
 std::string write_param_json(const WorkingData& data);
 

@@ -173,11 +173,12 @@ Outcome load_diff_side(const std::filesystem::path& file, const DataFolders& fol
   DiffSide s;
   s.name = file.string();
   reset_parameters(s.data, today);
-  if (Outcome loaded = load_parameter_set(file, s.data, today); !loaded.ok()) return loaded;
-  const ParameterFile kind = parameter_file_kind(file);
-  if (kind == ParameterFile::image || kind == ParameterFile::intel_hex) {
+  std::string bytes;
+  if (Outcome read = read_parameter_file(file, bytes); !read.ok()) return read;
+  if (Outcome loaded = load_parameter_bytes(file, bytes, s.data, today, &s.taken); !loaded.ok()) return loaded;
+  if (s.taken.format->holds == Holds::image) {
     EpromImage image{};
-    if (Outcome o = eprom_image_of(file, folders, today, image); !o.ok()) return o;
+    if (Outcome o = eprom_image_of_bytes(file, bytes, folders, today, image); !o.ok()) return o;
     s.image = image;
     s.job_data = false;
   } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/outcome.h"
+#include "formats/file_formats.h"
 #include "model/working_data.h"
 #include "model/working_image.h"
 
@@ -26,9 +27,10 @@ struct DiffSide {
   std::optional<EpromImage> image;
   std::string no_image;
   bool job_data = true;  // an EPROM image holds no job data
+  FormatTaken taken;     // the format a file side was read as
 };
 
-// A side from a file: an image (.bin, .int) as it stands, a data file or
+// A side from a file: an image (.bin, .int, ...) as it stands, a data file or
 // JSON as the conversion builds its image over the firmware template found
 // in `folders`.
 Outcome load_diff_side(const std::filesystem::path& file, const DataFolders& folders, std::string_view today,

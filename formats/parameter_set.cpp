@@ -8,7 +8,6 @@
 #include "formats/data_file.h"
 #include "formats/data_folders.h"
 #include "formats/eprom_conversion.h"
-#include "formats/intel_hex.h"
 #include "formats/param_json.h"
 #include "image/identification_codec.h"
 #include "image/image_build.h"
@@ -32,32 +31,23 @@ Outcome in_file(Outcome o, const std::filesystem::path& file) {
   return o;
 }
 
-// Intel HEX text as an EPROM image; cells no record covers are erased.
-Outcome intel_hex_image(const std::filesystem::path& file, std::string_view text, EpromImage& image) {
-  std::vector<std::uint8_t> bytes;
-  if (Outcome parsed = parse_intel_hex(text, bytes); !parsed.ok()) return in_file(parsed, file);
-  image.fill(0xFF);
-  std::copy(bytes.begin(), bytes.end(), image.begin());
+// The format to read bytes as. A data file name holding a bare 4096-byte
+// image without the data file mark is an image, as the editor reads it.
+FormatTaken format_to_read(const std::filesystem::path& file, std::string_view bytes) {
+  FormatTaken taken = format_of(file, bytes);
+  if (taken.format->id == Format::data && !looks_like_data_file(bytes, bytes.size()) && bytes.size() == kEpromSize)
+    taken.format = &file_format(Format::image);
+  return taken;
+}
+
+Outcome load_data_file_bytes(const std::filesystem::path& file, std::string_view bytes, WorkingData& data) {
+  // An older file has no type byte and leaves byte 3292 alone; marked unset,
+  // the decode takes the hardware option from the file's own tail instead.
+  data.image[off::kTypeByte] = 0xFF;
+  if (Outcome o = read_data_file_bytes(file, bytes, data); !o.ok()) return o;
+  SilentFeedback quiet;
+  decode_image(data, quiet);
   return {};
-}
-
-// The image of a .BIN or .INT file.
-Outcome read_image_of(const std::filesystem::path& file, ParameterFile kind, EpromImage& image) {
-  if (kind == ParameterFile::image) return read_image_file(file, image);
-  std::string text;
-  if (Outcome read = read_intel_hex_file(file, text); !read.ok()) return read;
-  return intel_hex_image(file, text, image);
-}
-
-bool has_data_file_mark(std::string_view bytes) {
-  return bytes.starts_with(std::string_view(kDataMagic, 16)) || bytes.starts_with(std::string_view(kOldDataMagic, 16));
-}
-
-std::string lower_extension(const std::filesystem::path& file) {
-  std::string ext = file.extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
 }
 
 }  // namespace
@@ -76,60 +66,63 @@ void decode_eprom(const EpromImage& image, WorkingData& data, std::string_view t
   reset_admin_data(data, today);
 }
 
-bool has_parameter_file_extension(const std::filesystem::path& file) {
-  const std::string ext = lower_extension(file);
-  return ext == ".dat" || parameter_file_kind(file) != ParameterFile::data;
-}
+bool has_format_extension(const std::filesystem::path& file) { return format_by_name(file) != nullptr; }
 
-ParameterFile parameter_file_kind(const std::filesystem::path& file) {
-  const std::string ext = lower_extension(file);
-  if (ext == ".bin") return ParameterFile::image;
-  if (ext == ".int" || ext == ".hex") return ParameterFile::intel_hex;
-  if (ext == ".json") return ParameterFile::json;
-  return ParameterFile::data;
-}
-
-Outcome load_parameter_set(const std::filesystem::path& file, WorkingData& data, std::string_view today) {
-  EpromImage image{};
-  std::string bytes;
-  switch (parameter_file_kind(file)) {
-    case ParameterFile::image:
-    case ParameterFile::intel_hex:
-      if (Outcome o = read_image_of(file, parameter_file_kind(file), image); !o.ok()) return o;
-      decode_eprom(image, data, today);
-      return {};
-    case ParameterFile::json:
-      if (Outcome read = read_param_json_file(file, bytes); !read.ok()) return read;
-      return in_file(read_param_json(bytes, data), file);
-    case ParameterFile::data: break;
-  }
+Outcome read_parameter_file(const std::filesystem::path& file, std::string& bytes) {
+  const FileFormat* named = format_by_name(file);
   // A data file is read as far as its format goes; one byte more tells a
   // bare 4096-byte image from a longer file.
-  if (Outcome read = read_file(file, kEpromSize + 1, bytes); !read.ok()) return read;
-  if (!has_data_file_mark(bytes) && bytes.size() == kEpromSize) {
-    std::copy(bytes.begin(), bytes.end(), image.begin());
-    decode_eprom(image, data, today);
-    return {};
+  const std::size_t limit = named == nullptr            ? largest_format_size()
+                            : named->id == Format::data ? kEpromSize
+                                                        : named->max_size;
+  return read_file(file, limit + 1, bytes);
+}
+
+Outcome load_parameter_bytes(const std::filesystem::path& file, std::string_view bytes, WorkingData& data,
+                             std::string_view today, FormatTaken* taken) {
+  const FormatTaken chosen = format_to_read(file, bytes);
+  if (taken != nullptr) *taken = chosen;
+  const FileFormat& format = *chosen.format;
+  switch (format.holds) {
+    case Holds::image: {
+      EpromImage image{};
+      if (Outcome o = image_from_bytes(format, file, bytes, image); !o.ok()) return o;
+      decode_eprom(image, data, today);
+      return {};
+    }
+    case Holds::parameter_set:
+      if (Outcome size = check_format_size(format, file, bytes.size()); !size.ok()) return size;
+      return in_file(read_param_json(bytes, data), file);
+    case Holds::data_file: break;
   }
-  // An older file has no type byte and leaves byte 3292 alone; marked unset,
-  // the decode takes the hardware option from the file's own tail instead.
-  data.image[off::kTypeByte] = 0xFF;
-  if (Outcome o = read_data_file_bytes(file, bytes, data); !o.ok()) return o;
-  SilentFeedback quiet;
-  decode_image(data, quiet);
+  return load_data_file_bytes(file, bytes, data);
+}
+
+Outcome load_parameter_set(const std::filesystem::path& file, WorkingData& data, std::string_view today,
+                           FormatTaken* taken) {
+  std::string bytes;
+  if (Outcome read = read_parameter_file(file, bytes); !read.ok()) return read;
+  return load_parameter_bytes(file, bytes, data, today, taken);
+}
+
+Outcome eprom_image_of_bytes(const std::filesystem::path& file, std::string_view bytes, const DataFolders& folders,
+                             std::string_view today, EpromImage& image, FormatTaken* taken) {
+  const FormatTaken chosen = format_to_read(file, bytes);
+  if (taken != nullptr) *taken = chosen;
+  if (chosen.format->holds == Holds::image) return image_from_bytes(*chosen.format, file, bytes, image);
+  WorkingData data;
+  reset_parameters(data, today);
+  if (Outcome loaded = load_parameter_bytes(file, bytes, data, today); !loaded.ok()) return loaded;
+  if (Outcome converted = convert_parameter_set(data, folders); !converted.ok()) return in_file(converted, file);
+  std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   return {};
 }
 
 Outcome eprom_image_of(const std::filesystem::path& file, const DataFolders& folders, std::string_view today,
-                       EpromImage& image) {
-  const ParameterFile kind = parameter_file_kind(file);
-  if (kind == ParameterFile::image || kind == ParameterFile::intel_hex) return read_image_of(file, kind, image);
-  WorkingData data;
-  reset_parameters(data, today);
-  if (Outcome loaded = load_parameter_set(file, data, today); !loaded.ok()) return loaded;
-  if (Outcome converted = convert_parameter_set(data, folders); !converted.ok()) return in_file(converted, file);
-  std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
-  return {};
+                       EpromImage& image, FormatTaken* taken) {
+  std::string bytes;
+  if (Outcome read = read_parameter_file(file, bytes); !read.ok()) return read;
+  return eprom_image_of_bytes(file, bytes, folders, today, image, taken);
 }
 
 Outcome check_radio_image(const EpromImage& image) {
@@ -148,8 +141,10 @@ Outcome check_radio_image(const EpromImage& image) {
   return {};
 }
 
-Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFolders& folders, std::string& bytes) {
-  if (kind == ParameterFile::json) {
+Outcome parameter_set_bytes(const std::filesystem::path& file, Format id, WorkingData& data,
+                            const DataFolders& folders, std::string& bytes) {
+  const FileFormat& format = file_format(id);
+  if (format.holds == Holds::parameter_set) {
     // The checksum the set's image holds, where the image can be built; the
     // set is written all the same when it cannot.
     static_cast<void>(convert_parameter_set(data, folders));
@@ -157,24 +152,19 @@ Outcome parameter_set_bytes(ParameterFile kind, WorkingData& data, const DataFol
     return {};
   }
   if (Outcome converted = convert_parameter_set(data, folders); !converted.ok()) return converted;
-  const std::span<const std::uint8_t> image(data.image.data(), kEpromSize);
-  switch (kind) {
-    case ParameterFile::data: {
-      const DataRecord record = data_file_bytes(data.image);
-      bytes.assign(record.begin(), record.end());
-      break;
-    }
-    case ParameterFile::image: bytes.assign(image.begin(), image.end()); break;
-    case ParameterFile::intel_hex: bytes = intel_hex_text(image); break;
-    case ParameterFile::json: break;
+  if (format.holds == Holds::image) {
+    format.write_image(std::span<const std::uint8_t>(data.image.data(), kEpromSize), file, bytes);
+    return {};
   }
+  const DataRecord record = data_file_bytes(data.image);
+  bytes.assign(record.begin(), record.end());
   return {};
 }
 
-Outcome save_parameter_set(const std::filesystem::path& file, ParameterFile kind, WorkingData& data,
+Outcome save_parameter_set(const std::filesystem::path& file, Format format, WorkingData& data,
                            const DataFolders& folders) {
   std::string bytes;
-  if (Outcome made = parameter_set_bytes(kind, data, folders, bytes); !made.ok()) return made;
+  if (Outcome made = parameter_set_bytes(file, format, data, folders, bytes); !made.ok()) return made;
   return write_file_atomically(file, bytes);
 }
 
@@ -187,7 +177,7 @@ Outcome save_parameter_files(std::span<const ParameterOutput> outputs, WorkingDa
   ReplacementSet set;
   std::string bytes;
   for (const ParameterOutput& output : outputs) {
-    if (Outcome made = parameter_set_bytes(output.kind, data, folders, bytes); !made.ok()) return made;
+    if (Outcome made = parameter_set_bytes(output.file, output.format, data, folders, bytes); !made.ok()) return made;
     if (Outcome added = set.add(output.file, bytes); !added.ok()) return added;
   }
   Outcome committed = set.commit();
@@ -195,14 +185,18 @@ Outcome save_parameter_files(std::span<const ParameterOutput> outputs, WorkingDa
   return committed;
 }
 
-Outcome save_eprom_image(const std::filesystem::path& file, ParameterFile kind, const EpromImage& image,
+Outcome save_eprom_image(const std::filesystem::path& file, Format id, const EpromImage& image,
                          const DataFolders& folders, std::string_view today) {
-  if (kind == ParameterFile::image) return write_file_atomically(file, {reinterpret_cast<const char*>(image.data()), image.size()});
-  if (kind == ParameterFile::intel_hex) return write_file_atomically(file, intel_hex_text(image));
+  const FileFormat& format = file_format(id);
+  if (format.holds == Holds::image) {
+    std::string bytes;
+    format.write_image(image, file, bytes);
+    return write_file_atomically(file, bytes);
+  }
   WorkingData data;
   reset_parameters(data, today);
   decode_eprom(image, data, today);
-  if (kind == ParameterFile::json) return write_file_atomically(file, write_param_json(data));
+  if (format.holds == Holds::parameter_set) return write_file_atomically(file, write_param_json(data));
   SilentFeedback quiet;
   const ConversionResult converted = convert_to_eprom_format(data, folders, quiet);
   if (!converted.channels.ok()) return in_file(converted.channels, file);

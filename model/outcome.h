@@ -22,7 +22,7 @@ enum class Reason : std::uint8_t {
   reserved_byte,      // a data file whose reserved byte 993 the rule refuses (detail)
   template_missing,   // no firmware template (path: its name, detail: the folders searched)
   not_an_image,       // not a 4096-byte EPROM image (detail: its size)
-  intel_hex,          // an Intel HEX text that is refused (where: the line, detail: why)
+  malformed,          // a text of records (Intel HEX, S-record) that is refused (where: the line, detail: why)
   bad_hex_digit,      // a character where a hexadecimal digit belongs (where, detail)
   bad_date,           // a date that is no calendar date (detail)
   bad_value,          // a value of a parameter set that is refused (where: its key, detail)

@@ -11,7 +11,7 @@ if [ -n "${2:-}" ]; then
 fi
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
-touch job.dat RADIO.BIN set.json image.int notes.txt plan.csv
+touch job.dat RADIO.BIN set.json image.int notes.txt plan.csv chip.s19 old.MOT
 mkdir jobs fleet
 printf 'name,dat,bin,prom_number,checksum\r\nFW-101,FW-101.dat,FW-101.bin,101,0x1CF0\r\nFW-102,FW-102.dat,FW-102.bin,102,0x1CF2\r\n' > fleet/manifest.csv
 status=0
@@ -28,9 +28,14 @@ expect() {
 }
 expect "blank build burn " vsk b
 expect "--help --version -h blank build burn channels convert diff erase fleet read show types verify " vsk ""
-expect "RADIO.BIN fleet image.int job.dat jobs set.json " vsk show ""
+expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk show ""
 expect "fleet jobs set.json " vsk build ""
-expect "RADIO.BIN fleet image.int job.dat jobs " vsk convert --no-txt ""
+expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT " vsk convert --no-txt ""
+expect "chip.s19 fleet jobs old.MOT " vsk build set.json --srec ""
+expect "fleet image.int jobs " vsk build set.json --int ""
+expect "RADIO.BIN fleet jobs " vsk build set.json --bin ""
+expect "--bin --dat --help --int --raw --srec --templates --version -h " vsk build set.json -
+expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk read --port sim -o ""
 expect "--force --help --no-bin --no-int --no-txt --raw --version -h " vsk convert -
 expect "2732 2732A 2764 " vsk burn --type ""
 expect "2732 2732A 2764 " vsk blank --programmer ps852 --type ""
@@ -44,7 +49,7 @@ expect "job.dat jobs " vsk show j
 expect "job.dat " vsk show job.
 expect "--help --version -h export import " vsk channels ""
 expect "--dat --help --output --templates --version -h -o " vsk channels import -
-expect "RADIO.BIN fleet image.int job.dat jobs plan.csv set.json " vsk channels import job.dat ""
+expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT plan.csv set.json " vsk channels import job.dat ""
 expect "fleet jobs plan.csv " vsk channels export --semicolon -o ""
 expect "--chirp --help --name-format --output --semicolon --version -h -o " vsk channels export -
 expect " " vsk channels export --chirp --name-format ""  # free text

@@ -1,13 +1,16 @@
-// vsk build PARAMS.json: a parameter set from JSON into a data file and/or the
-// EPROM image, converted as the editor converts before saving or burning.
+// vsk build PARAMS.json: a parameter set from JSON into a data file and EPROM
+// images, converted as the editor converts before saving or burning. Each
+// format of the table that has a build option is an output.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "apps/vsk/command.h"
 #include "formats/data_folders.h"
 #include "formats/eprom_conversion.h"
+#include "formats/file_formats.h"
 #include "formats/param_json.h"
 #include "formats/parameter_set.h"
 #include "image/image_build.h"
@@ -20,16 +23,36 @@ namespace {
 
 struct BuildOptions {
   std::string params;
-  std::string dat;
-  std::string bin;
+  // The output of each format by its place in the table; empty for none.
+  std::vector<std::string> outputs = std::vector<std::string>(file_formats().size());
   std::string templates;
   bool raw = false;
 };
 
+// The outputs in the order they are written: the images first, the data file
+// last.
+std::vector<ParameterOutput> outputs_of(const BuildOptions& opt) {
+  std::vector<ParameterOutput> outputs;
+  for (const FileFormat& f : file_formats())
+    if (!f.build_option.empty() && f.holds != Holds::data_file)
+      outputs.push_back({opt.outputs[static_cast<std::size_t>(f.id)], f.id});
+  outputs.push_back({opt.outputs[static_cast<std::size_t>(Format::data)], Format::data});
+  return outputs;
+}
+
+void check_outputs(const BuildOptions& opt) {
+  const auto option = [](Format f) { return std::string(file_format(f).build_option); };
+  for (const FileFormat& f : file_formats())
+    if (!f.build_option.empty()) check_output_kind(option(f.id), opt.outputs[static_cast<std::size_t>(f.id)], f.id);
+  const std::vector<ParameterOutput> outputs = outputs_of(opt);
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t j = outputs.size(); j-- > i + 1;)
+      check_distinct_outputs(option(outputs[j].format), outputs[j].file.string(), option(outputs[i].format),
+                             outputs[i].file.string());
+}
+
 void run_build(const BuildOptions& opt) {
-  check_output_kind("--dat", opt.dat, ParameterFile::data);
-  check_output_kind("--bin", opt.bin, ParameterFile::image);
-  check_distinct_outputs("--dat", opt.dat, "--bin", opt.bin);
+  check_outputs(opt);
   WorkingData data;
   reset_parameters(data, local_today());
   std::string json;
@@ -55,8 +78,8 @@ void run_build(const BuildOptions& opt) {
     o.path = opt.params;
     fail(kExitFailure, o, "--raw builds it all the same");
   }
-  // Both outputs are replaced, or neither.
-  save_outputs({{opt.bin, ParameterFile::image}, {opt.dat, ParameterFile::data}}, data, folders);
+  // Every output is replaced, or none.
+  save_outputs(outputs_of(opt), data, folders);
 }
 
 }  // namespace
@@ -64,12 +87,16 @@ void run_build(const BuildOptions& opt) {
 void add_build_command(CLI::App& app) {
   auto opt = std::make_shared<BuildOptions>();
   auto* cmd = app.add_subcommand("build", "Convert a parameter set in JSON (as vsk show --json prints it) into a "
-                                          "data file and/or a 4096-byte EPROM image; with neither output it "
+                                          "data file and EPROM images in any of their formats; with no output it "
                                           "only checks");
   add_common_flags(*cmd);
   cmd->add_option("PARAMS", opt->params, "the parameter set (JSON)")->required();
-  cmd->add_option("--dat", opt->dat, "write the data file (.DAT; not named .bin, .int, .hex or .json)");
-  cmd->add_option("--bin", opt->bin, "write the EPROM image (.BIN, 4096 bytes; not named .dat, .int, .hex or .json)");
+  for (const FileFormat& f : file_formats()) {
+    if (f.build_option.empty()) continue;
+    cmd->add_option(std::string(f.build_option), opt->outputs[static_cast<std::size_t>(f.id)],
+                    "write " + std::string(f.a_name) + " (" + extensions_text(f) + ")")
+        ->option_text("FILE");
+  }
   add_templates_option(*cmd, opt->templates);
   cmd->add_flag("--raw", opt->raw,
                 "Build even when the software version is not one an EPROM read takes (1 or 2), which vsk burn "
@@ -78,7 +105,8 @@ void add_build_command(CLI::App& app) {
       "Keys missing from the JSON keep their start-up defaults. identification.checksum and "
       "checksum_complement are computed by the conversion; values given for them are ignored. "
       "Nothing is written when a value is refused, a frequency cannot be stored, the template is missing or the "
-      "software version is one vsk burn refuses; the two outputs are replaced together or not at all.");
+      "software version is one vsk burn refuses; the outputs are replaced together or not at all. An output "
+      "named with the extension of another format is refused.");
   cmd->callback([opt] { run_build(*opt); });
 }
 

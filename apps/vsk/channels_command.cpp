@@ -40,7 +40,9 @@ WorkingData loaded_set(const std::string& file) {
   const std::string today = local_today();
   WorkingData data;
   reset_parameters(data, today);
-  if (Outcome loaded = load_parameter_set(file, data, today); !loaded.ok()) fail(kExitFailure, loaded);
+  FormatTaken taken;
+  if (Outcome loaded = load_parameter_set(file, data, today, &taken); !loaded.ok()) fail(kExitFailure, loaded);
+  tell_format(file, taken);
   return data;
 }
 
@@ -62,9 +64,10 @@ void run_export(const ExportOptions& opt) {
 void run_import(const ImportOptions& opt) {
   if (opt.out.empty() && opt.dat.empty())
     throw CommandFailure(kExitUsage, "name the new set with -o NEW.json or --dat NEW.dat");
-  if (!opt.out.empty() && !has_parameter_file_extension(opt.out))
-    throw CommandFailure(kExitUsage, opt.out + ": the output must end in .json, .dat, .bin, .int or .hex");
-  check_output_kind("--dat", opt.dat, ParameterFile::data);
+  if (!opt.out.empty() && format_by_name(opt.out) == nullptr)
+    throw CommandFailure(kExitUsage, opt.out + ": the output must end in the extension of a format (" +
+                                         all_extensions_text() + ")");
+  check_output_kind("--dat", opt.dat, Format::data);
   check_distinct_outputs("-o", opt.out, "--dat", opt.dat);
   WorkingData data = loaded_set(opt.set);
   std::string csv;
@@ -84,8 +87,8 @@ void run_import(const ImportOptions& opt) {
   if (!plan.notice.empty()) std::cerr << "vsk: " << opt.plan << ": " << plan.notice << '\n';
   // The outputs are replaced as a set, or none of them.
   const DataFolders folders = data_folders(opt.templates);
-  const ParameterFile kind = opt.out.empty() ? ParameterFile::json : parameter_file_kind(opt.out);
-  save_outputs({{opt.out, kind}, {opt.dat, ParameterFile::data}}, data, folders);
+  const Format format = opt.out.empty() ? Format::json : format_by_name(opt.out)->id;
+  save_outputs({{opt.out, format}, {opt.dat, Format::data}}, data, folders);
 }
 
 }  // namespace
@@ -100,7 +103,7 @@ void add_channels_command(CLI::App& app) {
   auto* exp = cmd->add_subcommand("export", "Write the channels of a parameter set as a CSV plan: number, TX MHz, "
                                             "RX MHz, TSQ encoder, TSQ decoder (tone in Hz, or -)");
   add_common_flags(*exp);
-  exp->add_option("SET", ex->set, "the parameter set (.dat, .bin, .int or .json)")->required();
+  exp->add_option("SET", ex->set, "the parameter set, a file of any format (see vsk --help)")->required();
   exp->add_option("-o,--output", ex->out, "write the plan to FILE instead of the standard output");
   auto* semicolon = exp->add_flag(
       "--semicolon", ex->semicolon,
@@ -119,10 +122,10 @@ void add_channels_command(CLI::App& app) {
   auto* imp = cmd->add_subcommand("import", "Put the channels of a CSV plan into a parameter set and write it as a "
                                             "new set; the other values come from SET");
   add_common_flags(*imp);
-  imp->add_option("SET", im->set, "the parameter set the plan goes into (.dat, .bin, .int or .json)")->required();
+  imp->add_option("SET", im->set, "the parameter set the plan goes into, a file of any format")->required();
   imp->add_option("PLAN", im->plan, "the channel plan (.csv)")->required();
-  imp->add_option("-o,--output", im->out, "the new set: .json, or .dat, .bin, .int by its extension");
-  imp->add_option("--dat", im->dat, "write the new set as a data file (.DAT) too; not named .bin, .int, .hex or .json");
+  imp->add_option("-o,--output", im->out, "the new set, in the format its extension names (see vsk --help)");
+  imp->add_option("--dat", im->dat, "write the new set as a data file (.dat) too; a name ending in another format's extension is refused");
   add_templates_option(*imp, im->templates);
   imp->footer(
       "The plan's header row names its columns (number, TX MHz, RX MHz, TSQ encoder, TSQ decoder; the "

@@ -3,6 +3,8 @@
 // itself on the top-level app; a command reports a failure by throwing
 // CommandFailure, which main turns into one line "vsk: ..." on stderr and its
 // exit status.
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,7 +20,8 @@ class ProgrammerKinds;
 struct DataFolders;
 struct ParameterOutput;
 struct WorkingData;
-enum class ParameterFile;
+struct FormatTaken;
+enum class Format : std::uint8_t;
 }
 
 namespace vsk::cli {
@@ -47,10 +50,12 @@ DataFolders data_folders(const std::string& templates);
 // Writes the outputs (those with a file name) as one set, or fails saying
 // which of them were replaced.
 void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data, const DataFolders& folders);
-// A file's kind is told by its extension: refuses, as a mistake on the command
-// line, an output `file` of `option` that writes `kind` (a data file or an
-// image) when its name ends in the extension of another kind. Other names pass.
-void check_output_kind(const std::string& option, const std::string& file, ParameterFile kind);
+// A file's format is told by its extension: refuses, as a mistake on the
+// command line, an output `file` of `option` that writes `format` when its
+// name ends in the extension of another format. Other names pass.
+void check_output_kind(const std::string& option, const std::string& file, Format format);
+// Tells on stderr which format a file whose name says none was read as.
+void tell_format(const std::filesystem::path& file, const FormatTaken& taken);
 // Refuses two outputs that name the same file: the second would replace the
 // first.
 void check_distinct_outputs(const std::string& option_a, const std::string& a, const std::string& option_b,

@@ -26,12 +26,14 @@ void run_convert(const ConvertOptions& options) {
   std::vector<std::string> errors;
   const ConverterSettings texts = load_converter_texts(errors);
   for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
-  OutputSet outputs = kAllOutputs;
-  if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(FileKind::binary));
-  if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(FileKind::intel));
-  // Only an image is reproduced into a data file with the date of today.
+  OutputSet outputs = converter_outputs();
+  if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(Format::image));
+  if (options.no_int) outputs &= static_cast<OutputSet>(~output_bit(Format::intel_hex));
+  // Only an image is reproduced into a data file with the date of today; a
+  // name that says no format may hold one.
   const bool reproduces = std::any_of(options.files.begin(), options.files.end(), [](const std::string& f) {
-    return file_kind(f) == FileKind::binary || file_kind(f) == FileKind::intel;
+    const FileFormat* format = file_kind(f);
+    return format == nullptr || format->holds == Holds::image;
   });
   ConverterContext context = make_context(texts, reproduces ? local_date() : LocalDate{});
   // The bridge between the editor and the window takes the editor's files,
@@ -40,6 +42,7 @@ void run_convert(const ConvertOptions& options) {
   context.keep_differing_data_files = !options.force;
   context.raw_images = options.raw;
   context.raw_hint = "; --raw converts it as it stands";
+  context.formats_by_content = true;
   // Each failure has been reported in the log or on stderr already; only the
   // status is left to give.
   if (run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk") != 0)

@@ -151,7 +151,10 @@ void fail_unless_ok(const OperationRecord& record, const std::string& hint) {
 
 EpromImage image_for_file(const std::filesystem::path& file, const std::string& templates, bool check_whole) {
   EpromImage image{};
-  if (Outcome o = eprom_image_of(file, data_folders(templates), local_today(), image); !o.ok()) fail(kExitUsage, o);
+  FormatTaken taken;
+  if (Outcome o = eprom_image_of(file, data_folders(templates), local_today(), image, &taken); !o.ok())
+    fail(kExitUsage, o);
+  tell_format(file, taken);
   // A parameter set converted with a software version no EPROM read takes
   // is refused too: a burn would give an EPROM that nothing reads back.
   if (check_whole) {

@@ -34,8 +34,10 @@ Outcome creatable(const std::filesystem::path& file) {
 }
 
 void run_read(const ReadOptions& options, const ProgrammerKinds& kinds) {
-  if (!has_parameter_file_extension(options.out))
-    throw CommandFailure(kExitUsage, options.out + ": the output must end in .bin, .int, .hex, .dat or .json");
+  const FileFormat* format = format_by_name(options.out);
+  if (format == nullptr)
+    throw CommandFailure(kExitUsage, options.out + ": the output must end in the extension of a format (" +
+                                         all_extensions_text() + ")");
   if (Outcome o = creatable(options.out); !o.ok()) fail(kExitFailure, o);
   const ProgrammerChoice choice = chosen_programmer(options.programmer, kinds);
   EpromImage image{};
@@ -50,7 +52,7 @@ void run_read(const ReadOptions& options, const ProgrammerKinds& kinds) {
   const std::filesystem::path target[] = {options.out};
   remove_stale_temporaries(target);
   const Outcome saved =
-      save_eprom_image(options.out, parameter_file_kind(options.out), image, DataFolders{}, local_today());
+      save_eprom_image(options.out, format->id, image, DataFolders{}, local_today());
   if (!saved.ok()) fail(kExitFailure, saved);
   std::cout << "EPROM read into " << options.out << " (" << programmer_label(choice) << ")\n";
 }
@@ -61,12 +63,13 @@ void add_read_command(CLI::App& app, const ProgrammerKinds& kinds) {
   auto options = std::make_shared<ReadOptions>();
   auto* cmd = app.add_subcommand(
       "read",
-      "Read an EPROM into a .bin or .int image, a .dat data file or a .json parameter set. An EPROM\n"
+      "Read an EPROM into a file of the format its extension names: an image (.bin, .int, .s19, ...),\n"
+      "a data file (.dat) or a JSON parameter set (.json); see vsk --help for the formats. An EPROM\n"
       "without a known software version (low six bits of address 0x300 are 1 or 2), or whose image\n"
       "fails its checksum and complement (819-822), is refused and nothing is written.");
   add_common_flags(*cmd);
   add_programmer_options(*cmd, options->programmer, kinds);
-  cmd->add_option("-o,--output", options->out, "Output file: .bin, .int, .dat or .json")->required();
+  cmd->add_option("-o,--output", options->out, "Output file, in the format its extension names")->required();
   cmd->add_flag("--raw", options->raw,
                 "Read the EPROM as it is: a blank or foreign one too, whatever its software version and checksum");
   cmd->callback([options, &kinds] { run_read(*options, kinds); });

@@ -24,10 +24,12 @@ void run_show(const ShowOptions& opt) {
   const std::string today = local_today();
   WorkingData data;
   reset_parameters(data, today);
-  if (Outcome loaded = load_parameter_set(opt.file, data, today); !loaded.ok()) fail(kExitFailure, loaded);
+  FormatTaken taken;
+  if (Outcome loaded = load_parameter_set(opt.file, data, today, &taken); !loaded.ok()) fail(kExitFailure, loaded);
+  tell_format(opt.file, taken);
   // A set in JSON holds no checksum of its own: it is that of the image the
   // set builds, where a template is found.
-  if (parameter_file_kind(opt.file) == ParameterFile::json)
+  if (taken.format->holds == Holds::parameter_set)
     static_cast<void>(convert_parameter_set(data, data_folders("")));
   std::cout << (opt.json ? write_param_json(data) : parameter_sheet(data)) << std::flush;
   if (!std::cout) throw CommandFailure(kExitFailure, "cannot write the output");
@@ -37,8 +39,8 @@ void run_show(const ShowOptions& opt) {
 
 void add_show_command(CLI::App& app) {
   auto opt = std::make_shared<ShowOptions>();
-  auto* cmd = app.add_subcommand("show", "Print the parameter set of a data file (.DAT), an EPROM image (.BIN), "
-                                         "an Intel HEX image (.INT) or a parameter set (.JSON)");
+  auto* cmd = app.add_subcommand("show", "Print the parameter set of a data file, an EPROM image in any of its "
+                                         "formats or a JSON parameter set (see vsk --help for the formats)");
   add_common_flags(*cmd);
   cmd->add_option("FILE", opt->file, "the file to show")->required();
   cmd->add_flag("--json", opt->json, "print the parameter set as JSON, as vsk build reads it");

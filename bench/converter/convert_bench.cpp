@@ -62,7 +62,7 @@ void BM_ConvertThousandDataFiles(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& file : folder.files) {
       log.clear();
-      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context).ok) state.SkipWithError("failed");
+      if (!vsk::convert_file(file, vsk::converter_outputs(), true, &log, folder.context).ok) state.SkipWithError("failed");
     }
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kFiles), benchmark::Counter::kIsRate);
@@ -80,7 +80,7 @@ void BM_ConvertThousandDataFilesFirstTime(benchmark::State& state) {
     state.ResumeTiming();
     for (const auto& file : folder.files) {
       log.clear();
-      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context).ok) state.SkipWithError("failed");
+      if (!vsk::convert_file(file, vsk::converter_outputs(), true, &log, folder.context).ok) state.SkipWithError("failed");
     }
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kFiles), benchmark::Counter::kIsRate);
@@ -93,7 +93,7 @@ void BM_BatchThousandDataFiles(benchmark::State& state) {
   std::ostringstream out, err;
   for (auto _ : state) {
     out.str({});
-    if (vsk::run_batch(folder.files, vsk::kAllOutputs, true, folder.context, out, err, "bench") != 0)
+    if (vsk::run_batch(folder.files, vsk::converter_outputs(), true, folder.context, out, err, "bench") != 0)
       state.SkipWithError("failed");
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kFiles), benchmark::Counter::kIsRate);
@@ -179,7 +179,7 @@ void BM_ConvertAgainstTheFloor(benchmark::State& state) {
   Folder folder;
   vsk::Log log;
   Floor floor;
-  for (const auto& file : folder.files) (void)vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context);
+  for (const auto& file : folder.files) (void)vsk::convert_file(file, vsk::converter_outputs(), true, &log, folder.context);
   double convert_s = 0, floor_s = 0;
   for (auto _ : state) {
     for (const auto& file : folder.files) {
@@ -187,7 +187,7 @@ void BM_ConvertAgainstTheFloor(benchmark::State& state) {
       if (!floor.file(file)) state.SkipWithError("floor failed");
       const auto t1 = std::chrono::steady_clock::now();
       log.clear();
-      if (!vsk::convert_file(file, vsk::kAllOutputs, true, &log, folder.context).ok) state.SkipWithError("failed");
+      if (!vsk::convert_file(file, vsk::converter_outputs(), true, &log, folder.context).ok) state.SkipWithError("failed");
       const auto t2 = std::chrono::steady_clock::now();
       floor_s += std::chrono::duration<double>(t1 - t0).count();
       convert_s += std::chrono::duration<double>(t2 - t1).count();

@@ -151,14 +151,14 @@ void MainForm::build_open_dialog() {
 }
 
 void MainForm::FormCreate(const QStringList& files) {
-  for (const QString& file : files) convert(file, kAllOutputs, true);
+  for (const QString& file : files) convert(file, converter_outputs(), true);
 }
 
 void MainForm::ConvertBtnClick() {
   open_dialog_->setDirectory(dialog_folder_);
-  OutputSet outputs = output_bit(FileKind::data);
-  if (create_bin_box_->isChecked()) outputs |= output_bit(FileKind::binary);
-  if (create_int_box_->isChecked()) outputs |= output_bit(FileKind::intel);
+  OutputSet outputs = output_bit(Format::data);
+  if (create_bin_box_->isChecked()) outputs |= output_bit(Format::image);
+  if (create_int_box_->isChecked()) outputs |= output_bit(Format::intel_hex);
 
   QString file;
   if (hooks_.open_dialog) {

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string before[4];
   for (int i = 0; i < 4; ++i) before[i] = outputs[i] == name ? "" : contents(outputs[i]);
   vsk::Log log;
-  const vsk::FileConversion r = vsk::convert_file(name, vsk::kAllOutputs, (how & 32) == 0, &log, context);
+  const vsk::FileConversion r = vsk::convert_file(name, vsk::converter_outputs(), (how & 32) == 0, &log, context);
   if (log.empty()) std::abort();
   if (!r.ok && !(how & 8)) {
     for (int i = 0; i < 4; ++i)

@@ -13,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const char* const kNames[] = {"input.dat", "input.bin", "input.int", "input.hex", "input.json", "input.nvr"};
-  const std::string name = vsk::fuzz::with_name(kNames[data[0] % 6], data + 1, size - 1);
+  static const char* const kNames[] = {"input.dat", "input.bin", "input.int", "input.hex", "input.json", "input.nvr", "input.s19", "input.s28"};
+  const std::string name = vsk::fuzz::with_name(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
   vsk::WorkingData wd;
   vsk::reset_parameters(wd, "21.11.26");
   if (vsk::load_parameter_set(name, wd, "21.11.26").ok()) (void)vsk::write_param_json(wd);

@@ -58,7 +58,7 @@ TEST_F(Batch, ReportKeepsTheOrderOfTheFiles) {
   std::filesystem::create_symlink("/dev/zero", dir_.file("zero.bin"));
   {
     test::Watchdog guard("the batch");
-    EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 1);
+    EXPECT_EQ(run_batch(files, converter_outputs(), true, context_, out_, err_, "test"), 1);
   }
 
   std::string expected;
@@ -82,7 +82,7 @@ TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {
   auto files = many_data_files(64);
   test::write_bytes(dir_.file("X.dat"), test::make_record(1));
   files.insert(files.begin(), {dir_.file("X.dat"), dir_.file("X.bin")});
-  EXPECT_EQ(run_batch(files, kAllOutputs, false, context_, out_, err_, "test"), 0) << err_.str();
+  EXPECT_EQ(run_batch(files, converter_outputs(), false, context_, out_, err_, "test"), 0) << err_.str();
   EXPECT_NE(out_.str().find("Opening file: " + dir_.file("X.bin") + "\nVASKOR Binary file load successfull\n"),
             std::string::npos);
 }
@@ -92,7 +92,7 @@ TEST_F(Batch, FilesSharingOutputsRunInTheirOrder) {
 TEST_F(Batch, ANameOutsideTheCodePageIsLoggedCharacterByCharacter) {
   const std::string file = dir_.file("Łódź.dat");
   test::write_bytes(file, test::make_record(0));
-  EXPECT_EQ(run_batch({file}, kAllOutputs, false, context_, out_, err_, "test"), 0) << err_.str();
+  EXPECT_EQ(run_batch({file}, converter_outputs(), false, context_, out_, err_, "test"), 0) << err_.str();
   EXPECT_EQ(out_.str(), success_log(dir_.file("?ód?.dat")));
   EXPECT_TRUE(std::filesystem::exists(dir_.file("Łódź.bin")));
 }
@@ -109,14 +109,14 @@ TEST_F(Batch, NextRunRemovesTheTemporariesOfAKilledOne) {
   const std::string foreign = temporary_name(dir_.file("notes.txt"), dead, 1);
   for (const auto& f : left) test::write_file(f, "");
   test::write_file(foreign, "");
-  EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 0) << err_.str();
+  EXPECT_EQ(run_batch(files, converter_outputs(), true, context_, out_, err_, "test"), 0) << err_.str();
   for (const auto& f : left) EXPECT_FALSE(std::filesystem::exists(f)) << f;
   EXPECT_TRUE(std::filesystem::exists(foreign));
 }
 
 TEST_F(Batch, AllGoodGivesStatusZero) {
   const auto files = many_data_files(3);
-  EXPECT_EQ(run_batch(files, kAllOutputs, true, context_, out_, err_, "test"), 0);
+  EXPECT_EQ(run_batch(files, converter_outputs(), true, context_, out_, err_, "test"), 0);
   EXPECT_EQ(out_.str(), success_log(files[0]) + success_log(files[1]) + success_log(files[2]));
   EXPECT_EQ(err_.str(), "");
 }

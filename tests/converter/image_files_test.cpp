@@ -256,7 +256,7 @@ TEST(IntelHex, ExtendedAddressesMoveTheData) {
   // Linear base 0x0001 puts the data at 0x10000, beyond a 4096-byte image.
   const Parsed linear = parse(":020000040001F9\n:02000000ABCD86\n:00000001FF\n");
   EXPECT_TRUE(linear.image.empty());
-  EXPECT_EQ(linear.outcome.reason, Reason::intel_hex);
+  EXPECT_EQ(linear.outcome.reason, Reason::malformed);
   EXPECT_NE(linear.outcome.detail.find("beyond"), std::string::npos) << linear.outcome.detail;
 }
 
@@ -287,7 +287,7 @@ TEST(IntelHex, FaultsFailTheLoadWithAReason) {
     SCOPED_TRACE(c.name);
     const Parsed parsed = parse(c.text);
     EXPECT_TRUE(parsed.image.empty());
-    EXPECT_EQ(parsed.outcome.reason, Reason::intel_hex);
+    EXPECT_EQ(parsed.outcome.reason, Reason::malformed);
     const std::string words = parsed.outcome.where + ": " + parsed.outcome.detail;
     EXPECT_NE(words.find(c.reason), std::string::npos) << words;
   }

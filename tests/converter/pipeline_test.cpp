@@ -19,19 +19,15 @@ using test::TempFolder;
 TEST(FileKind, ByExtensionInAnyCase) {
   struct Case {
     const char* name;
-    FileKind kind;
+    const char* kind;
   };
   const Case cases[] = {
-      {"a.DAT", FileKind::data},     {"a.dat", FileKind::data},       {"dir/a.DaT", FileKind::data},
-      {"a.BIN", FileKind::binary},   {"a.bin", FileKind::binary},     {"x.y.Int", FileKind::intel},
-      {"a.TXT", FileKind::unknown},  {"a", FileKind::unknown},         {"a.dat.bak", FileKind::unknown},
-      {"d.dat/file", FileKind::unknown}, {".dat", FileKind::data},     {"a.data", FileKind::unknown},
+      {"a.DAT", "Data"},       {"a.dat", "Data"},         {"dir/a.DaT", "Data"},       {"a.BIN", "Binary"},
+      {"a.bin", "Binary"},     {"x.y.Int", "Intel"},      {"a.TXT", "Unknown"},        {"a", "Unknown"},
+      {"a.dat.bak", "Unknown"}, {"d.dat/file", "Unknown"}, {".dat", "Data"},            {"a.data", "Unknown"},
+      {"a.S19", "S-record"},   {"a.json", "Unknown"},
   };
-  for (const auto& c : cases) EXPECT_EQ(file_kind(c.name), c.kind) << c.name;
-  EXPECT_EQ(kind_name(FileKind::unknown), "Unknown");
-  EXPECT_EQ(kind_name(FileKind::data), "Data");
-  EXPECT_EQ(kind_name(FileKind::binary), "Binary");
-  EXPECT_EQ(kind_name(FileKind::intel), "Intel");
+  for (const auto& c : cases) EXPECT_EQ(kind_name(file_kind(c.name)), c.kind) << c.name;
   EXPECT_EQ(with_extension("d.x/A.DAT", ".bin"), "d.x/A.bin");
   EXPECT_EQ(with_extension("d.x/A", ".bin"), "d.x/A.bin");
 }
@@ -53,7 +49,7 @@ class Pipeline : public ::testing::Test {
     context_.header_contact = "Contact";
   }
 
-  bool convert(const std::string& file, OutputSet outputs = kAllOutputs, bool printout = true) {
+  bool convert(const std::string& file, OutputSet outputs = converter_outputs(), bool printout = true) {
     const FileConversion result = convert_file(file, outputs, printout, &log_, context_);
     stopped_ = result.stopped;
     return result.ok;
@@ -103,12 +99,12 @@ TEST_F(Pipeline, ImagesGiveADataFileAndNeverTheirOwnKind) {
     SCOPED_TRACE(c.input);
     TempFolder dir;
     const std::string input = dir.file(c.input);
-    if (file_kind(c.input) == FileKind::binary)
+    if (file_kind(c.input) == &file_format(Format::image))
       test::write_bytes(input, image);
     else
       test::write_file(input, intel_hex_text(image));
     log_.clear();
-    ASSERT_TRUE(convert_file(input, kAllOutputs, true, &log_, context_).ok);
+    ASSERT_TRUE(convert_file(input, converter_outputs(), true, &log_, context_).ok);
     Log expected{"Opening file: " + input, std::string("VASKOR ") + c.kind + " file load successfull"};
     for (const auto& ext : c.saves) expected.push_back("Saving \"" + ext + "\" file... successfull");
     expected.push_back("");
@@ -156,11 +152,11 @@ TEST_F(Pipeline, OutputChoices) {
     std::vector<std::string> files;
     std::size_t log_lines;
   };
-  const OutputSet data_only = output_bit(FileKind::data);
+  const OutputSet data_only = output_bit(Format::data);
   const Case cases[] = {
-      {"printout unchecked: built, not written", kAllOutputs, false, {"X.bin", "X.dat", "X.int"}, 5},
+      {"printout unchecked: built, not written", converter_outputs(), false, {"X.bin", "X.dat", "X.int"}, 5},
       {"nothing to save: the load's result", data_only, true, {"X.dat", "X.txt"}, 3},
-      {"intel only", data_only | output_bit(FileKind::intel), true, {"X.dat", "X.int", "X.txt"}, 4},
+      {"intel only", data_only | output_bit(Format::intel_hex), true, {"X.dat", "X.int", "X.txt"}, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,7 +210,7 @@ TEST_F(Pipeline, PlatformErrorsEndTheConversionWithTheLinesSoFar) {
     TempFolder dir;
     if (!c.content.empty()) test::write_file(dir.file(c.file), c.content);
     log_.clear();
-    const FileConversion result = convert_file(dir.file(c.file), kAllOutputs, true, &log_, context_);
+    const FileConversion result = convert_file(dir.file(c.file), converter_outputs(), true, &log_, context_);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.stopped.reason, c.reason);
     EXPECT_EQ(log_.size(), c.log_lines);
@@ -243,7 +239,7 @@ TEST_F(Pipeline, OutputsOfOneInputAreReplacedAsASet) {
     if (::statvfs(disk.c_str(), &fs) != 0 || fs.f_bavail < room) return 2;
     test::write_file(disk / "filler", std::string((fs.f_bavail - room) * page, 'f'));
     Log log;
-    const FileConversion r = convert_file(input, kAllOutputs, true, &log, context_);
+    const FileConversion r = convert_file(input, converter_outputs(), true, &log, context_);
     if (r.ok || !r.stopped.ok()) return 3;
     const Log expected{"Opening file: " + input,
                        "VASKOR Data file load successfull",
@@ -297,7 +293,7 @@ TEST_F(Pipeline, ImplausibleImageGivesNoDataFileUnlessRaw) {
       // The data file alone: an erased image has tone system 3, whose
       // template no converter holds.
       const bool taken = raw ? c.raw_taken : c.taken;
-      EXPECT_EQ(convert_file(dir.file(c.input), output_bit(FileKind::data), false, &log_, context_).ok, taken);
+      EXPECT_EQ(convert_file(dir.file(c.input), output_bit(Format::data), false, &log_, context_).ok, taken);
       EXPECT_EQ(test::read_file(dir.file("x.dat")) == "a good data file", !taken);
       if (!c.taken && !raw) {
         ASSERT_GE(log_.size(), 4u);

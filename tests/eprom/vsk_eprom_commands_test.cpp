@@ -133,7 +133,7 @@ TEST(VskEprom, FaultsGiveTheirExitStatusAndNameTheAddress) {
       {"missing device", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "x.bin"}, 3,
        "serial device /dev/ttyNOSUCH7 does not exist"},
       {"bad type", {"burn", "--type", "2716", "hdata2u.nvr"}, 2, "2732, 2732A or 2764"},
-      {"bad output", {"read", "-o", "x.txt"}, 2, "must end in .bin, .int, .hex, .dat or .json"},
+      {"bad output", {"read", "-o", "x.txt"}, 2, "must end in the extension of a format"},
       // An output that cannot be made is refused before the programmer is
       // asked (the device named here does not exist).
       {"output folder missing", {"read", "--port", "/dev/ttyNOSUCH7", "-o", "nodir/x.json"}, 1,

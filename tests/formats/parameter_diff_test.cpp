@@ -49,7 +49,7 @@ class ParameterDiffTest : public ::testing::Test {
     reset_parameters(d, kToday);
     EXPECT_TRUE(load_parameter_set(write(name + ".json", json), d, kToday).ok());
     const fs::path file = dir_ / name;
-    EXPECT_TRUE(save_parameter_set(file, parameter_file_kind(file), d, folders_).ok());
+    EXPECT_TRUE(save_parameter_set(file, format_by_name(file)->id, d, folders_).ok());
     return file;
   }
   DiffSide side(const fs::path& file, const DataFolders& folders) {
