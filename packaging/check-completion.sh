@@ -53,7 +53,7 @@ expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT plan.csv set.jso
 expect "fleet jobs plan.csv " vsk channels export --semicolon -o ""
 expect "--chirp --help --name-format --output --semicolon --version -h -o " vsk channels export -
 expect " " vsk channels export --chirp --name-format ""  # free text
-expect "RADIO.BIN fleet image.int job.dat jobs set.json " vsk channels export --chirp --name-format "K{number}" ""
+expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk channels export --chirp --name-format "K{number}" ""
 expect "fleet jobs " vsk fleet set.json plan.csv -o ""
 expect "FW-101 FW-102 " vsk burn --port sim --fleet fleet --radio ""
 expect "FW-102 " vsk verify --fleet fleet --radio FW-102
