@@ -42,10 +42,6 @@ void check_output_kind(const std::string& option, const std::string& file, Forma
                                        ", which names another kind of file");
 }
 
-void tell_format(const std::filesystem::path& file, const FormatTaken& taken) {
-  if (const std::string note = format_note(file, taken); !note.empty()) std::cerr << "vsk: " << note << '\n';
-}
-
 void check_distinct_outputs(const std::string& option_a, const std::string& a, const std::string& option_b,
                             const std::string& b) {
   if (a.empty() || b.empty()) return;
