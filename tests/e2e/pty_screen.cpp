@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "model/cp437.h"
@@ -150,6 +151,7 @@ bool PtyScreen::pump(std::chrono::milliseconds wait) {
       output_.append(buf, static_cast<size_t>(n));
       vterm_input_write(vt_, buf, static_cast<size_t>(n));
       got = true;
+      last_output_ = Clock::now();
     }
   }
   reap(false);
@@ -167,10 +169,42 @@ void PtyScreen::reap(bool block) {
   }
 }
 
-bool PtyScreen::wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+// Running or in an uninterruptible wait: still at work. A program that
+// waits for its input, sleeps or is stopped is not.
+bool PtyScreen::child_running() const {
+  if (exited_ || child_ <= 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const auto end_of_name = text.rfind(") ");
+  if (end_of_name == std::string::npos || end_of_name + 2 >= text.size()) return false;
+  const char state = text[end_of_name + 2];
+  return state == 'R' || state == 'D';
+}
+
+bool PtyScreen::settle(Clock::time_point deadline) {
+  for (;;) {
+    if (exited_) {
+      while (pump(std::chrono::milliseconds(0))) {
+      }
+      return true;
+    }
+    if (Clock::now() - last_output_ >= quiet_after && !child_running() && !pump(std::chrono::milliseconds(0)))
+      return true;
+    if (Clock::now() >= deadline) return false;
+    pump(std::chrono::milliseconds(5));
+  }
+}
+
+bool PtyScreen::wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout, Settle how) {
   auto deadline = Clock::now() + timeout;
   for (;;) {
-    if (done()) return true;
+    if (done()) {
+      if (how == Settle::at_once) return true;
+      if (!settle(deadline)) return done();
+      if (done()) return true;
+      continue;
+    }
     if (Clock::now() >= deadline) return false;
     if (exited_) {
       // Drain what is left, then one last look.
@@ -182,8 +216,8 @@ bool PtyScreen::wait_until(const std::function<bool()>& done, std::chrono::milli
   }
 }
 
-bool PtyScreen::wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout) {
-  return wait_until([&] { return screen_contains(utf8); }, timeout);
+bool PtyScreen::wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout, Settle how) {
+  return wait_until([&] { return screen_contains(utf8); }, timeout, how);
 }
 
 bool PtyScreen::wait_for_texts(std::initializer_list<std::string_view> utf8, std::chrono::milliseconds timeout) {

@@ -69,6 +69,15 @@ struct LaunchOptions {
 
 using Clock = std::chrono::steady_clock;
 inline constexpr std::chrono::milliseconds generous_timeout{15000};
+// The screen is quiet when the program has written nothing for this long and
+// is not running: it waits for a key (or sleeps), so what it drew is whole.
+inline constexpr std::chrono::milliseconds quiet_after{40};
+
+// Whether a wait ends only once the screen is quiet. `at_once` is for a state
+// that lasts only while the program works (a box shown during a burn), which
+// may be gone by the time it is quiet; such a wait must not be followed by a
+// comparison of the screen.
+enum class Settle { quiet, at_once };
 
 class PtyScreen {
  public:
@@ -92,10 +101,14 @@ class PtyScreen {
   bool press_escape(const std::function<bool()>& taken,
                     std::chrono::milliseconds timeout = generous_timeout);
 
-  // Reads output until the predicate holds or the time-out passes; true when it held.
+  // Reads output until the predicate holds on a quiet screen, or the time-out
+  // passes; true when it held. A predicate that stops holding while the
+  // screen settles is waited for again. A program that never goes quiet
+  // within the time-out is taken as it is then.
   bool wait_until(const std::function<bool()>& done,
-                  std::chrono::milliseconds timeout = generous_timeout);
-  bool wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout = generous_timeout);
+                  std::chrono::milliseconds timeout = generous_timeout, Settle settle = Settle::quiet);
+  bool wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout = generous_timeout,
+                     Settle settle = Settle::quiet);
   // Until every text shows at once.
   bool wait_for_texts(std::initializer_list<std::string_view> utf8,
                       std::chrono::milliseconds timeout = generous_timeout);
@@ -122,6 +135,9 @@ class PtyScreen {
  private:
   bool pump(std::chrono::milliseconds wait);
   void reap(bool block);
+  // Until the screen is quiet (true) or `deadline` (false).
+  bool settle(Clock::time_point deadline);
+  bool child_running() const;
 
   int rows_;
   int cols_;
@@ -134,6 +150,7 @@ class PtyScreen {
   VTermScreen* screen_ = nullptr;
   TermProps props_;
   std::string output_;
+  Clock::time_point last_output_ = Clock::now();
 };
 
 // A fresh temporary folder, removed with the object.

@@ -100,7 +100,9 @@ TEST(VaskorEprom, KeyPressedDuringABurnNeverHidesItsFailure) {
   }
   auto& s = to_eprom_menu(run, folder, "EPROM Menu voor PGS49 en PROM1000");
   s.send("2");
-  ASSERT_TRUE(s.wait_for_text(" Programmierung des Eprom's", std::chrono::seconds(60))) << s.screen_text();
+  // While the burn runs the screen is never quiet: the key goes at once.
+  ASSERT_TRUE(s.wait_for_text(" Programmierung des Eprom's", std::chrono::seconds(60), Settle::at_once))
+      << s.screen_text();
   s.send(" ");
   const std::string failed = "Fout : Fout bij het programmeren opgetreden !";
   ASSERT_TRUE(s.wait_for_text(failed, std::chrono::seconds(60))) << s.screen_text();
