@@ -45,7 +45,6 @@ class MemoryTerminal : private OwnVirtualClock, public Terminal {
   // when the program discards the typed keys. The script's keys are typed
   // only when a key is asked for, so no discard drops them.
   void type_ahead(Key k) { typed_.push_back(k); }
-  std::size_t typed_ahead_left() const { return typed_.size(); }
   // How many typed-ahead keys the program read, and how many it dropped.
   int typed_ahead_read() const { return typed_read_; }
   int typed_ahead_discarded() const { return typed_discarded_; }
