@@ -64,12 +64,16 @@ Colour to_colour(const VTermScreen* screen, VTermColor c, bool fg) {
     if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) _exit(126);
     ::close(in);
   }
-  if (o.hangup_blocked) {
-    sigset_t hup;
-    sigemptyset(&hup);
-    sigaddset(&hup, SIGHUP);
-    sigprocmask(SIG_BLOCK, &hup, nullptr);
-  }
+  // As from a terminal's shell: every signal at its default and none
+  // blocked, however the test itself was started (a background job ignores
+  // Ctrl-C, nohup the hang-up).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &default_action, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (o.hangup_blocked) sigaddset(&blocked, SIGHUP);
+  sigprocmask(SIG_SETMASK, &blocked, nullptr);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(o.program.c_str()));
   for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -66,8 +66,17 @@ inline Started start_program(const std::filesystem::path& binary, const std::vec
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Signals at their defaults, as from a shell, however the test was started
+  // (a background job ignores SIGINT).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) started.pid = pid;
+  if (posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ) == 0) started.pid = pid;
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return started;
 }
