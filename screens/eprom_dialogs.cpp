@@ -1,6 +1,8 @@
 #include "screens/eprom_dialogs.h"
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 
 #include "formats/eprom_conversion.h"
 #include "image/image_build.h"
@@ -90,7 +92,12 @@ void release_programmer(ShellContext& shell, std::unique_ptr<Programmer>& progra
   try {
     programmer->finish();
   } catch (const DeviceError& e) {
-    device_error_box(shell, e.what());
+    // While the session ends (the input ended, a fatal stop) no key can
+    // answer a box: the reason goes to standard error instead.
+    if (std::uncaught_exceptions() > 0)
+      std::cerr << "vaskor: " << e.what() << '\n';
+    else
+      device_error_box(shell, e.what());
   }
   programmer.reset();
 }

@@ -49,7 +49,8 @@ void menu_bars(ShellContext& shell);
 // port layer).
 void device_error_box(ShellContext& shell, const std::string& utf8_reason);
 
-// Lets go of the menu's programmer; one that fails to let go is told.
+// Lets go of the menu's programmer; one that fails to let go is told: in a
+// box, or on standard error while the session ends and no key can answer.
 void release_programmer(ShellContext& shell, std::unique_ptr<Programmer>& programmer);
 
 }  // namespace vsk::eprom_ui

@@ -78,12 +78,14 @@ struct SerialTwin {
   sim::SimSerialPort sim_port;
   CountedPort port;
   bool finished = false;
+  std::string finish_fails;  // letting go throws this, when set
 };
 
 struct ParallelTwin {
   ParallelTwin(sim::SimEprom& chip, Clock& clock, sim::Ps852Options options) : model(chip, clock, options) {}
   sim::Ps852Model model;
   bool finished = false;
+  std::string finish_fails;  // letting go throws this, when set
 };
 
 // The programmers the menu holds while it is open.
@@ -92,6 +94,7 @@ struct SerialOnTwin final : SerialProgrammer {
   void finish() override {
     SerialProgrammer::finish();
     twin.finished = true;
+    if (!twin.finish_fails.empty()) throw DeviceError(twin.finish_fails);
   }
   SerialTwin& twin;
 };
@@ -101,6 +104,7 @@ struct Ps852OnTwin final : Ps852Programmer {
   void finish() override {
     Ps852Programmer::finish();
     twin.finished = true;
+    if (!twin.finish_fails.empty()) throw DeviceError(twin.finish_fails);
   }
   ParallelTwin& twin;
 };
@@ -128,6 +132,7 @@ class EpromMenu : public ::testing::Test {
   SerialTwin* serial = nullptr;      // the last one opened
   ParallelTwin* parallel = nullptr;  // the last one opened
   std::function<void()> fail_open;   // throws, when set
+  std::string fail_finish;           // the programmers' letting go throws this, when set
 
   void SetUp() override {
     const std::filesystem::path source = test::source_data();
@@ -148,6 +153,7 @@ class EpromMenu : public ::testing::Test {
       if (fail_open) fail_open();
       serial_twins.push_back(std::make_unique<SerialTwin>(chip, faults, answers));
       serial = serial_twins.back().get();
+      serial->finish_fails = fail_finish;
       return std::make_unique<SerialOnTwin>(*serial, c);
     };
     rows[1].open = [this](const std::string&, Clock& c, const WarningSink&) -> std::unique_ptr<Programmer> {
@@ -155,6 +161,7 @@ class EpromMenu : public ::testing::Test {
       if (fail_open) fail_open();
       parallel_twins.push_back(std::make_unique<ParallelTwin>(chip, c, ps852_options));
       parallel = parallel_twins.back().get();
+      parallel->finish_fails = fail_finish;
       return std::make_unique<Ps852OnTwin>(*parallel, c);
     };
     return ProgrammerKinds(rows);
@@ -388,6 +395,25 @@ TEST_F(EpromMenu, DeviceThatCannotBeOpenedIsNamedAndTheUserMayRetry) {
   EXPECT_TRUE(term.ever_showed("/dev/ttyUSB0"));
   EXPECT_TRUE(term.ever_showed(kSerialTitle));
   EXPECT_EQ(serial_opens, 2);
+}
+
+// A programmer that cannot be let go is told in a box when the menu is left,
+// and on standard error when the session ends inside the menu: no key can
+// answer a box then, and asking for one while the stack unwinds would abort.
+TEST_F(EpromMenu, ProgrammerThatCannotLetGoIsToldAlsoWhenTheSessionEnds) {
+  fail_finish = "the simulated chip's file cannot be written";
+  for (std::uint16_t kind : {0, 1}) {
+    data.setup.programmer_kind = kind;
+    run({keys::down, keys::enter, keys::esc, keys::enter});
+    EXPECT_TRUE(term.ever_showed("Fout : the simulated chip's file cannot be written")) << kind;
+
+    term.push_keys({keys::down, keys::enter});  // the input ends inside the menu
+    const auto a = access();
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(eprom_menu(shell, a), ScriptExhausted) << kind;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "vaskor: the simulated chip's file cannot be written\n") << kind;
+    EXPECT_TRUE(kind == 0 ? serial->finished : parallel->finished) << kind;
+  }
 }
 
 TEST_F(EpromMenu, SerialReadTakesTheEpromAndResetsTheAdminData) {
