@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   add_fleet_command(app);
   add_erase_command(app, programmers);
   add_types_command(app, programmers);
+  add_log_command(app);
 
   try {
     app.parse(argc, argv);

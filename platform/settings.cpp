@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
@@ -78,7 +80,13 @@ std::optional<Refusal> apply(Settings& s, std::string_view key, std::string_view
   if (key == "station_c") return parse_station(value, s.station_c);
   if (key == "producer") return parse_text(value, s.producer);
   if (key == "contact") return parse_text(value, s.contact);
+  if (key == "workshop_log") return parse_workshop_log(value, home_dir(), s.workshop_log);
   return std::nullopt;
+}
+
+bool readable_by_everyone(const std::filesystem::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && (st.st_mode & S_IROTH) != 0;
 }
 
 // Why a file could not be read, in words ("is a folder", "cannot be opened: ...").
@@ -155,6 +163,15 @@ Settings load_settings(const std::filesystem::path& file, std::vector<std::strin
     const std::size_t more = faults - (errors.size() - errors_before);
     errors.push_back(name + ": " + std::to_string(more) + " more faulty " + (more == 1 ? "line" : "lines") +
                      " (their keys keep the defaults)");
+  }
+  // A password must not stand where every user of the machine reads it.
+  if (s.workshop_log.kind == LogKind::postgresql && uri_has_password(s.workshop_log.target) &&
+      readable_by_everyone(file)) {
+    errors.push_back(name + ": the workshop_log URI holds a password, but every user can read " + name +
+                     "; the log is kept in " + default_log_file().string() +
+                     " instead (put the password in a password file named by PGPASSFILE, or make " + name +
+                     " private: chmod o-r)");
+    s.workshop_log = {};
   }
   return s;
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/workshop_log_setting.h"
+
 namespace vsk {
 
 inline constexpr std::string_view kSettingsFileName = "vaskor.conf";
@@ -41,6 +43,7 @@ struct Settings {
   // CP437 texts.
   std::string producer = "Radio service";
   std::string contact;
+  WorkshopLogSetting workshop_log;  // the default file in the user's data folder
 };
 
 // The defaults, with "~" expanded from $HOME.

@@ -76,5 +76,6 @@ void add_blank_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_erase_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_types_command(CLI::App& app, const ProgrammerKinds& kinds);
+void add_log_command(CLI::App& app);
 
 }  // namespace vsk::cli
