@@ -27,7 +27,7 @@ expect() {
   fi
 }
 expect "blank build burn " vsk b
-expect "--help --version -h blank build burn channels convert diff erase fleet read show types verify " vsk ""
+expect "--help --version -h blank build burn channels convert diff erase fleet log read show types verify " vsk ""
 expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk show ""
 expect "fleet jobs set.json " vsk build ""
 expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT " vsk convert --no-txt ""
@@ -60,4 +60,8 @@ expect "FW-102 " vsk verify --fleet fleet --radio FW-102
 expect "--help --json --port --programmer --raw --templates --type --version -h " vsk diff -
 # The programmers are those vsk types lists.
 [ "$(vsk types | sed 's/:.*//' | sort | tr '\n' ' ')" = "ps852 serial " ] || { echo "vsk types: no serial and ps852" >&2; status=1; }
+expect "--csv --customer --help --image --json --limit --operation --prom --radio --since --templates --until --version -h " vsk log -
+expect "blank burn erase print read save verify " vsk log --operation ""
+expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk log --prom 40713 --image ""
+expect " " vsk log --since ""
 exit $status

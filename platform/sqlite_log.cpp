@@ -98,11 +98,14 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
       return why;
     }
     sqlite3_busy_timeout(db_, kSqliteBusyMs);
-    // A process that ends leaves the log to the next one as it is: the
-    // checkpoint (and its wait for the disk) falls to a later write.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The write-ahead file stays between processes, emptied by the
+    // checkpoint of the last one to close (journal_size_limit): making and
+    // removing it for each run of vsk would cost more waits for the disk.
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     std::string why = exec_text("PRAGMA journal_mode=WAL");
     if (why.empty()) why = exec_text("PRAGMA synchronous=NORMAL");
+    if (why.empty()) why = exec_text("PRAGMA journal_size_limit=0");
     if (why.empty()) {
       if (LogStatus s = log_sql::bring_schema_up(*this, Dialect::sqlite, schema_); !s.ok()) why = s.error;
     }

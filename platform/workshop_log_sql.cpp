@@ -191,7 +191,10 @@ Select select_statement(const LogFilter& f, Dialect dialect) {
   };
   if (!f.radio.empty()) add("radio = #", f.radio);
   if (f.prom_number) add("prom_number = #", std::to_string(*f.prom_number));
-  if (!f.customer.empty()) add("lower(customer) LIKE # ESCAPE '\\'", contains_pattern(f.customer));
+  // SQLite's LIKE ignores the case of ASCII letters by itself, as its lower() would.
+  if (!f.customer.empty())
+    add(dialect == Dialect::sqlite ? "customer LIKE # ESCAPE '\\'" : "lower(customer) LIKE # ESCAPE '\\'",
+        contains_pattern(f.customer));
   if (f.operation) add("operation = #", std::string(log_operation_name(*f.operation)));
   if (!f.since_utc.empty()) add("time_utc >= #", f.since_utc);
   if (!f.before_utc.empty()) add("time_utc < #", f.before_utc);

@@ -7,6 +7,8 @@
 #   sanitize  clang with AddressSanitizer and UndefinedBehaviorSanitizer and
 #             warnings as errors: the tests again, and the fuzz targets (built
 #             in the same tree) for a fixed number of runs each.
+# Both run the workshop's log's tests on a PostgreSQL server that this
+# script starts (scripts/postgres-test-server.sh) and removes at the end.
 # The tests run with a temporary folder and a home folder of their own, which
 # must be empty afterwards.
 set -euo pipefail
@@ -16,11 +18,25 @@ jobs=$(nproc)
 out=build-tests
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+cleanup() {
+  scripts/postgres-test-server.sh stop "$scratch/postgres" || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # Like /tmp: tests that drop their privileges must reach their folders.
 chmod 0755 "$scratch"
 mkdir -m 1777 "$scratch/tmp"
 mkdir "$scratch/home"
+
+# The workshop's log is tested on a PostgreSQL server of the run's own too,
+# stopped and removed with the scratch folder.
+echo "== PostgreSQL server for the tests"
+server=$(scripts/postgres-test-server.sh start "$scratch/postgres")
+export VASKOR_TEST_POSTGRES PGPASSFILE
+eval "$server"
+echo "$VASKOR_TEST_POSTGRES"
 
 # configure DIR CMAKE-OPTIONS...: every run passes the options again, so a
 # changed script never builds with stale ones.

@@ -501,7 +501,7 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
       {{}, 2, "", "vsk: "},
       {{"frobnicate"}, 2, "",
        "vsk: \"frobnicate\" is not a vsk command; the commands are show, build, convert, burn, read, verify, blank, "
-       "diff, channels, fleet, erase, types (see vsk --help)\n"},
+       "diff, channels, fleet, erase, types, log (see vsk --help)\n"},
       {{"channels", "frobnicate"}, 2, "",
        "vsk: \"frobnicate\" is not a vsk channels command; the commands are export, import (see vsk channels "
        "--help)\n"},
