@@ -1,10 +1,12 @@
 #include "screens/file_screens.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 
 #include "formats/data_file.h"
+#include "formats/outcome_text.h"
 #include "formats/setup_file.h"
 #include "image/image_build.h"
 #include "kit/boxes.h"
@@ -15,6 +17,7 @@
 #include "platform/station_files.h"
 #include "screens/base/bar_text.h"
 #include "screens/base/failure_box.h"
+#include "screens/base/operation_log.h"
 #include "screens/dispatchers.h"
 #include "screens/field_kinds.h"
 
@@ -188,6 +191,21 @@ FieldRoutines name_field(FormContext& form, int station) {
   return r;
 }
 
+// The row of a save: the file, the image it holds and the job.
+LogEntry save_log_entry(const ShellContext& shell, const std::filesystem::path& file, const Outcome& saved) {
+  LogEntry entry = editor_log_entry(shell, LogOperation::save);
+  EpromImage image{};
+  std::copy_n(shell.data.image.begin(), image.size(), image.begin());
+  describe_image(image, entry);
+  std::error_code ec;
+  entry.source_file = std::filesystem::absolute(file, ec).string();
+  if (!saved.ok()) {
+    entry.result = LogResult::failed;
+    entry.reason = describe(saved);
+  }
+  return entry;
+}
+
 }  // namespace
 
 StationPath station_path(const SetupRecord& setup) {
@@ -246,9 +264,12 @@ void save_data_screen(ShellContext& shell) {
   std::filesystem::path file;
   const bool chosen = run_file_screen(shell, FileMode::save, file) == 1;
   shell_message(shell, file_texts::wait_saving);
-  if (chosen) show_failure(shell, write_data_file(file, shell.data));
+  const LogStart started = std::chrono::steady_clock::now();
+  const Outcome saved = chosen ? write_data_file(file, shell.data) : Outcome{};
+  show_failure(shell, saved);
   message_box(shell.screen, "");
   shell.terminal().flush();
+  if (chosen) log_operation(shell, save_log_entry(shell, file, saved), started);
 }
 
 void load_data_screen(ShellContext& shell) {

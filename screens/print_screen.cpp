@@ -1,5 +1,7 @@
 #include "screens/print_screen.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "kit/boxes.h"
 #include "model/cp437.h"
 #include "screens/base/failure_box.h"
+#include "screens/base/operation_log.h"
 #include "screens/printed_pages.h"
 
 namespace vsk {
@@ -50,6 +53,20 @@ void print_failed(ShellContext& shell, const PrintResult& result) {
   shell_notice(shell, utf8_to_cp437_marked(text));
 }
 
+// The row of a print: the image printed, the job, and the printer as the port.
+LogEntry print_log_entry(const ShellContext& shell, const PrintResult& result) {
+  LogEntry entry = editor_log_entry(shell, LogOperation::print);
+  EpromImage image{};
+  std::copy_n(shell.data.image.begin(), image.size(), image.begin());
+  describe_image(image, entry);
+  entry.port = result.target;
+  if (!result.ok()) {
+    entry.result = LogResult::failed;
+    entry.reason = describe(result);
+  }
+  return entry;
+}
+
 }  // namespace
 
 void print_parameters(ShellContext& shell, Printer& printer) {
@@ -69,10 +86,12 @@ void print_parameters(ShellContext& shell, Printer& printer) {
   decode_image(shell.data, shell.feedback);
   shell_message(shell, "         Bitte warten !   Afdruk loopt            ");
   mark_unused_ack_code(shell.data);
+  const LogStart started = std::chrono::steady_clock::now();
   const PrintResult result = printer.print(printed_pages(shell.data));
   message_box(shell.screen, "");
   if (!result.ok()) print_failed(shell, result);
   menu_bars(shell);
+  log_operation(shell, print_log_entry(shell, result), started);
 }
 
 void print_screen(ShellContext& shell) {

@@ -67,6 +67,7 @@ void open_help(ShellContext& shell) {
 void read_settings(ShellContext& shell, const MachineProbe& machine) {
   std::vector<std::string> errors;
   shell.settings = load_settings(machine.settings_file(), errors);
+  shell.workshop_log = make_workshop_log(shell.settings.workshop_log);
   if (errors.empty()) return;
   std::string text;
   for (const auto& e : errors) {

@@ -9,6 +9,7 @@
 #include "model/working_data.h"
 #include "platform/disk_stations.h"
 #include "platform/settings.h"
+#include "platform/workshop_log.h"
 #include "screens/base/bars.h"
 #include "screens/base/field_prompts.h"
 #include "screens/base/help_file.h"
@@ -43,6 +44,10 @@ struct ShellContext {
   double loop_speed_factor = 1.0;
   // The disk stations a:, b: and c:; tests put in the simulated twin.
   std::unique_ptr<DiskStations> stations = std::make_unique<FolderStations>(settings);
+  // The workshop's log of the settings (none: no rows); a failure to write
+  // it is told once per session.
+  std::unique_ptr<WorkshopLog> workshop_log;
+  bool workshop_log_failure_told = false;
   // The name last entered in the save or load screen, offered again; blank-padded.
   std::string file_name = std::string(file_name_buffer_size, ' ');
 

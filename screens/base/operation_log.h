@@ -1,0 +1,23 @@
+#pragma once
+// The row that each operation of the editor leaves in the workshop's log,
+// once the operation has ended and shown its result.
+#include <string_view>
+
+#include "formats/log_entry.h"
+#include "screens/base/shell_context.h"
+
+namespace vsk {
+
+// The box of a log that cannot be written; the reason follows it.
+inline constexpr std::string_view log_failed_text = "Fout : Logboek kan niet geschreven worden ! ";
+
+// A row of the editor for `operation`, with the job's customer, client and
+// programmer name.
+LogEntry editor_log_entry(const ShellContext& shell, LogOperation operation);
+
+// Writes the row. The first row of the session that cannot be written is
+// told in a box (a key removes it, the help bar comes back as it was); the
+// operation's own result is never touched.
+void log_operation(ShellContext& shell, LogEntry entry, LogStart started);
+
+}  // namespace vsk
