@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 #include "platform/workshop_log_backends.h"
@@ -103,7 +105,7 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
     // removing it for each run of vsk would cost more waits for the disk.
     int persist = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    std::string why = exec_text("PRAGMA journal_mode=WAL");
+    std::string why = exec_waiting("PRAGMA journal_mode=WAL");
     if (why.empty()) why = exec_text("PRAGMA synchronous=NORMAL");
     if (why.empty()) why = exec_text("PRAGMA journal_size_limit=0");
     if (why.empty()) {
@@ -117,6 +119,18 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
     insert_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+  }
+
+  // Turning a new file into WAL needs it alone, and SQLite gives up at once
+  // when another process is making it too: wait as long as for any lock.
+  std::string exec_waiting(const std::string& sql) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSqliteBusyMs);
+    for (;;) {
+      const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return {};
+      if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) return error_text();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   std::string exec_text(const std::string& sql) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -174,7 +175,10 @@ int write_rows(const WorkshopLogSetting& setting, const std::string& radio, int 
   const auto log = make_workshop_log(setting);
   for (int i = 0; i < count; ++i) {
     LogEntry e = row(utc_now_text(), LogOperation::burn, radio, i, "", 'f');
-    if (!log->write(e).ok()) return 1;
+    if (const LogStatus s = log->write(e); !s.ok()) {
+      std::fprintf(stderr, "%s row %d: %s\n", radio.c_str(), i, s.error.c_str());
+      return 1;
+    }
   }
   return 0;
 }
