@@ -11,6 +11,7 @@
 #include "platform/port_error.h"
 #include "screens/base/bar_text.h"
 #include "screens/base/failure_box.h"
+#include "screens/base/operation_log.h"
 #include "screens/eprom_texts.h"
 
 namespace vsk::eprom_ui {
@@ -41,6 +42,14 @@ std::optional<EpromType> choose_type(ShellContext& shell, int chapter) {
 
 void run_eprom_items(ShellContext& shell, std::string_view title, int chapter, std::function<void()> choose,
                      std::function<void()> program, std::function<void()> read) {
+  // A workshop's log that could not take an operation's row is told after
+  // the operation's own result.
+  const auto then_tell = [&shell](std::function<void()> item) {
+    return [&shell, item = std::move(item)] {
+      item();
+      tell_log_failure(shell);
+    };
+  };
   Menu m;
   m.title = centre_text(title, 36);
   m.help_chapter = chapter;
@@ -48,8 +57,8 @@ void run_eprom_items(ShellContext& shell, std::string_view title, int chapter, s
   m.current_attr = shell.attr(pal::menu_current);
   m.border_attr = shell.attr(pal::menu_border);
   m.items = {{" 1. Eprom-Type kiezen             ", "Type Eprom kiezen        ", nullptr, std::move(choose), 1},
-             {" 2. Eprom programmeren            ", "Eprom programmeren       ", nullptr, std::move(program), 2},
-             {" 3. Eprom lezen                   ", " Eprom inlezen           ", nullptr, std::move(read), 3}};
+             {" 2. Eprom programmeren            ", "Eprom programmeren       ", nullptr, then_tell(std::move(program)), 2},
+             {" 3. Eprom lezen                   ", " Eprom inlezen           ", nullptr, then_tell(std::move(read)), 3}};
   while (run_menu(shell.screen, m, shell.terminal().rows() / 2 - 5, 19) != 0) {
   }
 }

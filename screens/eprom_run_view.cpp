@@ -1,13 +1,15 @@
 #include "screens/eprom_run_view.h"
 
+#include "eprom/operation_log.h"
 #include "kit/boxes.h"
 #include "model/cp437.h"
+#include "screens/base/operation_log.h"
 #include "screens/eprom_texts.h"
 
 namespace vsk::eprom_ui {
 
-RunView::RunView(ShellContext& shell, Clock& clock, std::string_view reading_text)
-    : shell_(shell), clock_(clock), reading_text_(reading_text) {}
+RunView::RunView(ShellContext& shell, Clock& clock, std::string_view reading_text, const EpromImage* image)
+    : shell_(shell), clock_(clock), reading_text_(reading_text), image_(image) {}
 
 RunView::~RunView() {
   // An error that ends a run early must not leave its windows behind.
@@ -35,6 +37,12 @@ Work RunView::work() {
   };
   w.progress = [this](std::size_t, std::size_t, std::uint16_t a) {
     if (address_) address_->show(a);
+  };
+  // Where every operation of the menus ends. An EPROM carries no job data:
+  // only a burn names the job's customer.
+  w.ended = [this](const OperationRecord& r) {
+    const bool burn = r.operation == EpromOperation::burn;
+    log_operation(shell_, operation_log_entry(r, "vaskor", image_, burn ? &shell_.data.admin : nullptr));
   };
   return w;
 }

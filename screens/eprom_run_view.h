@@ -14,8 +14,10 @@ namespace vsk::eprom_ui {
 
 class RunView {
  public:
-  // `reading_text` is the box of the reading step.
-  RunView(ShellContext& shell, Clock& clock, std::string_view reading_text);
+  // `reading_text` is the box of the reading step; `image` is the one the
+  // operation burns or reads into, named in the row of the workshop's log
+  // that its end leaves.
+  RunView(ShellContext& shell, Clock& clock, std::string_view reading_text, const EpromImage* image = nullptr);
   ~RunView();
   RunView(const RunView&) = delete;
   RunView& operator=(const RunView&) = delete;
@@ -29,6 +31,7 @@ class RunView {
   ShellContext& shell_;
   Clock& clock_;
   std::string reading_text_;
+  const EpromImage* image_;
   std::optional<AddressDisplay> address_;
 };
 

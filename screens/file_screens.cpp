@@ -269,7 +269,11 @@ void save_data_screen(ShellContext& shell) {
   show_failure(shell, saved);
   message_box(shell.screen, "");
   shell.terminal().flush();
-  if (chosen) log_operation(shell, save_log_entry(shell, file, saved), started);
+  if (!chosen) return;
+  LogEntry row = save_log_entry(shell, file, saved);
+  stamp_log_entry(row, started);
+  log_operation(shell, row);
+  tell_log_failure(shell);
 }
 
 void load_data_screen(ShellContext& shell) {

@@ -91,7 +91,10 @@ void print_parameters(ShellContext& shell, Printer& printer) {
   message_box(shell.screen, "");
   if (!result.ok()) print_failed(shell, result);
   menu_bars(shell);
-  log_operation(shell, print_log_entry(shell, result), started);
+  LogEntry row = print_log_entry(shell, result);
+  stamp_log_entry(row, started);
+  log_operation(shell, row);
+  tell_log_failure(shell);
 }
 
 void print_screen(ShellContext& shell) {

@@ -109,7 +109,7 @@ class Ps852Menu {
 
   void burn() {
     const EpromImage image = eprom_bytes(shell_.data);
-    RunView view(shell_, access_.clock, "");
+    RunView view(shell_, access_.clock, "", &image);
     const OperationRecord r = burn_eprom(at(), image, view.work(), NotBlankDetail::none);
     view.remove_box();
     switch (r.status) {
@@ -132,7 +132,7 @@ class Ps852Menu {
     EpromImage image = eprom_bytes(shell_.data);
     OperationRecord r;
     {
-      RunView view(shell_, access_.clock, " Inlezen van de Eprom ");
+      RunView view(shell_, access_.clock, " Inlezen van de Eprom ", &image);
       r = read_eprom(at(), image, ReadScope::whole, {true, false}, view.work());
     }
     if (r.ok()) {

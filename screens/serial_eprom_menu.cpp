@@ -121,7 +121,7 @@ class SerialMenu {
 
   void burn() {
     const EpromImage image = eprom_bytes(shell_.data);
-    RunView view(shell_, access_.clock, "");
+    RunView view(shell_, access_.clock, "", &image);
     const OperationRecord r = burn_eprom(at(), image, view.work(), NotBlankDetail::none);
     view.remove_box();
     switch (r.status) {
@@ -148,7 +148,7 @@ class SerialMenu {
     EpromImage image = eprom_bytes(shell_.data);
     OperationRecord r;
     {
-      RunView view(shell_, access_.clock, " Lezen van de Eprom.  ");
+      RunView view(shell_, access_.clock, " Lezen van de Eprom.  ", &image);
       r = vsk::read_eprom(at(), image, ReadScope::from_identification, {true, false}, view.work());
     }
     switch (r.status) {

@@ -21,12 +21,13 @@ void run_burn(const BurnOptions& options, const ProgrammerKinds& kinds) {
   check_file_or_fleet(options.file, options.fleet);
   EpromImage image{};
   std::string source = options.file, radio;
+  std::filesystem::path job = options.file;
   if (options.fleet.fleet.empty()) image = image_for_file(options.file, options.templates, !options.raw);
-  else source = fleet_radio_file(options.fleet, options.templates, radio, image).string();
+  else source = fleet_radio_file(options.fleet, options.templates, radio, image, &job).string();
   const ProgrammerChoice choice = chosen_programmer(options.programmer, kinds);
-  fail_unless_ok(run_on_programmer(choice, "burning", [&](const ProgrammerAt& at, const Work& work) {
-    return burn_eprom(at, image, work);
-  }));
+  const LogRow row{&image, source, options.fleet.radio, admin_of_file(job)};
+  fail_unless_ok(run_on_programmer(
+      choice, "burning", [&](const ProgrammerAt& at, const Work& work) { return burn_eprom(at, image, work); }, row));
   std::cout << "EPROM programmed from " << source << " (" << (radio.empty() ? "" : radio + "; ")
             << programmer_label(choice) << ")\n";
 }

@@ -33,7 +33,8 @@ DiffSide eprom_side(const DiffOptions& opt, const ProgrammerKinds& kinds, const 
     fail_unless_ok(run_on_programmer(choice, "reading",
                                      [&](const ProgrammerAt& at, const Work& work) {
                                        return read_eprom(at, image, ReadScope::whole, checks, work);
-                                     }),
+                                     },
+                                     LogRow{&image, "", "", std::nullopt}),
                    "--raw compares it as it is");
     return eprom_diff_side("EPROM, " + programmer_label(choice), image, today);
   } catch (const CommandFailure& e) {

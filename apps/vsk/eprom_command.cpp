@@ -104,7 +104,8 @@ ProgrammerChoice chosen_programmer(const ProgrammerOptions& options, const Progr
   return choice;
 }
 
-OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::string& verb, const EpromRun& run) {
+OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::string& verb, const EpromRun& run,
+                                  const LogRow& row) {
   ProgressLine line(verb);
   SystemClock clock;
   Work work(clock);
@@ -120,6 +121,7 @@ OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::str
     record = run(ProgrammerAt(*choice.kind, choice.device, choice.type, warn), work);
   }
   line.end();
+  log_eprom_operation(record, row);
   return record;
 }
 
@@ -186,10 +188,11 @@ void check_file_or_fleet(const std::string& file, const FleetRadioOptions& optio
 }
 
 std::filesystem::path fleet_radio_file(const FleetRadioOptions& options, const std::string& templates,
-                                       std::string& words, EpromImage& image) {
+                                       std::string& words, EpromImage& image, std::filesystem::path* data_file) {
   ManifestEntry entry;
   if (Outcome o = find_fleet_radio(options.fleet, options.radio, entry); !o.ok()) fail(kExitUsage, o);
   const std::filesystem::path file = std::filesystem::path(options.fleet) / entry.bin;
+  if (data_file) *data_file = std::filesystem::path(options.fleet) / entry.dat;
   image = image_for_file(file, templates, true);
   const unsigned stored = image[off::kChecksum] << 8 | image[off::kChecksum + 1];
   char sums[64];

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "apps/vsk/log_row.h"
 #include "eprom/eprom_sequences.h"
 #include "eprom/programmer_choice.h"
 #include "eprom/programmer_kinds.h"
@@ -46,8 +47,10 @@ using EpromRun = std::function<OperationRecord(const ProgrammerAt& at, const Wor
 
 // Runs the operation on the chosen programmer (opened for it and let go
 // after) with a progress line on a terminal; `verb` names the work. Ctrl-C
-// stops it in order at its next step.
-OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::string& verb, const EpromRun& run);
+// stops it in order at its next step. Its end leaves a row in the workshop's
+// log, with what `row` adds.
+OperationRecord run_on_programmer(const ProgrammerChoice& choice, const std::string& verb, const EpromRun& run,
+                                  const LogRow& row = {});
 
 // The exit status of a record.
 int exit_status(const OperationRecord& record);
@@ -65,8 +68,10 @@ void add_fleet_radio_options(CLI::App& command, FleetRadioOptions& options);
 // The image file of the fleet's radio and words naming it ("radio R1, EPROM
 // number 4711, checksum 0x1A2B"), with its image checked against the
 // checksum the manifest lists. Throws CommandFailure(kExitUsage).
+// `data_file`, when given, gets the radio's data file.
 std::filesystem::path fleet_radio_file(const FleetRadioOptions& options, const std::string& templates,
-                                       std::string& words, EpromImage& image);
+                                       std::string& words, EpromImage& image,
+                                       std::filesystem::path* data_file = nullptr);
 
 // FILE, or --fleet and --radio: exactly one of them.
 void check_file_or_fleet(const std::string& file, const FleetRadioOptions& options);

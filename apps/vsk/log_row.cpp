@@ -2,7 +2,11 @@
 
 #include <iostream>
 
+#include "eprom/operation_log.h"
+#include "formats/parameter_set.h"
 #include "model/cp437.h"
+#include "model/working_data.h"
+#include "platform/local_date.h"
 #include "platform/settings.h"
 
 namespace vsk::cli {
@@ -18,9 +22,19 @@ WorkshopLogSetting log_setting(bool tell_faults) {
 
 }  // namespace
 
-void log_operation(LogEntry entry, LogStart started) {
-  stamp_log_entry(entry, started);
-  entry.program = "vsk";
+std::optional<AdminData> admin_of_file(const std::filesystem::path& file) {
+  const ParameterFile kind = parameter_file_kind(file);
+  if (file.empty() || kind == ParameterFile::image || kind == ParameterFile::intel_hex) return std::nullopt;
+  WorkingData data;
+  if (!load_parameter_set(file, data, local_today()).ok()) return std::nullopt;
+  return data.admin;
+}
+
+void log_eprom_operation(const OperationRecord& record, const LogRow& row) {
+  LogEntry entry = operation_log_entry(record, "vsk", row.image, row.admin ? &*row.admin : nullptr);
+  std::error_code ec;
+  if (!row.source_file.empty()) entry.source_file = std::filesystem::absolute(row.source_file, ec).string();
+  entry.radio = row.radio;
   // The command told the settings' faults already.
   const auto log = make_workshop_log(log_setting(false));
   if (!log) return;

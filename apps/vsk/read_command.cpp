@@ -47,7 +47,8 @@ void run_read(const ReadOptions& options, const ProgrammerKinds& kinds) {
   fail_unless_ok(run_on_programmer(choice, "reading",
                                    [&](const ProgrammerAt& at, const Work& work) {
                                      return read_eprom(at, image, ReadScope::whole, checks, work);
-                                   }),
+                                   },
+                                   LogRow{&image, options.out, "", std::nullopt}),
                  "--raw reads it as it is");
   const std::filesystem::path target[] = {options.out};
   remove_stale_temporaries(target);

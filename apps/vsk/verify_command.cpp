@@ -28,15 +28,17 @@ void run_verify(const VerifyOptions& options, const ProgrammerKinds& kinds) {
   check_file_or_fleet(options.file, options.fleet);
   EpromImage expected{};
   std::string source = options.file, radio;
+  std::filesystem::path job = options.file;
   if (options.fleet.fleet.empty()) expected = image_for_file(options.file, options.templates, false);
-  else source = fleet_radio_file(options.fleet, options.templates, radio, expected).string();
+  else source = fleet_radio_file(options.fleet, options.templates, radio, expected, &job).string();
   const ProgrammerChoice choice = chosen_programmer(options.programmer, kinds);
   EpromImage chip{};
   // The bytes are compared whatever software version they name; without
   // --raw the image read must hold the checksum its bytes give.
-  const OperationRecord record = run_on_programmer(choice, "reading", [&](const ProgrammerAt& at, const Work& work) {
-    return verify_eprom(at, expected, chip, !options.raw, work);
-  });
+  const OperationRecord record = run_on_programmer(
+      choice, "reading",
+      [&](const ProgrammerAt& at, const Work& work) { return verify_eprom(at, expected, chip, !options.raw, work); },
+      LogRow{&expected, source, options.fleet.radio, admin_of_file(job)});
   if (record.status == OperationStatus::different) {
     const unsigned first = *record.address;
     throw CommandFailure(kExitDifferent,

@@ -10,15 +10,20 @@ LogEntry editor_log_entry(const ShellContext& shell, LogOperation operation) {
   return entry;
 }
 
-void log_operation(ShellContext& shell, LogEntry entry, LogStart started) {
+void log_operation(ShellContext& shell, const LogEntry& entry) {
   if (!shell.workshop_log) return;
-  stamp_log_entry(entry, started);
   const LogStatus written = shell.workshop_log->write(entry);
-  if (written.ok() || shell.workshop_log_failure_told) return;
+  if (!written.ok() && !shell.workshop_log_failure_told && shell.workshop_log_failure.empty())
+    shell.workshop_log_failure = written.error;
+}
+
+void tell_log_failure(ShellContext& shell) {
+  if (shell.workshop_log_failure.empty() || shell.workshop_log_failure_told) return;
   shell.workshop_log_failure_told = true;
   const std::string first = shell.bars.help_first, second = shell.bars.help_second;
   shell_bars(shell, "Druk op een willekeurige toets....", "  ", 0);
-  shell_notice(shell, std::string(log_failed_text) + utf8_to_cp437_marked(written.error));
+  shell_notice(shell, std::string(log_failed_text) + utf8_to_cp437_marked(shell.workshop_log_failure));
+  shell.workshop_log_failure.clear();
   shell_bars(shell, first, second, 0);
 }
 

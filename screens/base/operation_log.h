@@ -1,6 +1,7 @@
 #pragma once
 // The row that each operation of the editor leaves in the workshop's log,
-// once the operation has ended and shown its result.
+// and the box of a log that cannot be written, once the operation has shown
+// its own result.
 #include <string_view>
 
 #include "formats/log_entry.h"
@@ -15,9 +16,13 @@ inline constexpr std::string_view log_failed_text = "Fout : Logboek kan niet ges
 // programmer name.
 LogEntry editor_log_entry(const ShellContext& shell, LogOperation operation);
 
-// Writes the row. The first row of the session that cannot be written is
-// told in a box (a key removes it, the help bar comes back as it was); the
+// Writes the row (its time and duration filled in). The first row of the
+// session that cannot be written is kept for tell_log_failure; the
 // operation's own result is never touched.
-void log_operation(ShellContext& shell, LogEntry entry, LogStart started);
+void log_operation(ShellContext& shell, const LogEntry& entry);
+
+// The box of the first row of the session that could not be written, once
+// (a key removes it, the help bar comes back as it was); nothing otherwise.
+void tell_log_failure(ShellContext& shell);
 
 }  // namespace vsk

@@ -45,8 +45,9 @@ struct ShellContext {
   // The disk stations a:, b: and c:; tests put in the simulated twin.
   std::unique_ptr<DiskStations> stations = std::make_unique<FolderStations>(settings);
   // The workshop's log of the settings (none: no rows); a failure to write
-  // it is told once per session.
+  // it is told once per session, after the operation's own result.
   std::unique_ptr<WorkshopLog> workshop_log;
+  std::string workshop_log_failure;  // not told yet
   bool workshop_log_failure_told = false;
   // The name last entered in the save or load screen, offered again; blank-padded.
   std::string file_name = std::string(file_name_buffer_size, ' ');

@@ -4,9 +4,11 @@
 // `cmake --install` prefix that was moved afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "e2e/pty_screen.h"
@@ -31,6 +33,13 @@ class InstalledTree : public ::testing::Test {
     bin_ = installed_bin();
     prefix_ = bin_.parent_path();
     data_ = prefix_ / "share" / "vaskor";
+    // The user's data folder, where the workshop's log is made by default.
+    if (const char* old = std::getenv("XDG_DATA_HOME")) old_data_home_ = old;
+    ::setenv("XDG_DATA_HOME", (fs::path(work_.path()) / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    if (old_data_home_) ::setenv("XDG_DATA_HOME", old_data_home_->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
   }
 
   test::RunResult run(const char* program, const std::vector<std::string>& args) {
@@ -40,6 +49,7 @@ class InstalledTree : public ::testing::Test {
 
   TempDir work_;
   fs::path bin_, prefix_, data_;
+  std::optional<std::string> old_data_home_;
 };
 
 TEST_F(InstalledTree, HoldsProgramsDataManPagesCompletionAndDesktopEntry) {
@@ -88,6 +98,11 @@ TEST_F(InstalledTree, VskShowsBuildsConvertsAndBurnsWithTheInstalledData) {
     EXPECT_EQ(r.status, 0) << args.front() << ": " << r.err;
   }
   EXPECT_EQ(test::slurp(work() / "back.bin"), test::slurp(work() / "job.bin"));
+  // Each left its row in the log made on first use in the user's data folder.
+  EXPECT_TRUE(fs::is_regular_file(work() / "data" / "vaskor" / "workshop.sqlite"));
+  auto logged = run("vsk", {"log", "--image", "job.bin"});
+  EXPECT_EQ(logged.status, 0) << logged.err;
+  EXPECT_EQ(std::count(logged.out.begin(), logged.out.end(), '\n'), 4) << logged.out;
 }
 
 TEST_F(InstalledTree, WinvskConvertsWithoutAWindow) {

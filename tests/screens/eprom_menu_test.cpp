@@ -17,8 +17,11 @@
 #include "kit/kit_feedback.h"
 #include "model/cp437.h"
 #include "platform/port_error.h"
+#include "platform/sha256.h"
+#include "platform/workshop_log.h"
 #include "screens/help_window.h"
 #include "screens/screen_fixture.h"
+#include "support/fs_faults.h"
 #include "support/programmer_double.h"
 #include "support/test_paths.h"
 
@@ -589,6 +592,98 @@ TEST_F(EpromMenu, HelpForThePromptAndEachItemFromTheShippedHelpFile) {
     EXPECT_TRUE(term.ever_showed("Kies het type dat op de EPROM staat: 2732, 2732A of 2764")) << kind;
   }
   screen.set_help({});
+}
+
+// The rows that the menus' operations leave in the workshop's log.
+class EpromMenuLog : public EpromMenu {
+ protected:
+  void SetUp() override {
+    EpromMenu::SetUp();
+    data.admin.customer = std::string(cp437("Stadtwerke Süd")) + std::string(36, ' ');
+    data.admin.client = "Kreis Nord" + std::string(40, ' ');
+    data.admin.made_by = "J. de Vries" + std::string(18, ' ');
+    data.identification.prom_number = 40713;
+    shell.workshop_log = make_workshop_log(setting());
+  }
+  WorkshopLogSetting setting() const { return {LogKind::sqlite, (log_dir.path() / "log.sqlite").string()}; }
+  std::vector<LogEntry> rows() const {
+    std::vector<LogEntry> found;
+    EXPECT_TRUE(make_workshop_log(setting())->query({}, found).ok());
+    return found;
+  }
+  static std::string sha_of(const EpromImage& image) { return sha256_hex(image); }
+  test::ScratchDir log_dir;
+};
+
+TEST_F(EpromMenuLog, SerialBurnAndReadLeaveTheirRows) {
+  const EpromImage image = converted();
+  run({keys::down, keys::enter, '2', keys::enter, '3', keys::enter, keys::esc});
+  ASSERT_TRUE(chip_holds(image));
+  const auto found = rows();
+  ASSERT_EQ(found.size(), 2u);
+  const LogEntry& burn = found[1];
+  EXPECT_EQ(burn.program, "vaskor");
+  EXPECT_EQ(burn.operation, LogOperation::burn);
+  EXPECT_EQ(burn.result, LogResult::ok);
+  EXPECT_EQ(burn.programmer, "serial");
+  EXPECT_EQ(burn.port, "/dev/ttyUSB0");
+  EXPECT_EQ(burn.eprom_type, "2732");
+  EXPECT_EQ(burn.image_sha256, sha_of(image));
+  EXPECT_EQ(burn.checksum, image[819] << 8 | image[820]);
+  EXPECT_EQ(burn.prom_number, 40713);
+  EXPECT_EQ(burn.software_version, image[0x300] & 0x3F);
+  EXPECT_EQ(burn.band, 2);
+  EXPECT_EQ(burn.customer, "Stadtwerke Süd");
+  EXPECT_EQ(burn.client, "Kreis Nord");
+  EXPECT_EQ(burn.made_by, "J. de Vries");
+  EXPECT_EQ(burn.reason, "");
+  EXPECT_EQ(burn.address, 0xFFF);  // the last cell
+  EXPECT_EQ(burn.time_utc.size(), 24u);
+
+  // The read names the image it took, and no job: an EPROM carries none.
+  const LogEntry& read = found[0];
+  EXPECT_EQ(read.operation, LogOperation::read);
+  EXPECT_EQ(read.result, LogResult::ok);
+  EXPECT_EQ(read.image_sha256, sha_of(image));
+  EXPECT_EQ(read.prom_number, 40713);
+  EXPECT_EQ(read.customer, "");
+  EXPECT_EQ(read.made_by, "");
+  EXPECT_FALSE(term.ever_showed("Logboek"));
+}
+
+TEST_F(EpromMenuLog, AFailedBurnAndAPs852BurnLeaveTheirRows) {
+  faults.silent_at = 0x234;
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  data.setup.programmer_kind = 1;
+  chip.cells.fill(0xFF);
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  const auto found = rows();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1].result, LogResult::failed);
+  EXPECT_EQ(found[1].address, 0x234);
+  EXPECT_NE(found[1].reason.find("0x234"), std::string::npos) << found[1].reason;
+  EXPECT_EQ(found[0].result, LogResult::ok);
+  EXPECT_EQ(found[0].programmer, "ps852");
+  EXPECT_EQ(found[0].port, "sim");
+}
+
+TEST_F(EpromMenuLog, ALogThatCannotBeWrittenIsToldAfterTheResultOncePerSession) {
+  std::ofstream(log_dir.path() / "log.sqlite", std::ios::binary) << std::string(8192, 'x');
+  run({keys::down, keys::enter, '2', keys::enter /* the result */, keys::space /* the log's box */, keys::esc});
+  std::size_t result_at = 0, log_at = 0;
+  for (std::size_t i = 0; i < term.seen.size(); ++i)
+    for (const auto& r : term.seen[i].rows) {
+      if (r.find(" Programmering klaar    ") != std::string::npos && !result_at) result_at = i + 1;
+      if (r.find("Fout : Logboek kan niet geschreven worden !") != std::string::npos && !log_at) log_at = i + 1;
+    }
+  ASSERT_GT(result_at, 0u);
+  ASSERT_GT(log_at, result_at);
+  EXPECT_EQ(term.times_showing("Fout : Logboek kan niet geschreven worden !"), 1);
+
+  chip.cells.fill(0xFF);
+  run({keys::down, keys::enter, '2', keys::enter, keys::esc});  // burnt, and no second box
+  EXPECT_TRUE(chip_holds(converted()));
+  EXPECT_FALSE(term.ever_showed("Logboek"));
 }
 
 }  // namespace
