@@ -92,7 +92,7 @@ void add_log_command(CLI::App& app) {
       ->option_text("N")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   cmd->add_option("--image", options->image,
-                  "every operation on the image of FILE (.bin, .int, .dat or .json), found by its SHA-256")
+                  "every operation on the image of FILE (any file that burn takes), found by its SHA-256")
       ->option_text("FILE")
       ->check(CLI::ExistingFile);
   add_templates_option(*cmd, options->templates);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "eprom/operation_log.h"
+#include "formats/file_formats.h"
 #include "formats/parameter_set.h"
 #include "model/cp437.h"
 #include "model/working_data.h"
@@ -23,10 +24,12 @@ WorkshopLogSetting log_setting(bool tell_faults) {
 }  // namespace
 
 std::optional<AdminData> admin_of_file(const std::filesystem::path& file) {
-  const ParameterFile kind = parameter_file_kind(file);
-  if (file.empty() || kind == ParameterFile::image || kind == ParameterFile::intel_hex) return std::nullopt;
+  if (file.empty()) return std::nullopt;
   WorkingData data;
-  if (!load_parameter_set(file, data, local_today()).ok()) return std::nullopt;
+  FormatTaken taken;
+  if (!load_parameter_set(file, data, local_today(), &taken).ok() || !taken.format ||
+      taken.format->holds == Holds::image)
+    return std::nullopt;
   return data.admin;
 }
 
