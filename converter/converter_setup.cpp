@@ -12,21 +12,22 @@ bool is_folder(const std::filesystem::path& p) {
 
 }  // namespace
 
-ConverterSettings load_converter_texts(std::vector<std::string>& errors) {
-  const Settings settings = load_settings(find_settings_file(), errors);
+ConverterSettings load_converter_texts(std::vector<std::string>& errors, const std::filesystem::path& chosen) {
+  const Settings settings = load_settings(find_settings_file(chosen), errors);
   ConverterSettings texts;
   texts.producer = settings.producer;
   texts.contact = settings.contact;
   return texts;
 }
 
-ConverterSetup load_converter_setup() {
+ConverterSetup load_converter_setup(const std::filesystem::path& chosen) {
   ConverterSetup setup;
-  const Settings settings = load_settings(find_settings_file(), setup.errors);
+  const Settings settings = load_settings(find_settings_file(chosen), setup.errors);
   setup.texts.producer = settings.producer;
   setup.texts.contact = settings.contact;
   std::error_code ec;
-  setup.dialog_folder = is_folder(settings.station_c) ? settings.station_c : std::filesystem::current_path(ec);
+  const UserFolderPath station_c = station_c_folder(settings, false);
+  setup.dialog_folder = station_c.ok() && is_folder(station_c.path) ? station_c.path : std::filesystem::current_path(ec);
   return setup;
 }
 

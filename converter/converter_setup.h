@@ -15,12 +15,12 @@ struct ConverterSetup {
   std::vector<std::string> errors;  // faulty lines of the settings file
 };
 
-// The producer and contact texts of "vaskor.conf" (current directory first,
-// then the data directory); faulty lines are added to `errors`.
-ConverterSettings load_converter_texts(std::vector<std::string>& errors);
+// The producer and contact texts of "vaskor.conf" (the file `chosen` on the
+// command line, else the first one found); faulty lines are added to `errors`.
+ConverterSettings load_converter_texts(std::vector<std::string>& errors, const std::filesystem::path& chosen = {});
 
 // The same, and the folder the open dialog starts in: the station c: folder
 // when it exists, else the current directory.
-ConverterSetup load_converter_setup();
+ConverterSetup load_converter_setup(const std::filesystem::path& chosen = {});
 
 }  // namespace vsk

@@ -22,7 +22,7 @@ class PpdevDevice final : public ParallelDevice {
 class SimulatedDevice final : public ParallelDevice {
  public:
   SimulatedDevice(const sim::SimDevice& d, Clock& clock)
-      : file_(d.eprom_file), chip_(sim::load_sim_eprom(file_)), model_(chip_, clock, d.ps852) {}
+      : file_(sim::sim_eprom_file(d)), chip_(sim::load_sim_eprom(file_)), model_(chip_, clock, d.ps852) {}
   ~SimulatedDevice() override {
     try {
       release();

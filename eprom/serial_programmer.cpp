@@ -27,7 +27,7 @@ class TtyDevice final : public SerialDevice {
 class SimulatedDevice final : public SerialDevice {
  public:
   SimulatedDevice(const sim::SimDevice& d, const WarningSink& warn)
-      : file_(d.eprom_file),
+      : file_(sim::sim_eprom_file(d)),
         chip_(sim::load_sim_eprom(file_)),
         sim_(std::make_unique<sim::PtySerialSimulator>(chip_, d.serial, d.paced)),
         port_(std::make_unique<TermiosSerialPort>(sim_->device(), warn)) {

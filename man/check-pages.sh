@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # man/check-pages.sh MAN_DIR COMPLETION VSK WINVSK VASKOR: every subcommand and
 # option that the programs' --help lists is in their man page (and vsk's in
-# the bash completion), and every page renders without a warning.
+# the bash completion), and every page renders without a warning of man or
+# of mandoc -Tlint.
 set -euo pipefail
 man_dir=$1 completion=$2 vsk=$3 winvsk=$4 vaskor=$5
 status=0
@@ -46,8 +47,12 @@ for o in /n /43 $("$vaskor" --help | options_of); do
   has_word "$vaskor_page" "$o" || fail "vaskor.1: '$o' is not described"
 done
 
+command -v mandoc >/dev/null || fail "mandoc is not installed (scripts/install-deps.sh)"
 for page in "$man_dir"/*.1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  # mandoc's checks, its style hints included.
+  lint=$(mandoc -Tlint "$page" 2>&1 || true)
+  [ -z "$lint" ] || fail "$lint"
 done
 exit $status

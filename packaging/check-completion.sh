@@ -9,10 +9,15 @@ if [ -n "${2:-}" ]; then
   vsk_dir=$(cd "$(dirname "$2")" && pwd)
   PATH="$vsk_dir:$PATH"
 fi
+devices=$(mktemp -d)
 cd "$(mktemp -d)"
-trap 'rm -rf "$PWD"' EXIT
-touch job.dat RADIO.BIN set.json image.int notes.txt plan.csv chip.s19 old.MOT
+trap 'rm -rf "$PWD" "$devices"' EXIT
+touch job.dat RADIO.BIN set.json image.int notes.txt plan.csv chip.s19 old.MOT .sim-eprom.bin shop.conf
 mkdir jobs fleet
+# The devices of a machine with a serial port, two USB adapters and a printer port.
+mkdir -p "$devices/dev/serial/by-id"
+touch "$devices"/dev/{ttyS0,ttyUSB0,ttyACM0,parport0} "$devices/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"
+export _VSK_DEVICE_ROOT=$devices
 printf 'name,dat,bin,prom_number,checksum\r\nFW-101,FW-101.dat,FW-101.bin,101,0x1CF0\r\nFW-102,FW-102.dat,FW-102.bin,102,0x1CF2\r\n' > fleet/manifest.csv
 status=0
 expect() {
@@ -36,7 +41,13 @@ expect "fleet image.int jobs " vsk build set.json --int ""
 expect "RADIO.BIN fleet jobs " vsk build set.json --bin ""
 expect "--bin --dat --help --int --raw --srec --templates --version -h " vsk build set.json -
 expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk read --port sim -o ""
-expect "--force --help --no-bin --no-int --no-txt --raw --version -h " vsk convert -
+expect "--force --help --no-bin --no-int --no-txt --raw --settings --version -h " vsk convert -
+# The simulator's chip file is offered only when asked for by its dot.
+expect ".sim-eprom.bin " vsk convert .s
+expect "/dev/ttyACM0 /dev/ttyS0 /dev/ttyUSB0 " vsk burn --port /dev/tty
+expect "/dev/parport0 /dev/serial/by-id/usb-FTDI_FT232R-if00-port0 /dev/ttyACM0 /dev/ttyS0 /dev/ttyUSB0 sim " vsk read --port ""
+expect "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0 " vsk verify --port /dev/serial/
+expect "fleet jobs shop.conf " vsk erase --settings ""
 expect "2732 2732A 2764 " vsk burn --type ""
 expect "2732 2732A 2764 " vsk blank --programmer ps852 --type ""
 expect "2732A " vsk read --type 2732A
@@ -57,7 +68,7 @@ expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk c
 expect "fleet jobs " vsk fleet set.json plan.csv -o ""
 expect "FW-101 FW-102 " vsk burn --port sim --fleet fleet --radio ""
 expect "FW-102 " vsk verify --fleet fleet --radio FW-102
-expect "--help --json --port --programmer --raw --templates --type --version -h " vsk diff -
+expect "--help --json --port --programmer --raw --settings --templates --type --version -h " vsk diff -
 # The programmers are those vsk types lists.
 [ "$(vsk types | sed 's/:.*//' | sort | tr '\n' ' ')" = "ps852 serial " ] || { echo "vsk types: no serial and ps852" >&2; status=1; }
 expect "--csv --customer --help --image --json --limit --operation --prom --radio --since --templates --until --version -h " vsk log -

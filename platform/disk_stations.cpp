@@ -40,7 +40,12 @@ std::filesystem::path FolderStations::folder(int station) const {
   switch (station) {
     case 0: return settings_.station_a;
     case 1: return settings_.station_b;
-    case 2: return settings_.station_c;
+    // The default folder is made on first use; without it the station has
+    // no folder, and the file screens say the directory is not there.
+    case 2: {
+      const UserFolderPath c = station_c_folder(settings_, true);
+      return c.ok() ? c.path : std::filesystem::path{};
+    }
     default: return {};
   }
 }

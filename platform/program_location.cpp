@@ -14,7 +14,7 @@ std::vector<std::filesystem::path> installed_data_dirs(const std::filesystem::pa
   if (program_dir.empty()) return {};
   // VASKOR_DATA_FROM_BIN: the data folder relative to the program folder, as
   // the install rules lay them out.
-  return {program_dir, (program_dir / VASKOR_DATA_FROM_BIN).lexically_normal()};
+  return {(program_dir / VASKOR_DATA_FROM_BIN).lexically_normal()};
 }
 
 std::vector<std::filesystem::path> installed_data_dirs() { return installed_data_dirs(running_program_dir()); }

@@ -11,8 +11,9 @@ namespace vsk {
 std::filesystem::path running_program_dir();
 
 // The folders that hold the shipped data files of a program in `program_dir`:
-// that folder itself, then the data folder of the installed tree
-// (`../share/vaskor` beside `bin/`). Nothing for an empty `program_dir`.
+// the data folder of the installed tree (`../share/vaskor` beside `bin/`;
+// the build tree lays out the same beside `apps/`). Nothing for an empty
+// `program_dir`.
 std::vector<std::filesystem::path> installed_data_dirs(const std::filesystem::path& program_dir);
 
 // The same for the running program.

@@ -56,6 +56,7 @@ Refusal parse_printer(std::string_view value, PrinterSetting& out) {
 
 Refusal parse_station(std::string_view value, std::filesystem::path& out) {
   if (value.empty()) return "empty directory";
+  if ((value == "~" || value.starts_with("~/")) && home_dir().empty()) return "'~' stands for HOME, which is not set";
   out = expand_home(value, home_dir());
   return {};
 }
@@ -109,11 +110,7 @@ bool is_simulated_device(std::string_view device) {
   return device == "sim" || device.starts_with("sim:");
 }
 
-Settings default_settings() {
-  Settings s;
-  s.station_c = expand_home("~/vskdat", home_dir());
-  return s;
-}
+Settings default_settings() { return Settings{}; }
 
 Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors) {
   Settings s = default_settings();
@@ -176,21 +173,53 @@ Settings load_settings(const std::filesystem::path& file, std::vector<std::strin
   return s;
 }
 
-std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
-                                         const std::vector<std::filesystem::path>& data_dirs) {
+std::vector<std::filesystem::path> settings_folders(const Environment& env,
+                                                    const std::vector<std::filesystem::path>& shipped) {
+  std::vector<std::filesystem::path> folders{{}};
+  if (const UserFolderPath user = user_folder(UserFolder::config, env); user.ok()) folders.push_back(user.path);
+  folders.emplace_back(kSystemSettingsFolder);
+  folders.insert(folders.end(), shipped.begin(), shipped.end());
+  return folders;
+}
+
+std::vector<std::filesystem::path> settings_folders() {
+  return settings_folders(process_environment(), installed_data_dirs());
+}
+
+std::filesystem::path find_settings_file(std::string_view name, const std::vector<std::filesystem::path>& folders) {
   std::error_code ec;
-  const auto local = cwd / kSettingsFileName;
-  if (std::filesystem::exists(local, ec)) return local;
-  for (const auto& dir : data_dirs) {
-    auto candidate = dir / kSettingsFileName;
+  for (const auto& dir : folders) {
+    auto candidate = dir / name;
     if (std::filesystem::exists(candidate, ec)) return candidate;
   }
   return {};
 }
 
-std::filesystem::path find_settings_file() {
-  // The current directory as a relative name: no need to ask where it is.
-  return find_settings_file({}, installed_data_dirs());
+std::filesystem::path find_settings_file(const std::filesystem::path& chosen) {
+  if (!chosen.empty()) return chosen;
+  return find_settings_file(kSettingsFileName, settings_folders());
+}
+
+std::string settings_files_report(const std::filesystem::path& chosen, bool with_setup) {
+  const auto line = [](const char* what, const std::filesystem::path& file, const char* none) {
+    std::error_code ec;
+    const auto shown = file.empty() ? std::filesystem::path() : std::filesystem::absolute(file, ec);
+    return std::string(what) + ": " + (file.empty() ? none : (ec ? file : shown).string()) + "\n";
+  };
+  std::string report = line("settings", find_settings_file(chosen), "none found, the defaults hold");
+  if (with_setup) report += line("setup", find_settings_file("setup.vsk", settings_folders()), "none found");
+  return report;
+}
+
+UserFolderPath station_c_folder(const Settings& settings, bool make, const Environment& env) {
+  if (!settings.station_c.empty()) return {settings.station_c, {}};
+  UserFolderPath folder = make ? make_user_folder(UserFolder::data, "vskdat", env) : user_folder(UserFolder::data, env);
+  if (folder.ok() && !make) folder.path /= "vskdat";
+  if (!folder.ok()) {
+    folder.path.clear();
+    folder.error = "station c: has no folder: " + folder.error + "; name one as station_c in vaskor.conf";
+  }
+  return folder;
 }
 
 }  // namespace vsk

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/user_folders.h"
 #include "platform/workshop_log_setting.h"
 
 namespace vsk {
@@ -39,14 +40,16 @@ struct Settings {
   PrinterSetting printer;
   std::filesystem::path station_a = "/media/floppy0";
   std::filesystem::path station_b = "/media/floppy1";
-  std::filesystem::path station_c;  // "~/vskdat", see default_settings()
+  // Empty unless the settings file names one: then station c: is "vskdat"
+  // in the user's data folder (see station_c_folder).
+  std::filesystem::path station_c;
   // CP437 texts.
   std::string producer = "Radio service";
   std::string contact;
   WorkshopLogSetting workshop_log;  // the default file in the user's data folder
 };
 
-// The defaults, with "~" expanded from $HOME.
+// The defaults.
 Settings default_settings();
 
 // Faulty lines told one by one; the others are counted in one more error.
@@ -61,13 +64,35 @@ inline constexpr std::size_t kSettingsErrorsTold = 5;
 // the rest.
 Settings load_settings(const std::filesystem::path& file, std::vector<std::string>& errors);
 
-// "vaskor.conf" in `cwd` when it exists there, otherwise in the first of
-// `data_dirs` that holds one. Without any, an empty path: the caller then gets
-// the defaults.
-std::filesystem::path find_settings_file(const std::filesystem::path& cwd,
-                                         const std::vector<std::filesystem::path>& data_dirs);
-// The same for the current directory and the installed data folders.
-std::filesystem::path find_settings_file();
+// The folder of the settings every user of the machine shares.
+inline constexpr std::string_view kSystemSettingsFolder = "/etc/vaskor";
+
+// Where vaskor.conf and setup.vsk are looked for, in order: the current
+// folder (an empty path), the user's settings folder ($XDG_CONFIG_HOME/vaskor),
+// /etc/vaskor, then the shipped data folders `shipped`.
+std::vector<std::filesystem::path> settings_folders(const Environment& env,
+                                                    const std::vector<std::filesystem::path>& shipped);
+// The same for this process and the installed data folders.
+std::vector<std::filesystem::path> settings_folders();
+
+// `name` in the first of `folders` that holds it; an empty path when none
+// does (the caller then uses the defaults).
+std::filesystem::path find_settings_file(std::string_view name, const std::vector<std::filesystem::path>& folders);
+// vaskor.conf: the file `chosen` on the command line when one is, else the
+// first found in settings_folders().
+std::filesystem::path find_settings_file(const std::filesystem::path& chosen = {});
+
+// The lines that name the files in use, as --version prints them:
+// "settings: /home/tech/.config/vaskor/vaskor.conf" (or "settings: none
+// found, the defaults hold") and, when `with_setup`, "setup: ..." for
+// setup.vsk. `chosen` is the settings file of the command line.
+std::string settings_files_report(const std::filesystem::path& chosen, bool with_setup);
+
+// The folder of station c:: the one the settings name, else "vskdat" in the
+// user's data folder, made with its parents when `make` is set (a folder the
+// settings name is never made: it may be a mount point). The error says why
+// there is none (no HOME).
+UserFolderPath station_c_folder(const Settings& settings, bool make, const Environment& env = process_environment());
 
 // A leading "~" or "~/" replaced by `home`; other texts unchanged.
 std::string expand_home(std::string_view path, std::string_view home);

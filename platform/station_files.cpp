@@ -56,7 +56,7 @@ std::vector<std::string> station_file_names(const fs::path& folder) {
 }
 
 std::optional<fs::path> station_file(const fs::path& folder, std::string_view cp437_name) {
-  if (cp437_name.empty() || cp437_name == "." || cp437_name == "..") return std::nullopt;
+  if (folder.empty() || cp437_name.empty() || cp437_name == "." || cp437_name == "..") return std::nullopt;
   for (unsigned char c : cp437_name)
     if (c == '/' || c == '\\' || c == 0) return std::nullopt;
   const std::string name = cp437_to_utf8(cp437_name);

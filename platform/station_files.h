@@ -22,7 +22,8 @@ std::vector<std::string> station_file_names(const std::filesystem::path& folder)
 // The file a CP437 name stands for in the folder: the exact name when it is
 // there, else the one regular file whose name matches it ignoring case, else
 // the exact name. Nothing when the name is no plain file name (empty, "."
-// or "..", holding "/" or "\", not representable).
+// or "..", holding "/" or "\", not representable) or the folder is empty
+// (a station without a folder).
 std::optional<std::filesystem::path> station_file(const std::filesystem::path& folder,
                                                   std::string_view cp437_name);
 

@@ -23,9 +23,10 @@ constexpr int kAddressWidth = 18;
 constexpr int kAddressValueCol = 11;
 constexpr Micros kAddressFlushEvery{40'000};
 
-// "sim" and "sim:..." are the simulated programmer; a long path keeps its end.
+// "sim" and "sim:..." are the simulated programmer, whose options (its chip's
+// file, test faults) would not fit; a long path keeps its end.
 std::string device_text(const std::string& device, std::size_t room) {
-  std::string text = is_simulated_device(device) ? device + " (simulator)" : device;
+  std::string text = is_simulated_device(device) ? "sim (simulator)" : device;
   text = utf8_to_cp437_marked(text);
   if (text.size() > room) text = "..." + text.substr(text.size() - (room - 3));
   return text;

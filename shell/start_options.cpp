@@ -14,20 +14,34 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 
 bool is_switch(const std::string& a) { return same_ignoring_case(a, "/n") || same_ignoring_case(a, "/43"); }
 
+constexpr std::string_view settings_option = "--settings";
+
+// The FILE of "--settings=FILE", or of "--settings FILE" (then `i` steps over
+// it); nothing when args[i] is no settings option or lacks its FILE.
+std::optional<std::string> settings_value(const std::vector<std::string>& args, std::size_t& i) {
+  const std::string& a = args[i];
+  if (a.starts_with(std::string(settings_option) + "=") && a.size() > settings_option.size() + 1)
+    return a.substr(settings_option.size() + 1);
+  if (a == settings_option && i + 1 < args.size()) return args[++i];
+  return std::nullopt;
+}
+
 }  // namespace
 
 StartOptions parse_start_options(const std::vector<std::string>& args) {
   StartOptions o;
-  for (const auto& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto& a = args[i];
     if (same_ignoring_case(a, "/n")) o.monochrome = true;
     if (same_ignoring_case(a, "/43")) o.rows43 = true;
+    if (auto file = settings_value(args, i)) o.settings_file = *file;
   }
   return o;
 }
 
 std::optional<std::string> unknown_start_argument(const std::vector<std::string>& args) {
-  for (const auto& a : args)
-    if (!is_switch(a)) return a;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (!is_switch(args[i]) && !settings_value(args, i)) return args[i];
   return std::nullopt;
 }
 

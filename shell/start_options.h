@@ -1,5 +1,6 @@
 #pragma once
 // Command-line switches of vaskor.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +8,9 @@
 namespace vsk {
 
 struct StartOptions {
-  bool monochrome = false;  // "/n"
-  bool rows43 = false;      // "/43"
+  bool monochrome = false;               // "/n"
+  bool rows43 = false;                   // "/43"
+  std::filesystem::path settings_file;  // "--settings FILE" or "--settings=FILE"
 };
 
 // Each switch must match a whole argument, case ignored; other arguments are ignored.
@@ -16,7 +18,8 @@ StartOptions parse_start_options(const std::vector<std::string>& args);
 
 // The first argument that is not one of the switches ("/430", "--bogus",
 // "job.dat"); nothing when all are known. Such a command line is refused
-// rather than run without what the user asked for.
+// rather than run without what the user asked for. A "--settings" without
+// its FILE is named too.
 std::optional<std::string> unknown_start_argument(const std::vector<std::string>& args);
 
 }  // namespace vsk

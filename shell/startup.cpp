@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "formats/data_folders.h"
@@ -11,6 +12,7 @@
 #include "model/cp437.h"
 #include "platform/file_read.h"
 #include "platform/local_date.h"
+#include "platform/settings.h"
 #include "screens/help_window.h"
 #include "screens/start_screen.h"
 #include "shell/machine.h"
@@ -27,8 +29,16 @@ std::string setup_missing_text() {
       "   File setup.vsk kann nicht göffnet werden !            Abruch mit beliebiger Taste              ");
 }
 
-MachineProbe real_machine() {
-  return {free_memory_bytes, measure_loop_speed_factor, [] { return find_settings_file(); }, local_today, {}};
+MachineProbe real_machine(const std::filesystem::path& chosen_settings) {
+  // NO_COLOR set to any text but the empty one, as that convention asks.
+  const char* no_color = std::getenv("NO_COLOR");
+  return {free_memory_bytes,
+          measure_loop_speed_factor,
+          [chosen_settings] { return find_settings_file(chosen_settings); },
+          local_today,
+          {},
+          [] { return find_settings_file(setup_file_name, settings_folders()); },
+          no_color != nullptr && *no_color != '\0'};
 }
 
 namespace {
@@ -67,6 +77,7 @@ void open_help(ShellContext& shell) {
 void read_settings(ShellContext& shell, const MachineProbe& machine) {
   std::vector<std::string> errors;
   shell.settings = load_settings(machine.settings_file(), errors);
+  if (const UserFolderPath c = station_c_folder(shell.settings, false); !c.ok()) errors.push_back(c.error);
   shell.workshop_log = make_workshop_log(shell.settings.workshop_log);
   if (errors.empty()) return;
   std::string text;
@@ -79,7 +90,9 @@ void read_settings(ShellContext& shell, const MachineProbe& machine) {
 
 // Steps from the setup file on; false when it is missing.
 bool read_setup(ShellContext& shell, const MachineProbe& machine) {
-  auto file = find_data_file(setup_file_name, shell.folders);
+  std::optional<std::filesystem::path> file;
+  if (!machine.setup_file) file = find_data_file(setup_file_name, shell.folders);
+  else if (auto found = machine.setup_file(); !found.empty()) file = found;
   std::string notice;
   if (!file || !read_setup_file(*file, shell.data.setup, &notice).ok()) {
     shell_notice(shell, setup_missing_text());
@@ -117,7 +130,7 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
 
   const auto options = parse_start_options(args);
   Palette palette = colour_palette;
-  if (term.video_mode() == video::monochrome || options.monochrome) palette = monochrome_palette;
+  if (term.video_mode() == video::monochrome || options.monochrome || machine.no_color) palette = monochrome_palette;
 
   KitFeedback feedback(screen, palette[pal::message_box]);
   // The field prompt table is built with the context; every band switch

@@ -21,8 +21,12 @@ struct MachineProbe {
   std::function<std::filesystem::path()> settings_file;
   std::function<std::string()> today;  // the local date as a date text
   DataFolders folders;                 // where the installed data files lie
+  // setup.vsk; without it the data folders are searched.
+  std::function<std::filesystem::path()> setup_file = {};
+  bool no_color = false;  // NO_COLOR asks for the monochrome palette
 };
-MachineProbe real_machine();
+// The settings file `chosen` on the command line, when one is.
+MachineProbe real_machine(const std::filesystem::path& chosen_settings = {});
 
 // The start-up steps, the start screen, the band screen and the main menu
 // until the user leaves; then the screen as it was. Returns 0, or 1 when the

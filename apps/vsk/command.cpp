@@ -1,5 +1,5 @@
 // What every subcommand of vsk uses: failures in words, the common flags, the
-// templates folder, the format a file was read as.
+// settings file, the templates folder, the format a file was read as.
 #include "apps/vsk/command.h"
 
 #include <CLI/CLI.hpp>
@@ -9,6 +9,7 @@
 #include "formats/data_folders.h"
 #include "formats/file_formats.h"
 #include "formats/outcome_text.h"
+#include "platform/settings.h"
 
 namespace vsk::cli {
 
@@ -17,7 +18,18 @@ void fail(int status, const Outcome& outcome, const std::string& hint) {
 }
 
 void add_common_flags(CLI::App& command) {
-  command.set_version_flag("--version", std::string("vsk ") + VASKOR_VERSION);
+  // The report's last line without its newline: the flag adds one.
+  command.set_version_flag("--version", [] {
+    std::string text = std::string("vsk ") + VASKOR_VERSION + "\n" + settings_files_report({}, true);
+    text.pop_back();
+    return text;
+  });
+}
+
+void add_settings_option(CLI::App& command, std::string& settings) {
+  command.add_option("--settings", settings, "read the settings from FILE instead of the vaskor.conf found")
+      ->option_text("FILE")
+      ->check(CLI::ExistingFile);
 }
 
 void add_templates_option(CLI::App& command, std::string& templates) {

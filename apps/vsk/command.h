@@ -43,6 +43,9 @@ struct CommandFailure : std::runtime_error {
 // Adds --help and --version to a subcommand, as on the top-level app.
 void add_common_flags(CLI::App& command);
 
+// Adds --settings FILE, a settings file used instead of the one found.
+void add_settings_option(CLI::App& command, std::string& settings);
+
 // Adds --templates DIR, a folder that must exist.
 void add_templates_option(CLI::App& command, std::string& templates);
 // The data folders with the --templates folder (if any) first.

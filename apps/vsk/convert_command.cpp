@@ -19,12 +19,13 @@ struct ConvertOptions {
   bool no_txt = false;
   bool force = false;
   bool raw = false;
+  std::string settings;
   std::vector<std::string> files;
 };
 
 void run_convert(const ConvertOptions& options) {
   std::vector<std::string> errors;
-  const ConverterSettings texts = load_converter_texts(errors);
+  const ConverterSettings texts = load_converter_texts(errors, options.settings);
   for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
   OutputSet outputs = converter_outputs();
   if (options.no_bin) outputs &= static_cast<OutputSet>(~output_bit(Format::image));
@@ -64,6 +65,7 @@ void add_convert_command(CLI::App& app) {
   cmd->add_flag("--raw", options->raw,
                 "Make a .dat from a .bin or .int even when its byte 0x300 names no known software version "
                 "(an erased or foreign image)");
+  add_settings_option(*cmd, options->settings);
   cmd->add_option("FILE", options->files, "Files to convert (.dat, .bin, .int)")->required();
   cmd->footer("Data files written by vaskor and vsk build (zeros in their reserved bytes) are taken too.\n"
               "Exit status: 0 when every file converted, 1 when any failed or a .dat was kept, 2 bad command line.");

@@ -18,6 +18,7 @@
 #include "platform/interrupt.h"
 #include "platform/local_date.h"
 #include "platform/progress_line.h"
+#include "platform/settings.h"
 
 namespace vsk::cli {
 namespace {
@@ -34,11 +35,12 @@ const char* const kExitHelp =
     "129 SIGHUP): the address reached is named and the port released, and an EPROM that was being\n"
     "programmed is partly programmed (its next blank check refuses it); a second Ctrl-C ends at\n"
     "once.\n"
-    "Device \"sim\" is the simulated programmer; its EPROM is kept in .sim-eprom.bin in the\n"
-    "current folder, or in PATH with \"sim:eprom=PATH\". Further options, joined by commas,\n"
-    "are for tests: timeout=MS, paced, silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,\n"
-    "garbage-at=ADDR (serial); dead-low, dead-high, access-cost=US (PS 852). A line error cannot\n"
-    "be simulated: its pseudo-terminal carries none.";
+    "Device \"sim\" is the simulated programmer; its EPROM is kept in sim-eprom.bin in\n"
+    "$XDG_STATE_HOME/vaskor (~/.local/state/vaskor), or in PATH with \"sim:eprom=PATH\".\n"
+    "Further options, joined by commas, are for tests: timeout=MS, paced, silent,\n"
+    "wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR, garbage-at=ADDR (serial); dead-low,\n"
+    "dead-high, access-cost=US (PS 852). A line error cannot be simulated: its pseudo-terminal\n"
+    "carries none.";
 
 std::vector<std::string> kind_names(const ProgrammerKinds& kinds) {
   std::vector<std::string> names;
@@ -80,20 +82,21 @@ void add_programmer_options(CLI::App& command, ProgrammerOptions& options, const
   command.add_option("--type", options.type, "EPROM type: 2732, 2732A or 2764, as the programmer takes it")
       ->check([](const std::string& t) { return parse_eprom_type(t) ? "" : "expected 2732, 2732A or 2764"; })
       ->capture_default_str();
+  add_settings_option(command, options.settings);
   command.footer(kExitHelp);
 }
 
 ProgrammerChoice chosen_programmer(const ProgrammerOptions& options, const ProgrammerKinds& kinds) {
   SetupRecord setup;
   std::string notice;
-  if (auto file = find_data_file(setup_file_name, DataFolders{})) {
-    if (Outcome read = read_setup_file(*file, setup, &notice); !read.ok())
+  if (auto file = find_settings_file(setup_file_name, settings_folders()); !file.empty()) {
+    if (Outcome read = read_setup_file(file, setup, &notice); !read.ok())
       std::cerr << "vsk: " << describe(read) << "; the " << kinds.for_setup(0).title << " is assumed\n";
     else if (!notice.empty())
       std::cerr << "vsk: " << notice << '\n';
   }
   std::vector<std::string> errors;
-  const Settings settings = load_settings(find_settings_file(), errors);
+  const Settings settings = load_settings(find_settings_file(options.settings), errors);
   for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';
   const ProgrammerChoice choice =
       choose_programmer(kinds, options.programmer, options.port, *parse_eprom_type(options.type), setup, settings);

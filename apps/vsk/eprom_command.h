@@ -31,10 +31,11 @@ struct ProgrammerOptions {
   std::string programmer;  // a kind's name, or empty: from setup.vsk
   std::string port;        // empty: from vaskor.conf
   std::string type = "2732";
+  std::string settings;    // --settings FILE; empty: the vaskor.conf found
 };
 
-// Adds --programmer (the kinds' names), --port and --type, and the exit
-// statuses to the help.
+// Adds --programmer (the kinds' names), --port, --type and --settings, and
+// the exit statuses to the help.
 void add_programmer_options(CLI::App& command, ProgrammerOptions& options, const ProgrammerKinds& kinds);
 // --programmer alone, for commands that take no EPROM type.
 void add_programmer_kind_option(CLI::App& command, std::string& programmer, const ProgrammerKinds& kinds);

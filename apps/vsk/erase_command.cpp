@@ -26,7 +26,7 @@ void run_erase(const ProgrammerOptions& options, const ProgrammerKinds& kinds) {
   fail_unless_ok(record);
   std::string error;
   const auto sim = sim::parse_sim_device(choice.device, error);
-  std::cout << "Simulated EPROM erased: every cell of " << (sim ? sim->eprom_file.string() : choice.device)
+  std::cout << "Simulated EPROM erased: every cell of " << (sim ? sim::sim_eprom_file(*sim).string() : choice.device)
             << " is 0xFF\n";
 }
 
@@ -39,6 +39,7 @@ void add_erase_command(CLI::App& app, const ProgrammerKinds& kinds) {
   add_common_flags(*cmd);
   add_programmer_kind_option(*cmd, options->programmer, kinds);
   cmd->add_option("--port", options->port, "the simulated programmer: sim, or sim:eprom=PATH; default from vaskor.conf");
+  add_settings_option(*cmd, options->settings);
   cmd->footer("Exit status: 0 erased, 1 the simulated EPROM's file cannot be read or written, 2 bad command line, a\n"
               "bad simulator option, or a real programmer.");
   cmd->callback([options, &kinds] { run_erase(*options, kinds); });

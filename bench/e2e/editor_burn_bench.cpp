@@ -157,9 +157,9 @@ void compare(benchmark::State& state, const fs::path& folder, double (*editor_bu
 void BM_SerialBurnEditorVsVsk(benchmark::State& state) {
   vsk::e2e::TempDir dir;
   copy_demo(dir.path());
-  write_settings(dir.path(), "serial_device", "sim:paced");
+  write_settings(dir.path(), "serial_device", "sim:paced,eprom=.sim-eprom.bin");
   compare(state, dir.path(), editor_serial_burn,
-          {"burn", "hdata4.nvr", "--programmer", "serial", "--port", "sim:paced"});
+          {"burn", "hdata4.nvr", "--programmer", "serial", "--port", "sim:paced,eprom=.sim-eprom.bin"});
 }
 BENCHMARK(BM_SerialBurnEditorVsVsk)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -167,9 +167,10 @@ void BM_Ps852BurnEditorVsVsk(benchmark::State& state) {
   vsk::e2e::TempDir dir;
   copy_demo(dir.path());
   const fs::path folder = fs::path(dir.path()) / "ps852";
-  write_settings(folder, "parallel_device", "sim:access-cost=1");
+  write_settings(folder, "parallel_device", "sim:access-cost=1,eprom=.sim-eprom.bin");
   compare(state, folder, editor_ps852_burn,
-          {"burn", "hdata4.nvr", "--programmer", "ps852", "--type", "2764", "--port", "sim:access-cost=1"});
+          {"burn", "hdata4.nvr", "--programmer", "ps852", "--type", "2764", "--port",
+           "sim:access-cost=1,eprom=.sim-eprom.bin"});
 }
 BENCHMARK(BM_Ps852BurnEditorVsVsk)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/settings.h"
+#include "platform/user_folders.h"
 
 namespace vsk::sim {
 namespace {
@@ -62,7 +63,12 @@ bool apply(SimDevice& d, std::string_view key, std::optional<std::string_view> v
 
 }  // namespace
 
-std::filesystem::path default_sim_eprom_file() { return ".sim-eprom.bin"; }
+std::filesystem::path default_sim_eprom_file() {
+  const UserFolderPath state = make_user_folder(UserFolder::state);
+  if (!state.ok())
+    throw DeviceError("the simulated EPROM has no file: " + state.error + "; name one with sim:eprom=PATH");
+  return state.path / kDefaultSimEpromFile;
+}
 
 std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& error) {
   if (!is_simulated_device(name)) {
@@ -92,6 +98,10 @@ std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& er
     }
   }
   return d;
+}
+
+std::filesystem::path sim_eprom_file(const SimDevice& device) {
+  return device.eprom_file.empty() ? default_sim_eprom_file() : device.eprom_file;
 }
 
 }  // namespace vsk::sim

@@ -1,7 +1,8 @@
 #pragma once
 // "sim" as a device name: the simulated programmer, with options after a
 // colon, separated by commas:
-//   eprom=PATH        the chip's file (default .sim-eprom.bin here)
+//   eprom=PATH        the chip's file (default: sim-eprom.bin in the user's
+//                     state folder, see sim_eprom_file)
 //   timeout=MS        every command time-out MS milliseconds (serial)
 //   paced             bytes take their wire time at 9600 baud (serial)
 //   silent, wrong-echo=N, silent-at=ADDR, mismatch-at=ADDR,
@@ -19,11 +20,16 @@
 
 namespace vsk::sim {
 
-// Where the simulated chip is kept when the device name names no file.
+inline constexpr std::string_view kDefaultSimEpromFile = "sim-eprom.bin";
+
+// Where the simulated chip is kept when the device name names no file:
+// kDefaultSimEpromFile in the user's state folder, which is made when
+// missing, so that a burn and a later read from any folder see the same
+// chip. Throws DeviceError when no state folder can be named or made.
 std::filesystem::path default_sim_eprom_file();
 
 struct SimDevice {
-  std::filesystem::path eprom_file = default_sim_eprom_file();
+  std::filesystem::path eprom_file;  // empty: default_sim_eprom_file()
   std::optional<Micros> timeout;
   bool paced = false;
   SerialFaults serial;
@@ -45,5 +51,11 @@ struct BadSimOption : DeviceError {
 // Nothing and `error` set for an unknown option or a bad value, and for
 // line-error-at: the simulator's pseudo-terminal cannot carry a line error.
 std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& error);
+
+// The chip's file: the one eprom=PATH names, else kDefaultSimEpromFile in the
+// user's state folder, which is made when missing, so that a burn and a later
+// read from any folder see the same chip. Throws std::runtime_error when no
+// state folder can be named or made.
+std::filesystem::path sim_eprom_file(const SimDevice& device);
 
 }  // namespace vsk::sim

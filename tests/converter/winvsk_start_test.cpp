@@ -70,14 +70,30 @@ TEST(WinvskStart, RefusedCommandLines) {
       {{"--batch"}, "winvsk: --batch needs at least one FILE (see winvsk --help)\n"},
       {{"--batch", "--no-txt"}, "winvsk: --batch needs at least one FILE (see winvsk --help)\n"},
       {{"--no-txt", "x.dat"}, "winvsk: --no-txt needs --batch (see winvsk --help)\n"},
+      // Unknown options are named as such in both modes, never opened as files.
+      {{"--frobnicate", "x.dat"}, "winvsk: unknown option '--frobnicate' (see winvsk --help)\n"},
+      {{"-x"}, "winvsk: unknown option '-x' (see winvsk --help)\n"},
+      {{"x.dat", "-x"}, "winvsk: unknown option '-x' (see winvsk --help)\n"},
+      {{"--batch", "--frobnicate", "x.dat"}, "winvsk: unknown option '--frobnicate' (see winvsk --help)\n"},
+      {{"--batch", "-x", "x.dat"}, "winvsk: unknown option '-x' (see winvsk --help)\n"},
+      {{"--settings", "none.conf", "x.dat"}, "winvsk: --settings none.conf: no such file\n"},
+      {{"--batch", "--settings", "none.conf", "x.dat"},
+       "winvsk: --settings: File does not exist: none.conf (see winvsk --help)\n"},
   };
-  test::TempFolder dir;
+  test::TempFolder dir, runtime;
+  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.front());
-    const auto r = test::run_program(winvsk_binary(), c.args, dir.path());
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    // A window could open: what is refused is refused before it does.
+    const auto r = test::run_program(winvsk_binary(), c.args, dir.path(),
+                                     {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path().string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, c.err);
+    // Qt may have warned about the session first.
+    EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+    EXPECT_EQ(r.err.find("Opening"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
   }
+  EXPECT_TRUE(test::folder_names(dir.path()).empty());
 }
 
 }  // namespace

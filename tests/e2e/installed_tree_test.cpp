@@ -33,23 +33,18 @@ class InstalledTree : public ::testing::Test {
     bin_ = installed_bin();
     prefix_ = bin_.parent_path();
     data_ = prefix_ / "share" / "vaskor";
-    // The user's data folder, where the workshop's log is made by default.
-    if (const char* old = std::getenv("XDG_DATA_HOME")) old_data_home_ = old;
-    ::setenv("XDG_DATA_HOME", (fs::path(work_.path()) / "data").c_str(), 1);
-  }
-  void TearDown() override {
-    if (old_data_home_) ::setenv("XDG_DATA_HOME", old_data_home_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
   }
 
   test::RunResult run(const char* program, const std::vector<std::string>& args) {
-    return test::run_program(bin_ / program, args, work_.path());
+    return test::run_program(bin_ / program, args, work_.path(), env_);
   }
   fs::path work() const { return work_.path(); }
+  fs::path home() const { return home_.path(); }
 
-  TempDir work_;
+  TempDir work_, home_;
+  // A new user: a home folder of the test's own, no XDG folder named.
+  std::vector<std::string> env_{"HOME=" + home_.path(), "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_STATE_HOME="};
   fs::path bin_, prefix_, data_;
-  std::optional<std::string> old_data_home_;
 };
 
 TEST_F(InstalledTree, HoldsProgramsDataManPagesCompletionAndDesktopEntry) {
@@ -99,10 +94,13 @@ TEST_F(InstalledTree, VskShowsBuildsConvertsAndBurnsWithTheInstalledData) {
   }
   EXPECT_EQ(test::slurp(work() / "back.bin"), test::slurp(work() / "job.bin"));
   // Each left its row in the log made on first use in the user's data folder.
-  EXPECT_TRUE(fs::is_regular_file(work() / "data" / "vaskor" / "workshop.sqlite"));
+  EXPECT_TRUE(fs::is_regular_file(home() / ".local/share/vaskor/workshop.sqlite"));
   auto logged = run("vsk", {"log", "--image", "job.bin"});
   EXPECT_EQ(logged.status, 0) << logged.err;
   EXPECT_EQ(std::count(logged.out.begin(), logged.out.end(), '\n'), 4) << logged.out;
+  // The simulated chip lives in the user's state folder, not the work folder.
+  EXPECT_TRUE(fs::is_regular_file(home() / ".local/state/vaskor/sim-eprom.bin"));
+  EXPECT_FALSE(fs::exists(work() / ".sim-eprom.bin"));
 }
 
 TEST_F(InstalledTree, WinvskConvertsWithoutAWindow) {
@@ -115,9 +113,21 @@ TEST_F(InstalledTree, WinvskConvertsWithoutAWindow) {
   EXPECT_TRUE(fs::is_regular_file(work() / "radio.dat"));
 }
 
-TEST_F(InstalledTree, VaskorStartsOnTheInstalledDataAndEnds) {
-  PtyScreen s(LaunchOptions{(bin_ / "vaskor").string(), {}, work().string(), 25, 80, {}});
+// Without a settings file of the user's, the first save makes station c:.
+TEST_F(InstalledTree, VaskorStartsOnTheInstalledDataSavesAndEnds) {
+  PtyScreen s(LaunchOptions{(bin_ / "vaskor").string(), {}, work().string(), 25, 80, env_});
   ASSERT_TRUE(to_main_menu(s)) << s.screen_text();
+  s.send("4");
+  ASSERT_TRUE(s.wait_for_text(" 2. Data van file lezen")) << s.screen_text();
+  s.send("1");
+  ASSERT_TRUE(s.wait_for_texts({"Opslaan op file", "Station : c:"})) << s.screen_text();
+  s.send("first.dat");
+  ASSERT_TRUE(s.wait_for_text("Filenaam: FIRST.DAT")) << s.screen_text();
+  s.send(keys::enter);
+  const fs::path saved = home() / ".local/share/vaskor/vskdat/FIRST.DAT";
+  ASSERT_TRUE(s.wait_until([&] { return fs::exists(saved) && !s.screen_contains("Opslaan op file"); }))
+      << s.screen_text();
+  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(" 2. Data van file lezen"); })) << s.screen_text();
   s.send("5");
   ASSERT_TRUE(s.wait_for_texts({"Wilt U het programma verlaten?", " ja "})) << s.screen_text();
   s.send(keys::down);

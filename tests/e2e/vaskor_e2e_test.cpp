@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "e2e/vaskor_fixture.h"
+#include "support/lone_program.h"
 
 namespace vsk::e2e {
 namespace {
@@ -155,7 +156,10 @@ TEST(VaskorLeave, CtrlCAsksTheLeaveQuestion) {
 }
 
 TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
+  // A program without the shipped setup.vsk beside it.
+  const test::LoneProgram lone("vaskor");
   VaskorRun run;
+  run.program = lone.path();
   run.remove("setup.vsk");
   auto& s = run.start();
   ASSERT_TRUE(s.wait_for_texts({"File setup.vsk kann nicht göffnet werden !", "Abruch mit beliebiger Taste"}))
@@ -312,16 +316,16 @@ TEST(VaskorArgs, HelpAndVersionLeaveTheTerminalAlone) {
 }
 
 TEST(VaskorStart, MissingDataFilesAreNamedWithTheFoldersSearched) {
+  const test::LoneProgram lone("vaskor");
   VaskorRun run;
+  run.program = lone.path();
   run.remove("help.txt");
   auto& s = run.start();
   EXPECT_EQ(s.wait_exit(), 1);
-  // The build's program folder holds no data, so the search ends empty. The
-  // bytes written, not the screen: the terminal wraps the long line.
+  // The bytes written, not the screen: the terminal wraps the long line.
   const std::string text = s.output();
   const std::string searched = "vaskor: the data files are missing: help.txt is not in the current folder (" +
-                               run.dir.path() + "), " + (test::build_dir() / "apps").string() + ", " +
-                               (test::build_dir() / "share" / "vaskor").string() + ".";
+                               run.dir.path() + "), " + lone.data_folder().string() + ".";
   EXPECT_NE(text.find(searched), std::string::npos) << text;
   EXPECT_EQ(s.output().find("\x1b[?1049h"), std::string::npos);  // the terminal was never taken over
 }

@@ -63,12 +63,13 @@ inline bool to_main_menu(PtyScreen& s) {
 struct VaskorRun {
   TempDir dir;
   std::unique_ptr<PtyScreen> screen;
+  std::filesystem::path program = vaskor_binary();
 
   VaskorRun() { copy_demo(dir.path()); }
 
   PtyScreen& start(std::vector<std::string> args = {}, int rows = 25, std::vector<std::string> env = {}) {
     screen = std::make_unique<PtyScreen>(
-        LaunchOptions{vaskor_binary().string(), std::move(args), dir.path(), rows, 80, std::move(env)});
+        LaunchOptions{program.string(), std::move(args), dir.path(), rows, 80, std::move(env)});
     return *screen;
   }
 

@@ -28,11 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder with the templates and band data files and the simulated serial
-// programmer in its settings.
+// programmer in its settings, whose chip is kept in the folder.
 void set_up_workshop(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(test::source_data()))
     if (e.path().extension() == ".nvr") fs::copy_file(e.path(), dir / e.path().filename());
-  std::ofstream(dir / "vaskor.conf") << "serial_device = sim\n";
+  std::ofstream(dir / "vaskor.conf") << "serial_device = sim:eprom=.sim-eprom.bin\n";
 }
 
 // What vsk burns for a band data file of the folder.
@@ -66,7 +66,8 @@ TEST(VskStopped, CtrlCDuringABurnInATerminal) {
   set_up_workshop(dir.path());
   // The programmer falls silent at 0xF00, so the burn is still going when
   // the key comes.
-  PtyScreen s(LaunchOptions{test::vsk_binary().string(), {"burn", "--port", "sim:silent-at=0xF00", "hdata2u.nvr"},
+  PtyScreen s(LaunchOptions{test::vsk_binary().string(),
+                            {"burn", "--port", "sim:silent-at=0xF00,eprom=.sim-eprom.bin", "hdata2u.nvr"},
                             dir.path(), 25, 100, {}});
   ASSERT_TRUE(s.wait_for_text("burning")) << s.screen_text();
   s.send("\x03");

@@ -19,10 +19,13 @@ TEST(VskOnATerminal, SilentProgrammerShowsTheWaitAndEachTry) {
   TempDir dir;
   std::unique_ptr<PtyScreen> s;
   run_vsk(s, dir, {"burn", (test::source_data() / "demo" / "hdata2u.nvr").string(), "--templates",
-                   test::source_data().string(), "--port", "sim:silent,timeout=20"});
+                   test::source_data().string(), "--port", "sim:silent,timeout=20,eprom=chip.bin"});
   EXPECT_EQ(s->wait_exit(), 3);
   const std::string text = s->screen_text();
-  EXPECT_EQ(s->row_text(0).rfind("waiting for the programmer at sim:silent,timeout=20 to answer (5 tries, 1 s at most)", 0), 0u)
+  EXPECT_EQ(s->row_text(0).rfind("waiting for the programmer at sim:silent,timeout=20,eprom=chip.bin to answer (5 tries, 1 s at "
+                                     "most)",
+                                     0),
+            0u)
       << text;
   for (int attempt = 2; attempt <= 5; ++attempt)
     EXPECT_EQ(s->row_text(attempt - 1).rfind("no answer yet; trying again (" + std::to_string(attempt) + " of 5)", 0), 0u)

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "eprom/sim/sim_eprom.h"
+#include "support/lone_program.h"
 #include "vsk_workshop.h"
 
 namespace vsk {
@@ -291,9 +292,10 @@ TEST(VskEprom, MissingTemplateRefusesBurnAndVerify) {
   std::ofstream(w.dir.path / "set.json") << json.out;
   fs::create_directories(w.dir.path / "empty");
   for (const char* name : {"hmobz1.nvr", "hmobz2.nvr", "hmobc.nvr", "mobz1.nvr"}) fs::remove(w.dir.path / name);
-  // After the current directory: the program's folder and share/vaskor beside it.
-  const std::string installed = test::program("vsk").parent_path().string() + ", " +
-                                (test::build_dir() / "share" / "vaskor").string();
+  // After the current directory: share/vaskor beside the program's folder.
+  const test::LoneProgram lone("vsk");
+  w.program = lone.path();
+  const std::string installed = lone.data_folder().string();
   for (const char* file : {"hdata2u.nvr", "set.json"}) {
     for (const char* command : {"burn", "verify"}) {
       for (bool named : {false, true}) {

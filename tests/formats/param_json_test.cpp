@@ -272,7 +272,11 @@ TEST(Enumerations, ManPageListsEveryNameInOrder) {
     ASSERT_NE(key + 1, lines.end());
     std::string names;
     for (auto n : e.names) names += (names.empty() ? "" : ", ") + std::string(n);
-    EXPECT_EQ((key + 1)->substr(0, (key + 1)->find(" (")), names);
+    // The text up to the next request, its lines joined as the page joins them.
+    std::string text;
+    for (auto line = key + 1; line != lines.end() && !line->starts_with("."); ++line)
+      text += (text.empty() ? "" : " ") + *line;
+    EXPECT_EQ(text.substr(0, text.find(" (")), names);
   }
 }
 

@@ -7,11 +7,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ProgramLocation, DataFoldersAreTheProgramFolderThenShareBesideBin) {
-  EXPECT_EQ(installed_data_dirs("/opt/radio/bin"),
-            (std::vector<fs::path>{"/opt/radio/bin", "/opt/radio/share/vaskor"}));
-  EXPECT_EQ(installed_data_dirs("/tmp/x/usr/bin"),
-            (std::vector<fs::path>{"/tmp/x/usr/bin", "/tmp/x/usr/share/vaskor"}));
+TEST(ProgramLocation, DataFolderIsShareBesideBin) {
+  EXPECT_EQ(installed_data_dirs("/opt/radio/bin"), (std::vector<fs::path>{"/opt/radio/share/vaskor"}));
+  EXPECT_EQ(installed_data_dirs("/tmp/x/usr/bin"), (std::vector<fs::path>{"/tmp/x/usr/share/vaskor"}));
   EXPECT_TRUE(installed_data_dirs(fs::path()).empty());
 }
 
@@ -20,7 +18,7 @@ TEST(ProgramLocation, RunningProgramIsFoundInItsFolder) {
   ASSERT_FALSE(dir.empty());
   EXPECT_TRUE(dir.is_absolute());
   EXPECT_TRUE(fs::is_regular_file(dir / "platform_tests")) << dir;
-  EXPECT_EQ(installed_data_dirs().front(), dir);
+  EXPECT_EQ(installed_data_dirs().front(), (dir / VASKOR_DATA_FROM_BIN).lexically_normal());
 }
 
 }  // namespace

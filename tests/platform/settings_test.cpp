@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "model/cp437.h"
+#include "support/fs_faults.h"
 #include "support/test_paths.h"
 
 namespace vsk {
@@ -44,7 +47,7 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsWithoutError) {
   EXPECT_EQ(s.printer.target, "");
   EXPECT_EQ(s.station_a, "/media/floppy0");
   EXPECT_EQ(s.station_b, "/media/floppy1");
-  EXPECT_EQ(s.station_c, fs::path(expand_home("~/vskdat", std::getenv("HOME"))));
+  EXPECT_EQ(s.station_c, fs::path());  // the user's data folder, see StationC
   EXPECT_FALSE(s.producer.empty());
 }
 
@@ -220,23 +223,83 @@ TEST_F(SettingsFile, ErrorsDoNotStopTheRestOfTheFile) {
   EXPECT_EQ(s.serial_device, "sim");
 }
 
-TEST_F(SettingsFile, LocalFileBeforeTheFirstDataFolderThatHasOne) {
-  const auto bin = dir_ / "bin", share = dir_ / "share";
-  fs::create_directories(bin);
-  fs::create_directories(share);
-  EXPECT_EQ(find_settings_file(dir_, {bin, share}), fs::path());  // nowhere: the defaults
-  std::ofstream(share / "vaskor.conf") << "";
-  EXPECT_EQ(find_settings_file(dir_, {bin, share}), share / "vaskor.conf");
-  std::ofstream(bin / "vaskor.conf") << "";
-  EXPECT_EQ(find_settings_file(dir_, {bin, share}), bin / "vaskor.conf");
-  write("");
-  EXPECT_EQ(find_settings_file(dir_, {bin, share}), dir_ / "vaskor.conf");
+// An environment of the test's own: the names it holds, nothing else.
+Environment environment(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> const char* {
+    const auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
 }
 
-// The shipped example documents the defaults: it must parse cleanly and agree.
-TEST(ShippedSettings, ExampleFileMatchesDefaults) {
+TEST_F(SettingsFile, FolderOrderIsCurrentUserSystemThenShipped) {
+  const auto home = dir_ / "home", share = dir_ / "share";
+  EXPECT_EQ(settings_folders(environment({{"HOME", home}}), {share}),
+            (std::vector<fs::path>{"", home / ".config/vaskor", "/etc/vaskor", share}));
+  EXPECT_EQ(settings_folders(environment({{"HOME", home}, {"XDG_CONFIG_HOME", dir_ / "cfg"}}), {share}),
+            (std::vector<fs::path>{"", dir_ / "cfg/vaskor", "/etc/vaskor", share}));
+  // Without HOME there is no user folder; the others still count.
+  EXPECT_EQ(settings_folders(environment({}), {share}), (std::vector<fs::path>{"", "/etc/vaskor", share}));
+}
+
+TEST_F(SettingsFile, FirstFolderHoldingTheFileWins) {
+  const auto user = dir_ / "user", system = dir_ / "system", share = dir_ / "share";
+  for (const auto& d : {user, system, share}) fs::create_directories(d);
+  const std::vector<fs::path> folders{dir_, user, system, share};
+  EXPECT_EQ(find_settings_file("vaskor.conf", folders), fs::path());  // nowhere: the defaults
+  for (const auto& d : {share, system, user, dir_}) {
+    std::ofstream(d / "vaskor.conf") << "";
+    EXPECT_EQ(find_settings_file("vaskor.conf", folders), d / "vaskor.conf");
+  }
+  // A file chosen on the command line is taken as it is, found or not.
+  EXPECT_EQ(find_settings_file(dir_ / "mine.conf"), dir_ / "mine.conf");
+}
+
+TEST(StationC, DefaultIsMadeInTheDataFolderANamedOneNever) {
+  test::ScratchDir home;
+  const auto env = environment({{"HOME", home.path().string()}});
+  Settings s;
+  // Not made when only asked for.
+  const UserFolderPath asked = station_c_folder(s, false, env);
+  ASSERT_TRUE(asked.ok()) << asked.error;
+  EXPECT_EQ(asked.path, home.path() / ".local/share/vaskor/vskdat");
+  EXPECT_FALSE(fs::exists(home.path() / ".local"));
+  s.station_c = home.path() / "mounted" / "vskdat";
+  const UserFolderPath named = station_c_folder(s, true, env);
+  EXPECT_EQ(named.path, s.station_c);
+  EXPECT_FALSE(fs::exists(home.path() / "mounted"));
+  // The default is made with its parents on first use.
+  s.station_c.clear();
+  const UserFolderPath made = station_c_folder(s, true, env);
+  ASSERT_TRUE(made.ok()) << made.error;
+  EXPECT_EQ(made.path, asked.path);
+  EXPECT_TRUE(fs::is_directory(made.path));
+  // Without HOME it says so, and names the key that gives it a folder.
+  const UserFolderPath none = station_c_folder(s, true, environment({}));
+  EXPECT_EQ(none.path, fs::path());
+  EXPECT_EQ(none.error, "station c: has no folder: HOME is not set (nor XDG_DATA_HOME); name one as station_c in vaskor.conf");
+}
+
+// The shipped file documents every key with its default, commented out:
+// taken in, each line must parse cleanly and agree with the defaults.
+TEST(ShippedSettings, ExampleFileShowsTheDefaults) {
+  std::ifstream in(test::source_data() / "vaskor.conf");
+  std::string line, uncommented;
+  std::set<std::string> keys;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("# ") || (line.find(" = ") == std::string::npos && !line.ends_with(" ="))) continue;
+    const std::string key = line.substr(2, line.find(' ', 2) - 2);
+    if (key.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos) continue;
+    // station_c shows an example: its default is no folder named at all.
+    if (key == "station_c") continue;
+    uncommented += line.substr(2) + "\n";
+    keys.insert(key);
+  }
+  EXPECT_EQ(keys, (std::set<std::string>{"serial_device", "parallel_device", "printer", "station_a", "station_b",
+                                         "producer", "contact"}));
+  test::ScratchDir dir;
+  std::ofstream(dir.path() / "vaskor.conf") << uncommented;
   std::vector<std::string> errors;
-  const Settings s = load_settings(test::source_data() / "vaskor.conf", errors);
+  const Settings s = load_settings(dir.path() / "vaskor.conf", errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   const Settings d = default_settings();
   EXPECT_EQ(s.serial_device, d.serial_device);
@@ -244,7 +307,6 @@ TEST(ShippedSettings, ExampleFileMatchesDefaults) {
   EXPECT_EQ(s.printer.kind, d.printer.kind);
   EXPECT_EQ(s.station_a, d.station_a);
   EXPECT_EQ(s.station_b, d.station_b);
-  EXPECT_EQ(s.station_c, d.station_c);
   EXPECT_EQ(s.producer, d.producer);
   EXPECT_EQ(s.contact, d.contact);
 }

@@ -149,7 +149,8 @@ class HelpCoverage : public ::testing::Test {
     };
     const ProgrammerKinds kinds(rows);
     Settings settings;
-    settings.serial_device = settings.parallel_device = "sim";
+    // The PS 852's twin keeps its chip in the test's folder.
+    settings.serial_device = settings.parallel_device = "sim:eprom=" + (folder.path() / "chip.bin").string();
     screens.eprom_menu = [&](ShellContext& shell) {
       eprom_menu(shell, ProgrammerAccess{kinds, settings, term.clock(), {}});
     };

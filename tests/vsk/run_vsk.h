@@ -45,9 +45,23 @@ struct Started {
   std::filesystem::path out, err;
 };
 
-// Starts a program in `cwd` (the current directory when empty).
+// The environment of this process with `extra` ("NAME=VALUE", a later one
+// over an earlier one of the same name) set over it.
+inline std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (const auto& x : extra) {
+    const auto name = x.substr(0, x.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+    env.push_back(x);
+  }
+  return env;
+}
+
+// Starts a program in `cwd` (the current directory when empty), with `env`
+// ("NAME=VALUE") set over this process's environment.
 inline Started start_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
-                             const std::filesystem::path& cwd = {}) {
+                             const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {}) {
   namespace fs = std::filesystem;
   static int serial = 0;
   fs::path base = fs::temp_directory_path() /
@@ -74,8 +88,12 @@ inline Started start_program(const std::filesystem::path& binary, const std::vec
   sigfillset(&all);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  std::vector<std::string> env_storage = environment_with(env);
+  std::vector<char*> envp;
+  for (auto& e : env_storage) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ) == 0) started.pid = pid;
+  if (posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data()) == 0) started.pid = pid;
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return started;
@@ -108,13 +126,14 @@ inline RunResult finish_program(const Started& started) {
 
 // Runs a program in `cwd` (the current directory when empty).
 inline RunResult run_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
-                             const std::filesystem::path& cwd = {}) {
-  return finish_program(start_program(binary, args, cwd));
+                             const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {}) {
+  return finish_program(start_program(binary, args, cwd, env));
 }
 
 // Runs vsk in `cwd` (the current directory when empty).
-inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesystem::path& cwd = {}) {
-  return run_program(vsk_binary(), args, cwd);
+inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                         const std::vector<std::string>& env = {}) {
+  return run_program(vsk_binary(), args, cwd, env);
 }
 
 }  // namespace vsk::test

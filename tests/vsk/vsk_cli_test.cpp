@@ -15,6 +15,7 @@
 #include "formats/intel_hex.h"
 #include "run_vsk.h"
 #include "support/fs_faults.h"
+#include "support/lone_program.h"
 
 namespace vsk {
 namespace {
@@ -266,7 +267,8 @@ TEST_F(VskCli, BuildReplacesItsOutputsTogether) {
 TEST_F(VskCli, RefusesToBuildWithoutTheTemplate) {
   fs::create_directories(dir_ / "templates");
   write_text(dir_ / "params.json", R"({"tone_system": 3})");
-  auto r = vsk({"build", "params.json", "--templates", "templates", "--bin", "out.bin"});
+  const test::LoneProgram lone("vsk");
+  auto r = test::run_program(lone.path(), {"build", "params.json", "--templates", "templates", "--bin", "out.bin"}, dir_);
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, StartsWith("vsk: firmware template mobz1.nvr not found"));
   EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
