@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libpq-dev libssl-dev postgresql
   srecord xvfb xauth
   dpkg-dev file man-db
+  lintian mandoc desktop-file-utils appstream shared-mime-info locales
   fonts-dejavu-core fonts-dejavu-extra
   # For the tests only, which load our channel plans with CHIRP's own CSV
   # code (for /usr/bin/python3); the programs never need it.

@@ -11,9 +11,13 @@ if [ "${1:-}" = "--ps852" ]; then
   folder=data/demo/ps852
   shift
 fi
-if [ ! -f build/CMakeCache.txt ]; then
-  echo "Configuring the build in build/ ..." >&2
-  if ! log=$(cmake -S . -B build -G Ninja 2>&1); then echo "$log" >&2; exit 1; fi
+# The same configuration as the README's build of the programs, so that
+# neither rebuilds the other's work; passed on every run, so that a build/
+# configured otherwise before is brought in line.
+[ -f build/CMakeCache.txt ] || echo "Configuring the build in build/ ..." >&2
+if ! log=$(cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVASKOR_TESTS=OFF -DVASKOR_BENCH=OFF 2>&1); then
+  echo "$log" >&2
+  exit 1
 fi
 [ -x build/apps/vaskor ] || echo "Building vaskor and vsk (the first build takes a few minutes) ..." >&2
 # The build's own progress line shows what it is doing. vsk comes too, to

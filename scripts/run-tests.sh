@@ -10,7 +10,7 @@
 # Both run the workshop's log's tests on a PostgreSQL server that this
 # script starts (scripts/postgres-test-server.sh) and removes at the end.
 # The tests run with a temporary folder and a home folder of their own, which
-# must be empty afterwards.
+# must be empty afterwards, and without the caller's XDG folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -52,7 +52,8 @@ run_tests() {
   local dir=$1
   shift
   local tmp="$scratch/tmp" home="$scratch/home"
-  env TMPDIR="$tmp" HOME="$home" "$@" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME TMPDIR="$tmp" HOME="$home" "$@" \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
   local left
   left=$(find "$tmp" "$home" -mindepth 1 | head -n 20)
   if [ -n "$left" ]; then
@@ -69,7 +70,8 @@ run_tests() {
 
 # check_tree BIN: the installed programs in BIN, run from an empty folder.
 check_tree() {
-  env TMPDIR="$scratch/tmp" HOME="$scratch/home" VASKOR_INSTALLED_BIN="$1" \
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME TMPDIR="$scratch/tmp" HOME="$scratch/home" \
+    VASKOR_INSTALLED_BIN="$1" \
     "$out/release/tests/e2e/installed_tree_tests" --gtest_brief=1
 }
 
