@@ -2,8 +2,9 @@
 # Builds and runs every test, in build folders of its own under build-tests/
 # (a build/ of the demo or of the user is neither used nor disturbed):
 #   release   gcc, a plain Release build with warnings as errors: the tests,
-#             then the Debian package, unpacked into a scratch root, and a
-#             moved install prefix, each run from a folder of its own;
+#             then the Debian package, checked by lintian and unpacked into
+#             a scratch root, and a moved install prefix, each run from a
+#             folder of its own;
 #   sanitize  clang with AddressSanitizer and UndefinedBehaviorSanitizer and
 #             warnings as errors: the tests again, and the fuzz targets (built
 #             in the same tree) for a fixed number of runs each.
@@ -87,7 +88,18 @@ echo "== Debian package and install prefix, run from a scratch root"
 rm -rf "$out/package"
 (cd "$out/release" && cpack -G DEB -B "$PWD/../package" >/dev/null)
 deb=$(ls "$out"/package/vaskor_*.deb)
-dpkg-deb -f "$deb" Package Version Depends
+dpkg-deb -f "$deb" Package Version Depends Suggests
+# Errors and warnings fail, and so do the notes on binaries built without the
+# hardening flags or stripped less than Debian strips.
+lint=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || {
+  echo "lintian:" >&2
+  echo "$lint" >&2
+  exit 1
+}
+if grep -E '^I: [^ ]+ (hardening-|binary-has-unneeded-section)' <<<"$lint" >&2; then
+  echo "lintian: the programs lack the hardening flags or a full strip" >&2
+  exit 1
+fi
 mkdir "$scratch/root"
 dpkg-deb -x "$deb" "$scratch/root"
 check_tree "$scratch/root/usr/bin"

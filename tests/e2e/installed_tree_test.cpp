@@ -52,8 +52,14 @@ TEST_F(InstalledTree, HoldsProgramsDataManPagesCompletionAndDesktopEntry) {
                         "share/vaskor/vaskor.conf", "share/vaskor/hmobz1.nvr", "share/vaskor/hdata70o.nvr",
                         "share/man/man1/vsk.1.gz", "share/man/man1/vaskor.1.gz", "share/man/man1/winvsk.1.gz",
                         "share/bash-completion/completions/vsk", "share/applications/winvsk.desktop",
-                        "share/icons/hicolor/scalable/apps/winvsk.svg"})
+                        "share/icons/hicolor/scalable/apps/winvsk.svg", "share/mime/packages/vaskor.xml",
+                        "share/metainfo/invalid.vaskor.winvsk.metainfo.xml", "share/doc/vaskor/copyright",
+                        "share/doc/vaskor/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
+  // A tree in a .../usr has the machine's settings in the etc/ beside it, as
+  // the package has them in /etc; any other prefix has none there.
+  const fs::path system_settings = prefix_.parent_path() / "etc" / "vaskor" / "vaskor.conf";
+  EXPECT_EQ(fs::is_regular_file(system_settings), prefix_.filename() == "usr") << system_settings;
 }
 
 // Neither the checkout nor the build folder may leak into what is shipped.

@@ -1,9 +1,13 @@
 // The real vaskor in an 80-column xterm, as a technician would use it.
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <fstream>
+#include <optional>
 
 #include "e2e/vaskor_fixture.h"
 #include "support/lone_program.h"
@@ -182,13 +186,58 @@ Colour title_background(VaskorRun& run, std::vector<std::string> args, std::vect
   return s.cell(1, 20).bg;
 }
 
-TEST(VaskorStart, MonochromeSwitchDropsTheColours) {
-  VaskorRun colour_run, mono_run;
-  auto colour = title_background(colour_run, {});
-  auto mono = title_background(mono_run, {"/N"});
-  // Colour: blue behind the bars; monochrome: black.
-  EXPECT_GT(colour.blue, 100) << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
-  EXPECT_LT(int(mono.red) + mono.green + mono.blue, 60);
+TEST(VaskorStart, MonochromeSwitchOrNoColorDropsTheColours) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args, env;
+    bool mono;
+  } cases[] = {
+      {"colour", {}, {}, false},
+      {"/N", {"/N"}, {}, true},
+      {"NO_COLOR", {}, {"NO_COLOR=1"}, true},
+      // The convention: an empty NO_COLOR asks for nothing.
+      {"empty NO_COLOR", {}, {"NO_COLOR="}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VaskorRun run;
+    const Colour bg = title_background(run, c.args, c.env);
+    // Colour: blue behind the bars; monochrome: black.
+    if (c.mono) EXPECT_LT(int(bg.red) + bg.green + bg.blue, 60);
+    else EXPECT_GT(bg.blue, 100) << int(bg.red) << "," << int(bg.green) << "," << int(bg.blue);
+  }
+}
+
+// The name of a Latin-1 locale made for the test in `folder` (LOCPATH), or
+// nothing when this machine cannot make one.
+std::optional<std::string> latin1_locale(const std::string& folder) {
+  const std::string name = "de_DE.ISO-8859-1";
+  const std::string make = "localedef -i de_DE -f ISO-8859-1 '" + folder + "/" + name + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) return std::nullopt;
+  // Made, and taken by the C library as the character set it names.
+  const char* old = std::getenv("LOCPATH");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("LOCPATH", folder.c_str(), 1);
+  const locale_t made = ::newlocale(LC_CTYPE_MASK, name.c_str(), nullptr);
+  if (saved) ::setenv("LOCPATH", saved->c_str(), 1);
+  else ::unsetenv("LOCPATH");
+  if (made == nullptr) return std::nullopt;
+  const bool latin1 = std::string(::nl_langinfo_l(CODESET, made)) == "ISO-8859-1";
+  ::freelocale(made);
+  return latin1 ? std::optional<std::string>(name) : std::nullopt;
+}
+
+// Whatever character set the locale names, the screen is drawn in UTF-8, the
+// terminal's: line characters and umlauts show as themselves.
+TEST(VaskorStart, ALatin1LocaleStillDrawsTheScreenInUtf8) {
+  TempDir locales;
+  const auto locale = latin1_locale(locales.path());
+  if (!locale) GTEST_SKIP() << "no Latin-1 locale can be made here (localedef, package locales)";
+  VaskorRun run;
+  auto& s = run.start({}, 25, {"LOCPATH=" + locales.path(), "LC_ALL=" + *locale, "LANG=" + *locale});
+  ASSERT_TRUE(s.wait_for_texts({start_prompt, programmer_line})) << s.screen_text();
+  EXPECT_EQ(s.row_text(0).rfind("┌──", 0), 0u) << s.screen_text();
+  EXPECT_NE(s.row_text(6).find("█"), std::string::npos) << s.screen_text();
 }
 
 TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {

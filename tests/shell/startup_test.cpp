@@ -149,17 +149,19 @@ TEST_F(StartupTest, ProgrammerKindOneShowsThePs852Line) {
   EXPECT_EQ(data.setup.programmer_kind, 1);
 }
 
-TEST_F(StartupTest, MonochromeBySwitchOrByVideoMode) {
+TEST_F(StartupTest, MonochromeBySwitchByVideoModeOrByNoColor) {
   struct Case {
     std::vector<std::string> args;
     bool mono_display;
+    bool no_color;
     std::uint8_t field_attr;
   } cases[] = {
-      {{}, false, 0x1B},
-      {{"/n"}, false, 0x0F},
-      {{"/N"}, false, 0x0F},
-      {{"/nx"}, false, 0x1B},
-      {{}, true, 0x0F},
+      {{}, false, false, 0x1B},
+      {{"/n"}, false, false, 0x0F},
+      {{"/N"}, false, false, 0x0F},
+      {{"/nx"}, false, false, 0x1B},
+      {{}, true, false, 0x0F},
+      {{}, false, true, 0x0F},
   };
   for (const auto& c : cases) {
     WatchedTerminal t(25, 80, c.mono_display);
@@ -167,7 +169,9 @@ TEST_F(StartupTest, MonochromeBySwitchOrByVideoMode) {
     WorkingData d;
     std::vector<ScreenCall> l;
     t.push_keys({keys::space, '5', keys::down, keys::enter});
-    run_vaskor(s, d, c.args, testing::logging_screens(l), machine);
+    MachineProbe probe = machine;
+    probe.no_color = c.no_color;
+    run_vaskor(s, d, c.args, testing::logging_screens(l), probe);
     ASSERT_FALSE(t.seen.empty());
     const auto& attrs = t.seen.front().attrs;
     EXPECT_EQ(attrs[1][1], c.field_attr);
