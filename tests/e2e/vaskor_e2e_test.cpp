@@ -1,7 +1,5 @@
 // The real vaskor in an 80-column xterm, as a technician would use it.
 #include <gtest/gtest.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -214,17 +212,12 @@ std::optional<std::string> latin1_locale(const std::string& folder) {
   const std::string name = "de_DE.ISO-8859-1";
   const std::string make = "localedef -i de_DE -f ISO-8859-1 '" + folder + "/" + name + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) return std::nullopt;
-  // Made, and taken by the C library as the character set it names.
-  const char* old = std::getenv("LOCPATH");
-  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  ::setenv("LOCPATH", folder.c_str(), 1);
-  const locale_t made = ::newlocale(LC_CTYPE_MASK, name.c_str(), nullptr);
-  if (saved) ::setenv("LOCPATH", saved->c_str(), 1);
-  else ::unsetenv("LOCPATH");
-  if (made == nullptr) return std::nullopt;
-  const bool latin1 = std::string(::nl_langinfo_l(CODESET, made)) == "ISO-8859-1";
-  ::freelocale(made);
-  return latin1 ? std::optional<std::string>(name) : std::nullopt;
+  // Made, and taken by the C library as the character set it names (asked
+  // in a process of its own: glibc keeps what LOCPATH costs it).
+  const std::string check =
+      "LOCPATH='" + folder + "' LC_ALL=" + name + " locale charmap 2>/dev/null | grep -qx ISO-8859-1";
+  if (std::system(check.c_str()) != 0) return std::nullopt;
+  return name;
 }
 
 // Whatever character set the locale names, the screen is drawn in UTF-8, the
