@@ -95,7 +95,8 @@ TEST(VaskorEprom, KeyPressedDuringABurnNeverHidesItsFailure) {
   const fs::path folder = run.dir.path();
   {
     std::ofstream conf(folder / "vaskor.conf");
-    conf << "serial_device = sim:paced,mismatch-at=0x600\nprinter = file:./printed-pages.prn\n"
+    conf << "serial_device = sim:paced,mismatch-at=0x600,eprom=.sim-eprom.bin\n"
+         << "printer = file:./printed-pages.prn\n"
          << "station_c = ./vskdat\n";
   }
   auto& s = to_eprom_menu(run, folder, "EPROM Menu voor PGS49 en PROM1000");
