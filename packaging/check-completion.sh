@@ -51,8 +51,8 @@ expect "fleet jobs shop.conf " vsk erase --settings ""
 expect "2732 2732A 2764 " vsk burn --type ""
 expect "2732 2732A 2764 " vsk blank --programmer ps852 --type ""
 expect "2732A " vsk read --type 2732A
-expect "--help --output --port --programmer --raw --type --version -h -o " vsk read -
-expect "--help --port --programmer --type --version -h " vsk blank -
+expect "--help --output --port --programmer --raw --settings --type --version -h -o " vsk read -
+expect "--help --port --programmer --settings --type --version -h " vsk blank -
 expect "--help --version -h " vsk types -
 expect "ps852 serial " vsk read --programmer ""
 expect "fleet jobs " vsk build --templates ""

@@ -26,8 +26,8 @@ void run_erase(const ProgrammerOptions& options, const ProgrammerKinds& kinds) {
   fail_unless_ok(record);
   std::string error;
   const auto sim = sim::parse_sim_device(choice.device, error);
-  std::cout << "Simulated EPROM erased: every cell of " << (sim ? sim::sim_eprom_file(*sim).string() : choice.device)
-            << " is 0xFF\n";
+  const std::string file = sim ? sim::sim_eprom_file(*sim).string() : choice.device;
+  std::cout << "Simulated EPROM erased: every cell of " << file << " is 0xFF\n";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/port_error.h"
 #include "platform/settings.h"
 #include "platform/user_folders.h"
 

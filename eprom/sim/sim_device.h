@@ -54,8 +54,8 @@ std::optional<SimDevice> parse_sim_device(std::string_view name, std::string& er
 
 // The chip's file: the one eprom=PATH names, else kDefaultSimEpromFile in the
 // user's state folder, which is made when missing, so that a burn and a later
-// read from any folder see the same chip. Throws std::runtime_error when no
-// state folder can be named or made.
+// read from any folder see the same chip. Throws DeviceError when no state
+// folder can be named or made.
 std::filesystem::path sim_eprom_file(const SimDevice& device);
 
 }  // namespace vsk::sim
