@@ -92,14 +92,15 @@ TEST_F(VskFormats, SrecCatsRecordsShowAndConvertAsTheImage) {
 TEST_F(VskFormats, AnEpromReadsIntoSRecords) {
   need_srec_cat();
   ASSERT_EQ(build({"--bin", "job.bin", "--srec", "job.s19"}).status, 0);
-  auto r = vsk({"burn", "job.s19", "--port", "sim"});
+  // The simulator's chip in the test's folder.
+  auto r = vsk({"burn", "job.s19", "--port", "sim:eprom=chip.bin"});
   ASSERT_EQ(r.status, 0) << r.err;
-  r = vsk({"read", "--port", "sim", "-o", "back.s19"});
+  r = vsk({"read", "--port", "sim:eprom=chip.bin", "-o", "back.s19"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read("back.s19"), read("job.s19"));
   ASSERT_EQ(srec_cat({"back.s19", "-o", "back.bin", "-binary"}).status, 0);
   EXPECT_EQ(read("back.bin"), read("job.bin"));
-  r = vsk({"verify", "job.s19", "--port", "sim"});
+  r = vsk({"verify", "job.s19", "--port", "sim:eprom=chip.bin"});
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
