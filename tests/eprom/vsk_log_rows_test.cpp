@@ -137,7 +137,7 @@ test::RunResult run_unprivileged(const test::Workshop& w, const std::vector<std:
   std::vector<std::string> all{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
                                fs::absolute(test::vsk_binary()).string()};
   all.insert(all.end(), args.begin(), args.end());
-  return test::run_program("/usr/bin/setpriv", all, w.dir.path);
+  return test::run_program("/usr/bin/setpriv", all, w.dir.path, {"XDG_STATE_HOME=" + w.state.path.string()});
 }
 
 TEST_F(VskLogRows, ALogThatCannotBeWrittenLeavesTheBurnAsItIs) {
@@ -172,6 +172,9 @@ TEST_F(VskLogRows, ALogThatCannotBeWrittenLeavesTheBurnAsItIs) {
            if (log) fs::permissions(e.path(), fs::perms(0444), ec);
          }
          fs::permissions(w.dir.path, fs::perms(0777), ec);
+         // The simulator's chip stays the user's to write.
+         if (geteuid() == 0)
+           for (const auto& e : fs::recursive_directory_iterator(w.state.path)) ::chown(e.path().c_str(), 65534, 65534);
        },
        true},
   };

@@ -295,7 +295,7 @@ TEST(ShippedSettings, ExampleFileShowsTheDefaults) {
     keys.insert(key);
   }
   EXPECT_EQ(keys, (std::set<std::string>{"serial_device", "parallel_device", "printer", "station_a", "station_b",
-                                         "producer", "contact"}));
+                                         "producer", "contact", "workshop_log"}));
   test::ScratchDir dir;
   std::ofstream(dir.path() / "vaskor.conf") << uncommented;
   std::vector<std::string> errors;
