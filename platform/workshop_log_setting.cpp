@@ -1,9 +1,9 @@
 #include "platform/workshop_log_setting.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/settings.h"
+#include "platform/user_folders.h"
 
 namespace vsk {
 namespace {
@@ -110,18 +110,8 @@ std::optional<std::string> parse_workshop_log(std::string_view value, std::strin
 }
 
 std::filesystem::path default_log_file() {
-  namespace fs = std::filesystem;
-  fs::path data;
-  // Relative values are to be ignored, so that the log never moves with the
-  // current folder.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    data = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    data = fs::path(home) / ".local" / "share";
-  } else {
-    return {};
-  }
-  return data / "vaskor" / "workshop.sqlite";
+  const UserFolderPath data = user_folder(UserFolder::data);
+  return data.ok() ? data.path / "workshop.sqlite" : std::filesystem::path{};
 }
 
 bool uri_has_password(std::string_view uri) { return !passwords_of(uri).empty(); }
