@@ -7,8 +7,7 @@
 
 namespace vsk {
 
-void band_limits_menu(FormContext& form, Editor& e) {
-  ShellContext& shell = form.shell;
+void band_limits_menu(ShellContext& shell) {
   shell_bars(shell, bar_texts::question_first, " F1 = Helpfunctie   ", 0);
   // The 41-character title widens the box (40) by one.
   const int chosen = shell_choice(shell, cp437("Bandgrenzen ändern. Bitte Wählen Sie aus."),
@@ -28,8 +27,6 @@ void band_limits_menu(FormContext& form, Editor& e) {
   }
   shell_bars(shell, " ESC = Stoppen invoer    F1 = Helpfunctie     F2 = Sortieren / Packen ",
              " F7 = Frequenz Inkrement   F8 = Frequenz Dekrement  F9 = Bandgrenzen ", 0);
-  if (form.window && form.window->band_limits_done) form.window->band_limits_done(e);
-  if (e.current() >= 0) e.set_prompt(e.current_field().prompt);
 }
 
 }  // namespace vsk

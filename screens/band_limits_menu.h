@@ -1,7 +1,9 @@
 #pragma once
 // F9 of the channel entry form: widen the current band's limits or put the
 // standard ones back.
-#include "screens/form_context.h"
+#include <string_view>
+
+#include "screens/base/shell_context.h"
 
 namespace vsk {
 
@@ -9,8 +11,8 @@ inline constexpr std::string_view band_limits_warning_utf8 =
     "Achtung! Für die Einhaltung der HF-Parameter bei Frequenzen außerhalb der Standard-Bandgrenzen wird nicht "
     "garantiert! Bitte beliebige Taste betätigen.";
 
-// Asks, switches the band, and shows the menu's own help bar and the
-// current field's prompt again.
-void band_limits_menu(FormContext& form, Editor& e);
+// Asks, switches the band, and shows the channel form's help bar of this
+// menu; the form then takes the prompts of the limits now in force.
+void band_limits_menu(ShellContext& shell);
 
 }  // namespace vsk

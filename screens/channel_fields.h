@@ -12,16 +12,6 @@
 
 namespace vsk {
 
-// Fields of one row, in field-number order.
-inline constexpr int channel_columns = 5;
-namespace channel_column {
-inline constexpr int number = 0;
-inline constexpr int tx = 1;
-inline constexpr int rx = 2;
-inline constexpr int tx_tone = 3;
-inline constexpr int rx_tone = 4;
-}  // namespace channel_column
-
 // The 38 CTCSS texts of the tone fields: "      -      ", " 1 ( 67.0 Hz)" .. "37 (250.3 Hz)".
 const ChoiceList& ctcss_choices();
 

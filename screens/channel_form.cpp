@@ -7,6 +7,7 @@
 #include "kit/editor.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
+#include "screens/band_limits_menu.h"
 #include "screens/channel_fields.h"
 #include "screens/user_hint.h"
 
@@ -41,8 +42,7 @@ class ChannelForm {
     window_.rows = rows_;
     window_.last = rows_ - 1;
     window_.scroll = [this](Editor& e, int records, bool guarded) { scroll(e, records, guarded); };
-    window_.pack = [this](Editor& e) { pack(e); };
-    window_.band_limits_done = [this](Editor& e) { take_band_prompts(e); };
+    ctx_.own_keys = [this](Editor& e, Key k) { return function_key(e, k); };
   }
   ChannelForm(const ChannelForm&) = delete;
   ChannelForm& operator=(const ChannelForm&) = delete;
@@ -55,8 +55,9 @@ class ChannelForm {
   void bind(Editor& e);
   void show_window(Editor& e);
   void scroll(Editor& e, int records, bool guarded);
+  bool function_key(Editor& e, Key k);
   void pack(Editor& e);
-  void take_band_prompts(Editor& e);
+  void band_limits(Editor& e);
 
   ShellContext& shell_;
   int rows_;
@@ -176,7 +177,18 @@ void ChannelForm::pack(Editor& e) {
   show_window(e);
 }
 
-void ChannelForm::take_band_prompts(Editor& e) {
+// F2 packs, F9 changes the band limits.
+bool ChannelForm::function_key(Editor& e, Key k) {
+  if (k == keys::f2) pack(e);
+  else if (k == keys::f9) band_limits(e);
+  else return false;
+  return true;
+}
+
+// The frequency fields take the prompts and ranges of the limits now in
+// force, and the form is drawn again.
+void ChannelForm::band_limits(Editor& e) {
+  band_limits_menu(shell_);
   const auto& p = shell_.prompts.channel;
   for (int r = 0; r < rows_; ++r) {
     for (int col : {channel_column::tx, channel_column::rx}) {
@@ -186,6 +198,7 @@ void ChannelForm::take_band_prompts(Editor& e) {
     }
   }
   e.paint();
+  if (e.current() >= 0) e.set_prompt(e.current_field().prompt);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "screens/device_options_form.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "kit/display.h"
 #include "kit/editor.h"
 #include "model/cp437.h"
 #include "screens/field_kinds.h"
+#include "screens/special_tones_form.h"
 #include "screens/tone_codes.h"
+#include "screens/tone_table_view.h"
 #include "screens/user_hint.h"
 
 namespace vsk {
@@ -43,6 +47,12 @@ Lists make_lists() {
           l({" aus  ", " ein  ", "+/-500"})};
 }
 
+std::string formatted(int value, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%*d", width, value);
+  return buf;
+}
+
 std::string frame_top(const char* title) {
   std::string s = cp437("┌");
   for (int i = 0; i < 30; ++i) s += cp437("─");
@@ -60,7 +70,9 @@ std::string frame_bottom() {
 
 class DeviceOptionsForm {
  public:
-  explicit DeviceOptionsForm(ShellContext& shell) : shell_(shell), ctx_{shell, form_number::device_options} {}
+  explicit DeviceOptionsForm(ShellContext& shell) : shell_(shell), ctx_{shell, form_number::device_options} {
+    ctx_.own_keys = [this](Editor& e, Key k) { return function_key(e, k); };
+  }
 
   Layout build();
   void start_protection(Editor& e);
@@ -77,6 +89,8 @@ class DeviceOptionsForm {
     e.set_field_text(n, code);
   }
 
+  bool function_key(Editor& e, Key k);
+  void status_rule(Field& f, int n, int value);
   bool decoder_rule(Editor& e);
   bool id_or_ack_rule(Editor& e, int n);
   bool ack_mode_rule(Editor& e);
@@ -153,6 +167,13 @@ Layout DeviceOptionsForm::build() {
   FormContext& c = ctx_;
   DeviceOptions& o = opt();
   const FieldRoutines numeric = numeric_field(c);
+  // Leaving a millisecond field rounds down to 10 ms.
+  const FieldRoutines milliseconds = numeric_field(c, [](Editor&, Field& f, int value) {
+    if (value % 10 != 0) set_record(f, formatted(value - value % 10, f.width()));
+  });
+  auto status = [this, &c](int n) {
+    return numeric_field(c, [this, n](Editor&, Field& f, int value) { status_rule(f, n, value); });
+  };
   const FieldRoutines choice = choice_field(c);
   auto field = [&l](int line, int col, int width, FieldBind bind, const PromptRow& row, LayoutArg second,
                     bool protect = false) {
@@ -175,19 +196,19 @@ Layout DeviceOptionsForm::build() {
   field(0, 55, 6, {&o.display_mode, choice}, p[2], of(lists_.display));
   field(1, 22, 3, {&o.squelch_open_time, numeric}, p[14], range(p[14]));
   field(1, 62, 3, {&o.tx_time_limit, numeric}, p[0], range(p[0]));
-  field(2, 20, 4, {&o.tx_lead_time, numeric}, p[25], range(p[25]));
+  field(2, 20, 4, {&o.tx_lead_time, milliseconds}, p[25], range(p[25]));
   field(2, 60, 8, {&o.channel_spacing, choice}, p[4], of(lists_.spacing));
   field(3, 15, 11, {&o.tone_system, choice}, p[5], of(lists_.tone_system));
   field(3, 62, 2, {&o.cold_start_channel, numeric}, p[24], range(p[24]));
   field(5, 18, 11, {&o.emergency_mode, choice_field(c, ChoiceExits::forward_moves, rule(&DeviceOptionsForm::emergency_rule))},
         p[6], of(lists_.emergency));
   field(5, 54, 1, {&o.emergency_tone, tone(ToneKind::emergency, emergency_tone_f)}, p[7], std::string());
-  field(9, 20, 4, {&o.first_tone_a, numeric}, p[26], range(p[26]));
-  field(9, 61, 4, {&o.first_tone_b, numeric}, p[27], range(p[27]));
+  field(9, 20, 4, {&o.first_tone_a, milliseconds}, p[26], range(p[26]));
+  field(9, 61, 4, {&o.first_tone_b, milliseconds}, p[27], range(p[27]));
   field(10, 14, 5, {&o.encoder_a, code_field(c, CodeKind::encoder)}, p[8], std::string());
   field(10, 55, 5, {&o.encoder_b, code_field(c, CodeKind::encoder)}, p[9], std::string());
   field(11, 16, 4, {&o.encoder_a_plus_b, choice}, p[28], of(lists_.a_plus_b));
-  field(11, 57, 4, {&o.pause_a_b, numeric}, p[29], range(p[29]));
+  field(11, 57, 4, {&o.pause_a_b, milliseconds}, p[29], range(p[29]));
   field(15, 20, 5, {&o.id_code, code_field(c, CodeKind::identifier, id_rule(id_code_f))}, p[13], std::string());
   field(15, 62, 3, {&o.id_repeat, numeric}, p[11], range(p[11]));
   field(19, 16, 5, {&o.decoder_code, code_field(c, CodeKind::decoder, rule(&DeviceOptionsForm::decoder_rule))}, p[16],
@@ -205,12 +226,35 @@ Layout DeviceOptionsForm::build() {
   field(27, 15, 5, {&o.ack_code, code_field(c, CodeKind::identifier, id_rule(ack_code_f))}, p[12], std::string());
   field(27, 62, 6, {&o.ack_mode, choice_field(c, ChoiceExits::all_moves, rule(&DeviceOptionsForm::ack_mode_rule))},
         p[10], of(lists_.ack_mode));
-  field(31, 26, 2, {&o.status_lower, numeric}, p[22], range(p[22]));
-  field(31, 66, 2, {&o.status_upper, numeric}, p[21], range(p[21]));
-  field(32, 20, 2, {&o.preselect_status, numeric}, p[23], range(p[23]));
+  field(31, 26, 2, {&o.status_lower, status(status_lower_f)}, p[22], range(p[22]));
+  field(31, 66, 2, {&o.status_upper, status(status_upper_f)}, p[21], range(p[21]));
+  field(32, 20, 2, {&o.preselect_status, status(preselect_f)}, p[23], range(p[23]));
   field(32, 58, 1, {&blank_, {}}, none, std::string(), true);
   l.close();
   return l;
+}
+
+bool DeviceOptionsForm::function_key(Editor& e, Key k) {
+  if (k == keys::f4) run_special_tones_form(shell_);
+  else if (k == keys::f5) show_tone_table(shell_, e.current());
+  else return false;
+  return true;
+}
+
+// Leaving one of the three status fields keeps lower <= preselect <= upper,
+// taking the other field's stored value where the entered one crosses it.
+void DeviceOptionsForm::status_rule(Field& f, int n, int value) {
+  const DeviceOptions& o = opt();
+  int r = value;
+  if (n == status_upper_f) {
+    r = std::max({r, static_cast<int>(o.status_lower), static_cast<int>(o.preselect_status)});
+  } else if (n == preselect_f) {
+    if (r < o.status_lower) r = o.status_lower;
+    if (r > o.status_upper) r = o.status_upper;
+  } else {
+    r = std::min({r, static_cast<int>(o.status_upper), static_cast<int>(o.preselect_status)});
+  }
+  if (r != value) set_record(f, formatted(r, f.width()));
 }
 
 void DeviceOptionsForm::start_protection(Editor& e) {

@@ -1,10 +1,6 @@
 #include "screens/dispatchers.h"
 
 #include "kit/fatal.h"
-#include "screens/band_limits_menu.h"
-#include "screens/channel_fields.h"
-#include "screens/special_tones_form.h"
-#include "screens/tone_table_view.h"
 
 namespace vsk {
 namespace {
@@ -115,27 +111,11 @@ int help_paragraph(int form_number, int field_number) {
 }
 
 bool function_keys(FormContext& form, Editor& e, Key k) {
-  const int cur = e.current();
-  switch (k) {
-    case keys::f1: e.screen().show_help(form.number, help_paragraph(form.number, cur)); return true;
-    case keys::f2:
-      if (form.number != form_number::channel_entry) return false;
-      if (form.window && form.window->pack) form.window->pack(e);
-      return true;
-    case keys::f4:
-      if (form.number != form_number::device_options) return false;
-      run_special_tones_form(form.shell);
-      return true;
-    case keys::f5:
-      if (form.number != form_number::device_options) return false;
-      show_tone_table(form.shell, cur);
-      return true;
-    case keys::f9:
-      if (form.number != form_number::channel_entry) return false;
-      band_limits_menu(form, e);
-      return true;
-    default: return false;
+  if (k == keys::f1) {
+    e.screen().show_help(form.number, help_paragraph(form.number, e.current()));
+    return true;
   }
+  return form.own_keys && form.own_keys(e, k);
 }
 
 bool navigation_keys(FormContext& form, Editor& e, Key k) {

@@ -1,8 +1,9 @@
 #pragma once
 // The key dispatchers every field key routine calls first: function keys,
 // navigation between fields, page keys. Each returns true when it consumed
-// the key. Form numbers select the form-specific actions; the channel entry
-// form brings its window (FormContext::window), so it plugs in unchanged.
+// the key. A form brings its own function keys (FormContext::own_keys), and
+// the channel entry form its window (FormContext::window), so each plugs in
+// unchanged.
 #include "screens/form_context.h"
 
 namespace vsk {
@@ -11,8 +12,8 @@ namespace vsk {
 // form its column + 1 (every row asks for the same five texts).
 int help_paragraph(int form_number, int field_number);
 
-// F1 help at chapter = form number, paragraph of help_paragraph; F2 pack and F9 band limits in the channel form; F4
-// special tone table and F5 tone table in the device options form.
+// F1 help at chapter = form number, paragraph of help_paragraph; then the
+// form's own function keys.
 bool function_keys(FormContext& form, Editor& e, Key k);
 // ESC, Return, Home, End, arrows, Ctrl-Home/End/PgUp/PgDn. End, Ctrl-End
 // and Ctrl-Home act and still return false.

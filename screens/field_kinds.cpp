@@ -8,7 +8,6 @@
 #include "kit/display.h"
 #include "kit/field_routines.h"
 #include "screens/dispatchers.h"
-#include "screens/numeric_rules.h"
 #include "screens/range_test.h"
 
 namespace vsk {
@@ -144,7 +143,7 @@ bool numeric_edit_key(Editor& e, Key k) {
 
 namespace {
 
-FieldRoutines number_kind(FormContext& form, bool wide) {
+FieldRoutines number_kind(FormContext& form, bool wide, NumericRule rule) {
   FieldRoutines r = wide ? int32_routines() : int16_routines();
   r.default_keys = false;
   r.key = [&form](Editor& e, Field&, Key k) {
@@ -152,11 +151,11 @@ FieldRoutines number_kind(FormContext& form, bool wide) {
     numeric_edit_key(e, k);
     return true;
   };
-  r.exit = [&form, wide](Editor& e, Field& f) {
+  r.exit = [wide, rule = std::move(rule)](Editor& e, Field& f) {
     const auto v = parse_decimal(f.record);
     if (!v || (!f.range.empty() && !range_accepts(*v, f.range)) || (!wide && (*v < -32768 || *v > 32767)))
       return field_error(e, illegal_value_text);
-    if (!wide) apply_numeric_rules(form, e, f, static_cast<int>(*v));
+    if (rule) rule(e, f, static_cast<int>(*v));
     e.refresh_field(field_number(e, f));
     e.set_prompt("");
     return true;
@@ -166,8 +165,8 @@ FieldRoutines number_kind(FormContext& form, bool wide) {
 
 }  // namespace
 
-FieldRoutines numeric_field(FormContext& form) { return number_kind(form, false); }
-FieldRoutines long_numeric_field(FormContext& form) { return number_kind(form, true); }
+FieldRoutines numeric_field(FormContext& form, NumericRule rule) { return number_kind(form, false, std::move(rule)); }
+FieldRoutines long_numeric_field(FormContext& form) { return number_kind(form, true, {}); }
 
 FieldRoutines text_field(FormContext& form) {
   FieldRoutines r = text_routines();

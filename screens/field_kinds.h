@@ -32,10 +32,13 @@ FieldRoutines choice_field(FormContext& form, ChoiceExits exits = ChoiceExits::a
 // The shown text of a choice field for its variable's index.
 std::string choice_text(const Field& f);
 
+// What a form adds to a numeric field's exit once the range test accepted
+// `value`: a rule of its own, which may rewrite the field's text.
+using NumericRule = std::function<void(Editor&, Field&, int value)>;
+
 // Numeric (16-bit): digits shift in from the right; exit checks the range
-// text, then the device options form's status limits and millisecond
-// rounding, then the special tone table's storage check.
-FieldRoutines numeric_field(FormContext& form);
+// text, then runs `rule`.
+FieldRoutines numeric_field(FormContext& form, NumericRule rule = {});
 // Long numeric (32-bit): the same keys; exit checks the range only.
 FieldRoutines long_numeric_field(FormContext& form);
 // Text: Home, Left, Right and End move inside the field before they leave

@@ -20,6 +20,17 @@ inline constexpr int files = 11;
 inline constexpr int admin = 12;
 }  // namespace form_number
 
+// Fields of one row of the channel entry form, in field-number order; the
+// help paragraph of a field is its column + 1.
+inline constexpr int channel_columns = 5;
+namespace channel_column {
+inline constexpr int number = 0;
+inline constexpr int tx = 1;
+inline constexpr int rx = 2;
+inline constexpr int tx_tone = 3;
+inline constexpr int rx_tone = 4;
+}  // namespace channel_column
+
 // The channel entry form's window over the 20 records of the channel table.
 // The form keeps the state and supplies the moves; the dispatchers decide
 // when to move.
@@ -30,17 +41,16 @@ struct ChannelWindow {
   // Moves the window by `records` (clamped to records 0..19). Guarded: the
   // current field's exit runs first and a refusal cancels the move.
   std::function<void(Editor&, int records, bool guarded)> scroll;
-  // F2: the pack with the form's rules (exit check first, back to record 0).
-  std::function<void(Editor&)> pack;
-  // The F9 menu has closed: the frequency fields take the prompts and
-  // ranges of the limits now in force, and the form is drawn again.
-  std::function<void(Editor&)> band_limits_done;
 };
+
+// A form's own function keys (F2, F4, F5, F9 ...); true when it took the key.
+using FormKeys = std::function<bool(Editor&, Key)>;
 
 struct FormContext {
   ShellContext& shell;
   int number = 0;
   ChannelWindow* window = nullptr;  // channel entry form only
+  FormKeys own_keys = {};           // none: F1 is the only function key
 };
 
 // The index of `f` in its editor's field list.

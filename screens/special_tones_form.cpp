@@ -33,7 +33,8 @@ void special_tone_storage_check(ShellContext& shell, Editor& e, Field& f, int va
 
 void run_special_tones_form(ShellContext& shell) {
   FormContext form{shell, form_number::special_tones};
-  const FieldRoutines numeric = numeric_field(form);
+  const FieldRoutines numeric =
+      numeric_field(form, [&shell](Editor& e, Field& f, int value) { special_tone_storage_check(shell, e, f, value); });
   const std::string prompt = "Eingabe: 300-3000 Hz";
   const std::string range = "(300,3000)";
   auto& tones = shell.data.special_tones;
