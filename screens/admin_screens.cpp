@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "kit/display.h"
 #include "kit/editor.h"
 #include "kit/field_routines.h"
 #include "screens/date_field.h"
@@ -58,23 +57,17 @@ LayoutArg list_of(const ChoiceList& list) { return Datum{&list}; }
 const LayoutArg no_second = std::string();
 
 // Runs a form in the window both screens use: below `frame_row` at column
-// 0, 76 wide and rows - 13 high, in the form colours; the area under it
-// comes back afterwards.
-void run_window(ShellContext& shell, Layout layout, int frame_row, std::string_view title, int chapter) {
-  layout.close();
-  Editor e(shell.screen, std::move(layout));
-  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
-  e.set_position(frame_row + 1, 1);
-  e.set_size(shell.terminal().rows() - 13, 76);
-  e.set_border(single_border(), shell.attr(pal::border));
-  e.set_title(title);
-  e.set_help_chapter(chapter);
-  e.save_area();
-  {
-    const EditingCursor cursor(e.terminal());
-    e.run();
-  }
-  e.restore_area();
+// 0, 76 wide and rows - 13 high, under its help bar.
+void run_window(ShellContext& shell, Layout layout, int frame_row, std::string_view title, int chapter,
+                std::string_view help_first) {
+  run_form_window(shell, std::move(layout),
+                  {.number = chapter,
+                   .row = frame_row + 1,
+                   .col = 1,
+                   .height = shell.terminal().rows() - 13,
+                   .width = 76,
+                   .title = title,
+                   .help_bar = HelpBarTexts{help_first, ""}});
 }
 
 }  // namespace
@@ -83,7 +76,6 @@ void run_admin_screen(ShellContext& shell) {
   AdminData& a = shell.data.admin;
   const FieldPromptTable& p = shell.prompts;
   DateRecord date = date_record(a.admin_date);
-  shell_bars(shell, admin_help_first, "", 0);
 
   FormContext form{shell, form_number::admin};
   const FieldRoutines text = padded_text_field(form);
@@ -112,7 +104,7 @@ void run_admin_screen(ShellContext& shell) {
   for (std::size_t k = 0; k < kRemarkLines; ++k)
     b.field(14 + static_cast<int>(k), 22, positions(50), {&a.remarks[k], text}, p.identification[4], no_second);
 
-  run_window(shell, std::move(b.layout), 6, "Administratieve Data", form_number::admin);
+  run_window(shell, std::move(b.layout), 6, "Administratieve Data", form_number::admin, admin_help_first);
   a.admin_date = date_text_of(date);
 }
 
@@ -120,7 +112,6 @@ void run_identification_screen(ShellContext& shell) {
   Identification& id = shell.data.identification;
   const FieldPromptTable& p = shell.prompts;
   DateRecord date = date_record(id.prom_date);
-  shell_bars(shell, identification_help_first, "", 0);
 
   FormContext form{shell, form_number::identification};
   FormBuilder b;
@@ -134,7 +125,8 @@ void run_identification_screen(ShellContext& shell) {
           range_of(p.identification[1]));
   b.field(8, 19, "##.##.##", {std::monostate{}, date_field(form, date)}, p.identification[0], no_second);
 
-  run_window(shell, std::move(b.layout), 3, "Identificatie-gegevens  ", form_number::identification);
+  run_window(shell, std::move(b.layout), 3, "Identificatie-gegevens  ", form_number::identification,
+             identification_help_first);
   id.prom_date = date_text_of(date);
 }
 

@@ -2,7 +2,6 @@
 
 #include "formats/data_file.h"
 #include "image/image_build.h"
-#include "kit/editor.h"
 #include "model/channel_ops.h"
 #include "screens/base/failure_box.h"
 #include "screens/field_kinds.h"
@@ -33,36 +32,31 @@ void load_band_data_file(ShellContext& shell) {
   if (!read.ok()) sort_and_pack(data, data.channels.data(), shell.feedback);
 }
 
+}  // namespace
+
 // The band chosen in the window, switched to and its band data file read
 // while the window is still up, so that a failed read is told over it.
-void run_band_form(ShellContext& shell) {
+void band_screen(ShellContext& shell) {
   FormContext form{shell, form_number::band};
   Layout l;
   const PromptRow& prompt = shell.prompts.device_options[3];
   l.print("@p[6,10]Frequentie  :@p[6,27]@fd2[@[17,#]]",
           {FieldBind{&shell.data.options.band, choice_field(form)}, prompt.prompt, Datum{&band_choices()}});
   l.close();
-  Editor e(shell.screen, std::move(l));
-  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
-  e.set_position(4, 1);
-  e.set_size(shell.terminal().rows() - 13, 76);
-  e.set_border(single_border(), shell.attr(pal::border));
-  e.set_title("Frequentie  ");
-  e.set_help_chapter(form_number::band);
-  e.save_area();
-  e.run();
-  WorkingData& data = shell.data;
-  data.image_current = 0;
-  switch_to_band(data.bands, static_cast<std::int16_t>(data.options.band + 1), 0, shell.feedback);
-  load_band_data_file(shell);
-  e.restore_area();
-}
-
-}  // namespace
-
-void band_screen(ShellContext& shell) {
-  shell_bars(shell, band_screen_help_first, "", 0);
-  run_band_form(shell);
+  FormWindow window{.number = form_number::band,
+                    .row = 4,
+                    .col = 1,
+                    .height = shell.terminal().rows() - 13,
+                    .width = 76,
+                    .title = "Frequentie  ",
+                    .help_bar = HelpBarTexts{band_screen_help_first, ""},
+                    .editing_cursor = false};
+  run_form_window(shell, std::move(l), window, {}, [&shell](Editor&, int) {
+    WorkingData& data = shell.data;
+    data.image_current = 0;
+    switch_to_band(data.bands, static_cast<std::int16_t>(data.options.band + 1), 0, shell.feedback);
+    load_band_data_file(shell);
+  });
 }
 
 }  // namespace vsk

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "kit/display.h"
 #include "kit/editor.h"
 #include "model/channel_ops.h"
 #include "model/cp437.h"
@@ -207,22 +206,18 @@ int channel_form_rows(int screen_rows) { return std::clamp(screen_rows - 15, 1, 
 
 void run_channel_form(ShellContext& shell) {
   ChannelForm form(shell);
-  Editor e(shell.screen, form.build());
   const int rows = shell.terminal().rows();
-  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
-  e.set_position(frame_top, 0);
-  e.set_size(rows - 6, 80);
-  e.set_prompt_line(rows - 8, 1, 78, shell.attr(pal::border));
-  e.set_help_chapter(form_number::channel_entry);
-  e.paint_hook = [&form](Editor& ed) { form.draw_marks(ed); };
-  shell_bars(shell, channel_form_help_first, channel_form_help_second, 0);
-  e.save_area();
-  {
-    const EditingCursor cursor(e.terminal());
-    e.run();
-  }
-  sort_and_pack(shell.data, shell.data.channels.data(), shell.feedback);
-  e.restore_area();
+  const FormWindow window{.number = form_number::channel_entry,
+                          .row = frame_top,
+                          .col = 0,
+                          .height = rows - 6,
+                          .width = 80,
+                          .framed = false,
+                          .prompt_line = PromptLinePlace{rows - 8, 1, 78},
+                          .help_bar = HelpBarTexts{channel_form_help_first, channel_form_help_second}};
+  run_form_window(
+      shell, form.build(), window, [&form](Editor& e) { e.paint_hook = [&form](Editor& ed) { form.draw_marks(ed); }; },
+      [&shell](Editor&, int) { sort_and_pack(shell.data, shell.data.channels.data(), shell.feedback); });
 }
 
 void channel_entry_screen(ShellContext& shell) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "kit/display.h"
 #include "kit/editor.h"
 #include "model/cp437.h"
 #include "screens/field_kinds.h"
@@ -372,21 +371,15 @@ bool DeviceOptionsForm::tone_rule(Editor& e, int n) {
 
 void run_device_options_form(ShellContext& shell) {
   DeviceOptionsForm form(shell);
-  Editor e(shell.screen, form.build());
-  form.start_protection(e);
-  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
-  e.set_position(4, 1);
-  e.set_size(shell.terminal().rows() - 13, 76);
-  e.set_border(single_border(), shell.attr(pal::border));
-  e.set_title(cp437("Gerätespezifische Optionen"));
-  e.set_help_chapter(form_number::device_options);
-  shell_bars(shell, device_options_help_first, device_options_help_second, 0);
-  e.save_area();
-  {
-    const EditingCursor cursor(e.terminal());
-    e.run();
-  }
-  e.restore_area();
+  const std::string title = cp437("Gerätespezifische Optionen");
+  const FormWindow window{.number = form_number::device_options,
+                          .row = 4,
+                          .col = 1,
+                          .height = shell.terminal().rows() - 13,
+                          .width = 76,
+                          .title = title,
+                          .help_bar = HelpBarTexts{device_options_help_first, device_options_help_second}};
+  run_form_window(shell, form.build(), window, [&form](Editor& e) { form.start_protection(e); });
 }
 
 void device_options_screen(ShellContext& shell) {

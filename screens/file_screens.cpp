@@ -240,21 +240,20 @@ int run_file_screen(ShellContext& shell, FileMode mode, std::filesystem::path& f
                                        std::string()});
     l.print("@p[3,10]@fd[@[12,#]]", {FieldBind{std::monostate{}, name_field(form, sp.station)},
                                      std::string(file_texts::name_prompt)});
-    l.close();
-    Editor e(shell.screen, std::move(l));
-    e.set_attributes(shell.attr(pal::choice_box), shell.attr(pal::choice_box), shell.attr(pal::current_field));
-    e.set_border(single_border(), shell.attr(pal::choice_box));
-    e.set_title(centre_text(mode == FileMode::save ? file_texts::save_title : file_texts::load_title, 18));
-    e.set_position(9, 21);
-    e.set_size(4, 35);
-    e.set_help_chapter(form_number::files);
-    e.save_area();
-    if (e.run() == 0) {
-      e.restore_area();
-      return 0;
-    }
-    const Step step = check_name(shell, mode, sp, file);
-    e.restore_area();
+    const std::string title = centre_text(mode == FileMode::save ? file_texts::save_title : file_texts::load_title, 18);
+    const FormWindow window{.number = form_number::files,
+                            .row = 9,
+                            .col = 21,
+                            .height = 4,
+                            .width = 35,
+                            .title = title,
+                            .colours = FormColours::choice_box,
+                            .editing_cursor = false};
+    // The name is checked while the window still shows.
+    Step step = Step::gave_up;
+    run_form_window(shell, std::move(l), window, {}, [&](Editor&, int result) {
+      if (result != 0) step = check_name(shell, mode, sp, file);
+    });
     if (step == Step::open) return 1;
     if (step == Step::gave_up) return 0;
   }

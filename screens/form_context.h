@@ -5,20 +5,10 @@
 #include <functional>
 
 #include "kit/editor.h"
+#include "screens/base/form_window.h"
 #include "screens/base/shell_context.h"
 
 namespace vsk {
-
-// Form numbers; each is also the form's help chapter.
-namespace form_number {
-inline constexpr int channel_entry = 1;
-inline constexpr int band = 2;
-inline constexpr int special_tones = 7;
-inline constexpr int device_options = 8;
-inline constexpr int identification = 9;
-inline constexpr int files = 11;
-inline constexpr int admin = 12;
-}  // namespace form_number
 
 // Fields of one row of the channel entry form, in field-number order; the
 // help paragraph of a field is its column + 1.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "kit/display.h"
 #include "model/cp437.h"
 #include "screens/field_kinds.h"
 
@@ -45,23 +44,16 @@ void run_special_tones_form(ShellContext& shell) {
             {static_cast<long long>(i), static_cast<long long>(names[i]), static_cast<long long>(i),
              FieldBind{&tones[static_cast<std::size_t>(i)], numeric}, prompt, range});
   }
-  l.close();
-  Editor e(shell.screen, std::move(l));
-  e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
   // 20 columns hold the fields and the prompt; the window is as wide as
   // its title, so that the title shows whole.
   const std::string title = cp437("  Tontabelle   (Sondertöne)");
-  e.set_position(11, 51);
-  e.set_size(5, static_cast<int>(title.size()));
-  e.set_border(single_border(), shell.attr(pal::border));
-  e.set_title(title);
-  e.set_help_chapter(form_number::special_tones);
-  e.save_area();
-  {
-    const EditingCursor cursor(e.terminal());
-    e.run();
-  }
-  e.restore_area();
+  run_form_window(shell, std::move(l),
+                  {.number = form_number::special_tones,
+                   .row = 11,
+                   .col = 51,
+                   .height = 5,
+                   .width = static_cast<int>(title.size()),
+                   .title = title});
 }
 
 }  // namespace vsk
