@@ -13,23 +13,20 @@
 #include "model/calendar.h"
 #include "model/channel_table.h"
 #include "model/cp437.h"
+#include "model/tone_systems.h"
 #include "model/working_image.h"
 
 namespace vsk {
 namespace {
 
 using Args = std::initializer_list<FormatArg>;
-using Table = std::span<const std::string_view>;
 
 constexpr std::string_view kToneReceiver[] = {"ToonontvangerZVEI", "ToonontvangerCCIR", " Geen toonontv.  "};
 constexpr std::string_view kOptionPrint[] = {
     "  zonder optie print   ", "     Subaudio-G/O      ", " Subaudio-G/O met Nood ", "Nood zonder Subaud.-G/O",
     " Nood zonder Subaud.-G ", "  Subaudio-G met Nood  ", "    Subaudio-Gever     "};
-constexpr std::string_view kBand[] = {"  2m (146-162MHz)", "  2m (158-174MHz)", "    4m (68-88MHz)",
-                                      "70cm (440-470MHz)", "70cm (400-440MHz)"};
 constexpr std::string_view kDisplay[] = {"Status", "Kanal"};
 constexpr std::string_view kSpacing[] = {"", "12.5", "20.0", "25.0"};
-constexpr std::string_view kToneSystem[] = {" ZVEI I", "ZVEI II", "  CCIR "};
 constexpr std::string_view kEmergency[] = {"    aus    ", "ohne Notton", "mit Notton "};
 constexpr std::string_view kYesNo[] = {"nee ", "ja  "};
 constexpr std::string_view kOffOn[] = {"aus", "ein"};
@@ -56,9 +53,38 @@ std::string unknown_text(unsigned value, std::size_t width) {
   return text;
 }
 
-std::string table_text(Table table, unsigned value) {
-  if (value < table.size() && !table[value].empty()) return std::string(table[value]);
-  return unknown_text(value, table.back().size());
+template <class Texts>
+std::string table_text(const Texts& table, unsigned value) {
+  if (value < std::size(table) && !std::string_view(table[value]).empty()) return std::string(table[value]);
+  return unknown_text(value, std::string_view(table[std::size(table) - 1]).size());
+}
+
+// The band of each band code, right-aligned in 17 places.
+const std::array<std::string, kBandCount>& band_texts() {
+  static const auto texts = [] {
+    std::array<std::string, kBandCount> t;
+    for (std::size_t code = 0; code < t.size(); ++code) {
+      const std::string_view band = kBandTexts[static_cast<std::size_t>(kBandOfCode[code])];
+      t[code] = std::string(17 - band.size(), ' ') + std::string(band);
+    }
+    return t;
+  }();
+  return texts;
+}
+
+// The tone systems whose firmware the converter carries, centred in 7
+// places with an odd blank on the left.
+const std::array<std::string, 3>& tone_system_texts() {
+  static const auto texts = [] {
+    std::array<std::string, 3> t;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const std::string_view name = kToneSystemTexts[i];
+      const std::size_t pad = 7 - name.size();
+      t[i] = std::string(pad - pad / 2, ' ') + std::string(name) + std::string(pad / 2, ' ');
+    }
+    return t;
+  }();
+  return texts;
 }
 
 // EPROM image byte m as the record carries it.
@@ -193,11 +219,11 @@ std::string tone_code(const DataRecord& r, std::size_t first) {
 
 void fill_options(const DataRecord& r, Page& page) {
   auto b = [&](std::size_t m) { return image_byte(r, m); };
-  page.fill(34, {table_text(kBand, b(option_offset("band"))), table_text(kDisplay, b(option_offset("display_mode")))});
+  page.fill(34, {table_text(band_texts(), b(option_offset("band"))), table_text(kDisplay, b(option_offset("display_mode")))});
   page.fill(35, {number(b(option_offset("squelch_open_time"))), number(b(option_offset("tx_time_limit")))});
   page.fill(36, {number(b(option_offset("tx_lead_time")) * 10),
                  table_text(kSpacing, b(option_offset("channel_spacing")) >> 6)});
-  page.fill(37, {table_text(kToneSystem, b(option_offset("tone_system")) >> 6),
+  page.fill(37, {table_text(tone_system_texts(), b(option_offset("tone_system")) >> 6),
                  number(b(option_offset("cold_start_channel")))});
   page.fill(
       39, {table_text(kEmergency, b(option_offset("emergency_mode"))), tone_digit(b(option_offset("emergency_tone")))});

@@ -7,19 +7,15 @@
 #include "formats/param_json.h"
 #include "image/image_build.h"
 #include "model/feedback.h"
+#include "model/tone_systems.h"
 #include "model/working_data.h"
 #include "platform/file_read.h"
 
 namespace vsk {
 
 std::string_view template_file_name(int tone_system) {
-  switch (tone_system) {
-    case 0: return "hmobz1.nvr";
-    case 1: return "hmobz2.nvr";
-    case 2: return "hmobc.nvr";
-    case 3: return "mobz1.nvr";
-    default: return "";
-  }
+  if (tone_system < 0 || tone_system >= kToneSystemCount) return "";
+  return kToneSystems[static_cast<std::size_t>(tone_system)].template_file;
 }
 
 Outcome read_template(int tone_system, const DataFolders& folders, EpromImage& firmware) {

@@ -44,10 +44,7 @@ std::string hex4(unsigned value) {
 std::string tone_text(int index) {
   if (index == 0) return "-";
   if (index < 0 || index > kCtcssToneCount) return "? (" + std::to_string(index) + ")";
-  int tenths = editor_ctcss_tenths_hz(index);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%2d (%3d.%d Hz)", index, tenths / 10, tenths % 10);
-  return buf;
+  return editor_ctcss_text(index);
 }
 
 ParameterSection identification_rows(const WorkingData& d) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "image/bcd.h"
@@ -65,6 +66,13 @@ int editor_ctcss_tenths_hz(int tone_index) {
   if (tone_index == 5) return 799;
   if (tone_index == 7) return 855;
   return ctcss_tenths_hz(tone_index);
+}
+
+std::string editor_ctcss_text(int tone_index) {
+  const int t = editor_ctcss_tenths_hz(tone_index);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%2d (%3d.%d Hz)", tone_index, t / 10, t % 10);
+  return buf;
 }
 
 StoreError encode_channel_block(const ChannelEntry& entry, int band, std::span<std::uint8_t, 10> block) {

@@ -21,6 +21,9 @@ int ctcss_tenths_hz(int tone_index);
 // The same as the editor's channel form and printed pages show it: 79.9 and
 // 85.5 Hz for indices 5 and 7, otherwise as above.
 int editor_ctcss_tenths_hz(int tone_index);
+// The editor's text of a tone index 1..37: the index in two places and its
+// tone, " 1 ( 67.0 Hz)" to "37 (250.3 Hz)".
+std::string editor_ctcss_text(int tone_index);
 
 // Encodes one entry for `band` (0..4) into `block`. Returns StoreError::none on
 // success; on failure the block content is unspecified.

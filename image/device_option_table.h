@@ -13,6 +13,7 @@
 #include "model/band_table.h"
 #include "model/device_options.h"
 #include "model/internal_error.h"
+#include "model/tone_systems.h"
 
 namespace vsk {
 
@@ -43,6 +44,7 @@ struct DeviceOptionField {
   int lo = 0, hi = 0;                              // the range the forms enforce
   std::string_view unit = "";                      // of a number: "s", "ms", "Hz"
   std::span<const std::string_view> choices = {};  // texts of the choices 0, 1, ...
+  std::size_t choosable = 0;                       // the first choices the forms step through; 0: all
 };
 
 namespace option_texts {
@@ -50,7 +52,6 @@ inline constexpr std::string_view kOffOn[] = {"aus", "ein"};
 inline constexpr std::string_view kNoYes[] = {"nee", "ja"};
 inline constexpr std::string_view kDisplay[] = {"Status", "Kanal"};
 inline constexpr std::string_view kSpacing[] = {"12.5 KHz", "20.0 KHz", "25.0 KHz"};
-inline constexpr std::string_view kToneSystem[] = {"ZVEI I", "ZVEI II", "CCIR", "ZVEI II erw"};
 inline constexpr std::string_view kEmergency[] = {"aus", "ohne Notton", "mit Notton"};
 inline constexpr std::string_view kAckMode[] = {"aus", "ein", "+/-500"};
 inline constexpr std::string_view kGroupCallMode[] = {"0", "3", "2", "1"};
@@ -73,7 +74,8 @@ inline constexpr DeviceOptionField kFields[] = {
     {"band", "Bereich", 774, 1, Codec::band_code, &O::band, nullptr, 0, 4, "", kBandTexts},
     {"channel_spacing", "Kanalabstand", 772, 1, Codec::spacing_bits, &O::channel_spacing, nullptr, 0, 2, "",
      ot::kSpacing},
-    {"tone_system", "Tonreihe", 768, 1, Codec::tone_system_bits, &O::tone_system, nullptr, 0, 3, "", ot::kToneSystem},
+    {"tone_system", "Tonreihe", 768, 1, Codec::tone_system_bits, &O::tone_system, nullptr, 0, 3, "", kToneSystemTexts,
+     kChoosableToneSystems},
     {"emergency_mode", "Notrufmodus", 816, 1, Codec::byte, &O::emergency_mode, nullptr, 0, 2, "", ot::kEmergency},
     {"emergency_tone", "Notton", 817, 1, Codec::digits, nullptr, &O::emergency_tone},
     {"encoder_a", "Geber A", 790, 5, Codec::digits, nullptr, &O::encoder_a},
@@ -109,6 +111,11 @@ constexpr const DeviceOptionField& device_option(std::string_view key) {
   for (const auto& field : kDeviceOptionFields)
     if (field.key == key) return field;
   throw InternalError("No device option " + std::string(key), "device_option");
+}
+
+// The choices a user steps through in the forms.
+constexpr std::span<const std::string_view> choosable_choices(const DeviceOptionField& field) {
+  return field.choosable == 0 ? field.choices : field.choices.first(field.choosable);
 }
 
 // Its image byte, as a constant.

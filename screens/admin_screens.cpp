@@ -92,17 +92,17 @@ void run_admin_screen(ShellContext& shell) {
   b.label(14, 2, "Opmerkingen.......:");
   for (int row = 15; row <= 23; ++row) b.label(row, 2, "                  :");
 
-  b.field(1, 22, positions(50), {&a.customer, text}, p.customer, no_second);
-  b.field(3, 22, positions(50), {&a.client, text}, p.client, no_second);
-  b.field(5, 22, "###", {&a.device_count, numeric_field(form)}, p.device_count, range_of(p.device_count));
-  b.field(5, 43, positions(15), {&a.material, text}, p.material, no_second);
-  b.field(7, 22, positions(17), {&a.receiver_option, choice}, p.hardware_options, list_of(receiver_options()));
-  b.field(7, 41, positions(23), {&a.option_print, choice}, p.hardware_options, list_of(option_prints()));
-  b.field(9, 22, positions(50), {&a.according_to, text}, p.alternative, no_second);
-  b.field(11, 9, "##.##.##", {std::monostate{}, date_field(form, date)}, p.identification[0], no_second);
-  b.field(11, 37, positions(29), {&a.made_by, text}, p.programmer, no_second);
+  b.field(1, 22, positions(50), {&a.customer, text}, p.row("customer"), no_second);
+  b.field(3, 22, positions(50), {&a.client, text}, p.row("client"), no_second);
+  b.field(5, 22, "###", {&a.device_count, numeric_field(form)}, p.row("device_count"), range_of(p.row("device_count")));
+  b.field(5, 43, positions(15), {&a.material, text}, p.row("material"), no_second);
+  b.field(7, 22, positions(17), {&a.receiver_option, choice}, p.row("receiver_option"), list_of(receiver_options()));
+  b.field(7, 41, positions(23), {&a.option_print, choice}, p.row("option_print"), list_of(option_prints()));
+  b.field(9, 22, positions(50), {&a.according_to, text}, p.row("according_to"), no_second);
+  b.field(11, 9, "##.##.##", {std::monostate{}, date_field(form, date)}, p.row("admin_date"), no_second);
+  b.field(11, 37, positions(29), {&a.made_by, text}, p.row("made_by"), no_second);
   for (std::size_t k = 0; k < kRemarkLines; ++k)
-    b.field(14 + static_cast<int>(k), 22, positions(50), {&a.remarks[k], text}, p.identification[4], no_second);
+    b.field(14 + static_cast<int>(k), 22, positions(50), {&a.remarks[k], text}, p.row("remarks"), no_second);
 
   run_window(shell, std::move(b.layout), 6, "Administratieve Data", form_number::admin, admin_help_first);
   a.admin_date = date_text_of(date);
@@ -119,11 +119,11 @@ void run_identification_screen(ShellContext& shell) {
   b.label(6, 0, " Checksum........:");
   b.label(7, 0, " Promnr..........:");
   b.label(8, 0, " Datum...........:");
-  b.field(5, 19, "####", {&id.software_version, int32_routines()}, p.identification[2], no_second, true);
-  b.field(6, 19, "####", {&id.checksum, hex_routines()}, p.identification[3], no_second, true);
-  b.field(7, 19, "#####", {&id.prom_number, long_numeric_field(form)}, p.identification[1],
-          range_of(p.identification[1]));
-  b.field(8, 19, "##.##.##", {std::monostate{}, date_field(form, date)}, p.identification[0], no_second);
+  b.field(5, 19, "####", {&id.software_version, int32_routines()}, p.row("software_version"), no_second, true);
+  b.field(6, 19, "####", {&id.checksum, hex_routines()}, p.row("checksum"), no_second, true);
+  b.field(7, 19, "#####", {&id.prom_number, long_numeric_field(form)}, p.row("prom_number"),
+          range_of(p.row("prom_number")));
+  b.field(8, 19, "##.##.##", {std::monostate{}, date_field(form, date)}, p.row("prom_date"), no_second);
 
   run_window(shell, std::move(b.layout), 3, "Identificatie-gegevens  ", form_number::identification,
              identification_help_first);

@@ -1,6 +1,7 @@
 #include "screens/band_screen.h"
 
 #include "formats/data_file.h"
+#include "image/device_option_table.h"
 #include "image/image_build.h"
 #include "model/channel_ops.h"
 #include "screens/base/failure_box.h"
@@ -10,11 +11,7 @@ namespace vsk {
 namespace {
 
 const ChoiceList& band_choices() {
-  static const ChoiceList list = [] {
-    ChoiceList l;
-    for (auto t : kBandTexts) l.texts.emplace_back(t);
-    return l;
-  }();
+  static const ChoiceList list = choice_list(choosable_choices(device_option("band")));
   return list;
 }
 
@@ -39,7 +36,7 @@ void load_band_data_file(ShellContext& shell) {
 void band_screen(ShellContext& shell) {
   FormContext form{shell, form_number::band};
   Layout l;
-  const PromptRow& prompt = shell.prompts.device_options[3];
+  const PromptRow& prompt = shell.prompts.row("band");
   l.print("@p[6,10]Frequentie  :@p[6,27]@fd2[@[17,#]]",
           {FieldBind{&shell.data.options.band, choice_field(form)}, prompt.prompt, Datum{&band_choices()}});
   l.close();

@@ -205,12 +205,7 @@ const ChoiceList& ctcss_choices() {
   static const ChoiceList list = [] {
     ChoiceList l;
     l.texts.emplace_back("      -      ");
-    for (int k = 1; k <= 37; ++k) {
-      const int t = editor_ctcss_tenths_hz(k);
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%2d (%3d.%d Hz)", k, t / 10, t % 10);
-      l.texts.emplace_back(buf);
-    }
+    for (int k = 1; k <= kCtcssToneCount; ++k) l.texts.push_back(editor_ctcss_text(k));
     return l;
   }();
   return list;

@@ -104,7 +104,8 @@ void ChannelForm::frame(Layout& l) const {
 Layout ChannelForm::build() {
   Layout l;
   frame(l);
-  const auto& p = shell_.prompts.channel;
+  const FieldPromptTable& p = shell_.prompts;
+  const PromptRow &number_row = p.row("number"), &tx_row = p.row("tx_frequency"), &rx_row = p.row("rx_frequency");
   auto& table = shell_.data.channels;
   const FieldRoutines number = channel_number_field(ctx_);
   const FieldRoutines tx = frequency_field(ctx_, true);
@@ -114,11 +115,11 @@ Layout ChannelForm::build() {
   for (int r = 0; r < rows_; ++r) {
     ChannelEntry& c = table[static_cast<std::size_t>(r)];
     const long long row = first_entry_row + r;
-    l.print("@p[%d,%d]@fd2[##]", {row, number_col, FieldBind{&c.number, number}, p[0].prompt, p[0].range});
-    l.print("@p[%d,%d]@fd2[###.#####]", {row, tx_col, FieldBind{&c.tx_frequency, tx}, p[1].prompt, p[1].range});
-    l.print("@p[%d,%d]@fd2[###.#####]", {row, rx_col, FieldBind{&c.rx_frequency, rx}, p[2].prompt, p[2].range});
-    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, tx_tone_col, FieldBind{&c.tx_tone, tone}, p[3].prompt, tones});
-    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, rx_tone_col, FieldBind{&c.rx_tone, tone}, p[4].prompt, tones});
+    l.print("@p[%d,%d]@fd2[##]", {row, number_col, FieldBind{&c.number, number}, number_row.prompt, number_row.range});
+    l.print("@p[%d,%d]@fd2[###.#####]", {row, tx_col, FieldBind{&c.tx_frequency, tx}, tx_row.prompt, tx_row.range});
+    l.print("@p[%d,%d]@fd2[###.#####]", {row, rx_col, FieldBind{&c.rx_frequency, rx}, rx_row.prompt, rx_row.range});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, tx_tone_col, FieldBind{&c.tx_tone, tone}, p.row("tx_tone").prompt, tones});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, rx_tone_col, FieldBind{&c.rx_tone, tone}, p.row("rx_tone").prompt, tones});
   }
   l.close();
   return l;
@@ -188,12 +189,11 @@ bool ChannelForm::function_key(Editor& e, Key k) {
 // force, and the form is drawn again.
 void ChannelForm::band_limits(Editor& e) {
   band_limits_menu(shell_);
-  const auto& p = shell_.prompts.channel;
   for (int r = 0; r < rows_; ++r) {
-    for (int col : {channel_column::tx, channel_column::rx}) {
+    for (auto [col, name] : {std::pair{channel_column::tx, "tx_frequency"}, std::pair{channel_column::rx, "rx_frequency"}}) {
       Field& f = e.field(r * channel_columns + col);
-      f.prompt = p[static_cast<std::size_t>(col)].prompt;
-      f.range = p[static_cast<std::size_t>(col)].range;
+      f.prompt = shell_.prompts.row(name).prompt;
+      f.range = shell_.prompts.row(name).range;
     }
   }
   e.paint();

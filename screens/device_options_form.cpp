@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 
+#include "image/device_option_table.h"
 #include "kit/editor.h"
 #include "model/cp437.h"
 #include "screens/field_kinds.h"
@@ -15,36 +17,93 @@
 namespace vsk {
 namespace {
 
-// Field numbers the rules name.
-enum F {
-  band_f = 0, display_f, squelch_f, tx_limit_f, lead_f, spacing_f, tone_system_f, cold_start_f,
-  emergency_mode_f, emergency_tone_f, first_a_f, first_b_f, encoder_a_f, encoder_b_f, a_plus_b_f,
-  pause_f, id_code_f, id_repeat_f, decoder_f, group_mode_f, external_f, authorisation_f,
-  collective_f, clear_f, group_tone_f, atris_f, call_signal_f, placeholder1_f, ack_code_f,
-  ack_mode_f, status_lower_f, status_upper_f, preselect_f, placeholder2_f
+// What a field is and does. Ranges, choices and prompts come with its key.
+enum class Kind {
+  shown_choice,      // a choice that shows and is never entered
+  choice,            // SPACE and TAB through the choices of its row
+  emergency_choice,  // Notrufmodus: protects or releases Notton on leaving
+  ack_choice,        // Quittungsmodus: its rule with Quittung on leaving
+  number,            // within the range of its row
+  milliseconds,      // and rounded down to 10 ms on leaving
+  status,            // and kept within the other status limits on leaving
+  encoder_code,
+  identifier_code,  // protects or releases the field that depends on it
+  decoder_code,     // protects, releases and resets what depends on it
+  tone,             // a tone digit
+  placeholder,      // a protected blank that keeps the numbers of the fields after it
 };
 
-struct Lists {
-  ChoiceList band, display, spacing, tone_system, emergency, a_plus_b, group_mode, off_on, call_signal, ack_mode;
+struct FormField {
+  std::string_view key;  // its row of the byte table and of the prompt table
+  int line, col, width;
+  Kind kind;
+  ToneKind tone = ToneKind::emergency;  // of a tone digit
 };
 
-Lists make_lists() {
-  auto l = [](std::initializer_list<const char*> texts) {
-    ChoiceList c;
-    for (const char* t : texts) c.texts.push_back(cp437(t));
-    return c;
-  };
-  return {l({" 4m (68-88MHz)", " 2m (146-162MHz)", " 2m (158-174MHz)", "70cm (400-440MHz)", "70cm (440-470MHz)"}),
-          l({"Status", "Kanal"}),
-          l({"12.5 KHz", "20.0 KHz", "25.0 KHz"}),
-          l({" ZVEI I    ", "ZVEI II    ", "   CCIR    "}),
-          l({"aus", "ohne Notton", "mit Notton"}),
-          l({"nee ", "ja  "}),
-          l({"0", "3", "2", "1"}),
-          l({"aus", "ein"}),
-          l({"ohne Anrufton", " mit Anrufton"}),
-          l({" aus  ", " ein  ", "+/-500"})};
+// In creation order: a field's number is its place here; help asks for
+// paragraph number + 1, and F5 shows the tone table beside it by that number.
+constexpr FormField kFields[] = {
+    {"band", 0, 14, 17, Kind::shown_choice},  // chosen on the band screen
+    {"display_mode", 0, 55, 6, Kind::choice},
+    {"squelch_open_time", 1, 22, 3, Kind::number},
+    {"tx_time_limit", 1, 62, 3, Kind::number},
+    {"tx_lead_time", 2, 20, 4, Kind::milliseconds},
+    {"channel_spacing", 2, 60, 8, Kind::choice},
+    {"tone_system", 3, 15, 11, Kind::choice},
+    {"cold_start_channel", 3, 62, 2, Kind::number},
+    {"emergency_mode", 5, 18, 11, Kind::emergency_choice},
+    {"emergency_tone", 5, 54, 1, Kind::tone, ToneKind::emergency},
+    {"first_tone_a", 9, 20, 4, Kind::milliseconds},
+    {"first_tone_b", 9, 61, 4, Kind::milliseconds},
+    {"encoder_a", 10, 14, 5, Kind::encoder_code},
+    {"encoder_b", 10, 55, 5, Kind::encoder_code},
+    {"encoder_a_plus_b", 11, 16, 4, Kind::choice},
+    {"pause_a_b", 11, 57, 4, Kind::milliseconds},
+    {"id_code", 15, 20, 5, Kind::identifier_code},
+    {"id_repeat", 15, 62, 3, Kind::number},
+    {"decoder_code", 19, 16, 5, Kind::decoder_code},
+    {"group_call_mode", 19, 63, 1, Kind::choice},
+    {"external_signal", 20, 19, 3, Kind::choice},
+    {"authorisation", 20, 60, 3, Kind::choice},
+    {"collective_tone", 21, 22, 1, Kind::tone, ToneKind::collective},
+    {"clear_tone", 21, 59, 1, Kind::tone, ToneKind::clear},
+    {"group_call_tone", 22, 23, 1, Kind::tone, ToneKind::group_call},
+    {"atris_mode", 22, 57, 3, Kind::choice},
+    {"call_signal", 23, 19, 13, Kind::choice},
+    {"", 23, 58, 1, Kind::placeholder},
+    {"ack_code", 27, 15, 5, Kind::identifier_code},
+    {"ack_mode", 27, 62, 6, Kind::ack_choice},
+    {"status_lower", 31, 26, 2, Kind::status},
+    {"status_upper", 31, 66, 2, Kind::status},
+    {"preselect_status", 32, 20, 2, Kind::status},
+    {"", 32, 58, 1, Kind::placeholder},
+};
+constexpr int kFieldCount = static_cast<int>(std::size(kFields));
+
+// Every key but a placeholder's has its row in the byte table.
+consteval bool keys_have_rows() {
+  for (const FormField& f : kFields)
+    if (!f.key.empty()) (void)device_option(f.key);
+  return true;
 }
+static_assert(keys_have_rows());
+
+// The number of a key's field; a key the form lacks does not compile.
+consteval int field_of(std::string_view key) {
+  for (int n = 0; n < kFieldCount; ++n)
+    if (kFields[n].key == key) return n;
+  throw "no field of that key";
+}
+
+// The fields the rules name.
+constexpr int squelch_f = field_of("squelch_open_time"), emergency_mode_f = field_of("emergency_mode"),
+              emergency_tone_f = field_of("emergency_tone"), id_code_f = field_of("id_code"),
+              id_repeat_f = field_of("id_repeat"), decoder_f = field_of("decoder_code"),
+              group_mode_f = field_of("group_call_mode"), external_f = field_of("external_signal"),
+              authorisation_f = field_of("authorisation"), collective_f = field_of("collective_tone"),
+              clear_f = field_of("clear_tone"), atris_f = field_of("atris_mode"), ack_code_f = field_of("ack_code"),
+              ack_mode_f = field_of("ack_mode"), status_upper_f = field_of("status_upper"),
+              preselect_f = field_of("preselect_status");
 
 std::string formatted(int value, int width) {
   char buf[16];
@@ -88,6 +147,8 @@ class DeviceOptionsForm {
     e.set_field_text(n, code);
   }
 
+  FieldVariable variable_of(const FormField& f);
+  FieldRoutines routines_of(int n);
   bool function_key(Editor& e, Key k);
   void status_rule(Field& f, int n, int value);
   bool decoder_rule(Editor& e);
@@ -98,7 +159,7 @@ class DeviceOptionsForm {
 
   ShellContext& shell_;
   FormContext ctx_;
-  Lists lists_ = make_lists();
+  std::array<ChoiceList, kFieldCount> lists_;
   std::string blank_ = " ";
 };
 
@@ -159,76 +220,66 @@ void static_text(Layout& l) {
   at(32, 46, "               ");
 }
 
-Layout DeviceOptionsForm::build() {
-  Layout l;
-  static_text(l);
-  const auto& p = shell_.prompts.device_options;
+// What a field edits: its device option, the group call tone beside the
+// record, or a placeholder's blank.
+FieldVariable DeviceOptionsForm::variable_of(const FormField& f) {
+  if (f.kind == Kind::placeholder) return &blank_;
+  if (f.key == "group_call_tone") return &shell_.data.group_call_tone;
+  const DeviceOptionField& row = device_option(f.key);
+  if (row.number) return &(opt().*row.number);
+  return &(opt().*row.digits);
+}
+
+FieldRoutines DeviceOptionsForm::routines_of(int n) {
   FormContext& c = ctx_;
-  DeviceOptions& o = opt();
-  const FieldRoutines numeric = numeric_field(c);
-  // Leaving a millisecond field rounds down to 10 ms.
-  const FieldRoutines milliseconds = numeric_field(c, [](Editor&, Field& f, int value) {
-    if (value % 10 != 0) set_record(f, formatted(value - value % 10, f.width()));
-  });
-  auto status = [this, &c](int n) {
-    return numeric_field(c, [this, n](Editor&, Field& f, int value) { status_rule(f, n, value); });
-  };
-  const FieldRoutines choice = choice_field(c);
-  auto field = [&l](int line, int col, int width, FieldBind bind, const PromptRow& row, LayoutArg second,
-                    bool protect = false) {
-    l.print(protect ? "@p[%d,%d]@fpd2[@[%d,#]]" : "@p[%d,%d]@fd2[@[%d,#]]",
-            {static_cast<long long>(line), static_cast<long long>(col), static_cast<long long>(width),
-             std::move(bind), row.prompt, std::move(second)});
-  };
-  auto range = [](const PromptRow& r) { return LayoutArg{r.range}; };
-  auto of = [](const ChoiceList& cl) { return LayoutArg{Datum{&cl}}; };
-  const PromptRow none{};
   auto rule = [this](bool (DeviceOptionsForm::*m)(Editor&)) {
     return [this, m](Editor& e, Field&) { return (this->*m)(e); };
   };
-  auto tone = [this, &c](ToneKind kind, int n) {
-    return tone_field(c, kind, [this, n](Editor& e, Field&) { return tone_rule(e, n); });
-  };
-  auto id_rule = [this](int n) { return [this, n](Editor& e, Field&) { return id_or_ack_rule(e, n); }; };
+  switch (kFields[n].kind) {
+    case Kind::shown_choice:
+    case Kind::choice: return choice_field(c);
+    case Kind::emergency_choice:
+      return choice_field(c, ChoiceExits::forward_moves, rule(&DeviceOptionsForm::emergency_rule));
+    case Kind::ack_choice: return choice_field(c, ChoiceExits::all_moves, rule(&DeviceOptionsForm::ack_mode_rule));
+    case Kind::number: return numeric_field(c);
+    // Leaving a millisecond field rounds down to 10 ms.
+    case Kind::milliseconds:
+      return numeric_field(c, [](Editor&, Field& f, int value) {
+        if (value % 10 != 0) set_record(f, formatted(value - value % 10, f.width()));
+      });
+    case Kind::status:
+      return numeric_field(c, [this, n](Editor&, Field& f, int value) { status_rule(f, n, value); });
+    case Kind::encoder_code: return code_field(c, CodeKind::encoder);
+    case Kind::identifier_code:
+      return code_field(c, CodeKind::identifier, [this, n](Editor& e, Field&) { return id_or_ack_rule(e, n); });
+    case Kind::decoder_code: return code_field(c, CodeKind::decoder, rule(&DeviceOptionsForm::decoder_rule));
+    case Kind::tone:
+      return tone_field(c, kFields[n].tone, [this, n](Editor& e, Field&) { return tone_rule(e, n); });
+    case Kind::placeholder: return {};
+  }
+  return {};
+}
 
-  field(0, 14, 17, {&o.band, choice}, p[3], of(lists_.band), true);
-  field(0, 55, 6, {&o.display_mode, choice}, p[2], of(lists_.display));
-  field(1, 22, 3, {&o.squelch_open_time, numeric}, p[14], range(p[14]));
-  field(1, 62, 3, {&o.tx_time_limit, numeric}, p[0], range(p[0]));
-  field(2, 20, 4, {&o.tx_lead_time, milliseconds}, p[25], range(p[25]));
-  field(2, 60, 8, {&o.channel_spacing, choice}, p[4], of(lists_.spacing));
-  field(3, 15, 11, {&o.tone_system, choice}, p[5], of(lists_.tone_system));
-  field(3, 62, 2, {&o.cold_start_channel, numeric}, p[24], range(p[24]));
-  field(5, 18, 11, {&o.emergency_mode, choice_field(c, ChoiceExits::forward_moves, rule(&DeviceOptionsForm::emergency_rule))},
-        p[6], of(lists_.emergency));
-  field(5, 54, 1, {&o.emergency_tone, tone(ToneKind::emergency, emergency_tone_f)}, p[7], std::string());
-  field(9, 20, 4, {&o.first_tone_a, milliseconds}, p[26], range(p[26]));
-  field(9, 61, 4, {&o.first_tone_b, milliseconds}, p[27], range(p[27]));
-  field(10, 14, 5, {&o.encoder_a, code_field(c, CodeKind::encoder)}, p[8], std::string());
-  field(10, 55, 5, {&o.encoder_b, code_field(c, CodeKind::encoder)}, p[9], std::string());
-  field(11, 16, 4, {&o.encoder_a_plus_b, choice}, p[28], of(lists_.a_plus_b));
-  field(11, 57, 4, {&o.pause_a_b, milliseconds}, p[29], range(p[29]));
-  field(15, 20, 5, {&o.id_code, code_field(c, CodeKind::identifier, id_rule(id_code_f))}, p[13], std::string());
-  field(15, 62, 3, {&o.id_repeat, numeric}, p[11], range(p[11]));
-  field(19, 16, 5, {&o.decoder_code, code_field(c, CodeKind::decoder, rule(&DeviceOptionsForm::decoder_rule))}, p[16],
-        std::string());
-  field(19, 63, 1, {&o.group_call_mode, choice}, p[20], of(lists_.group_mode));
-  field(20, 19, 3, {&o.external_signal, choice}, p[15], of(lists_.off_on));
-  field(20, 60, 3, {&o.authorisation, choice}, p[17], of(lists_.off_on));
-  field(21, 22, 1, {&o.collective_tone, tone(ToneKind::collective, collective_f)}, p[19], std::string());
-  field(21, 59, 1, {&o.clear_tone, tone(ToneKind::clear, clear_f)}, p[18], std::string());
-  field(22, 23, 1, {&shell_.data.group_call_tone, tone(ToneKind::group_call, group_tone_f)},
-        shell_.prompts.group_call_tone, std::string());
-  field(22, 57, 3, {&o.atris_mode, choice}, p[1], of(lists_.off_on));
-  field(23, 19, 13, {&o.call_signal, choice}, p[30], of(lists_.call_signal));
-  field(23, 58, 1, {&blank_, {}}, none, std::string(), true);
-  field(27, 15, 5, {&o.ack_code, code_field(c, CodeKind::identifier, id_rule(ack_code_f))}, p[12], std::string());
-  field(27, 62, 6, {&o.ack_mode, choice_field(c, ChoiceExits::all_moves, rule(&DeviceOptionsForm::ack_mode_rule))},
-        p[10], of(lists_.ack_mode));
-  field(31, 26, 2, {&o.status_lower, status(status_lower_f)}, p[22], range(p[22]));
-  field(31, 66, 2, {&o.status_upper, status(status_upper_f)}, p[21], range(p[21]));
-  field(32, 20, 2, {&o.preselect_status, status(preselect_f)}, p[23], range(p[23]));
-  field(32, 58, 1, {&blank_, {}}, none, std::string(), true);
+Layout DeviceOptionsForm::build() {
+  Layout l;
+  static_text(l);
+  for (int n = 0; n < kFieldCount; ++n) {
+    const FormField& f = kFields[n];
+    const bool placeholder = f.kind == Kind::placeholder;
+    const bool shown_only = placeholder || f.kind == Kind::shown_choice;
+    const PromptRow none{};
+    const PromptRow& prompt = placeholder ? none : shell_.prompts.row(f.key);
+    LayoutArg second = prompt.range;
+    if (!placeholder) {
+      if (auto choices = choosable_choices(device_option(f.key)); !choices.empty()) {
+        const ChoiceList& list = lists_[static_cast<std::size_t>(n)] = choice_list(choices);
+        second = Datum{&list};
+      }
+    }
+    l.print(shown_only ? "@p[%d,%d]@fpd2[@[%d,#]]" : "@p[%d,%d]@fd2[@[%d,#]]",
+            {static_cast<long long>(f.line), static_cast<long long>(f.col), static_cast<long long>(f.width),
+             FieldBind{variable_of(f), routines_of(n)}, prompt.prompt, std::move(second)});
+  }
   l.close();
   return l;
 }
@@ -250,7 +301,7 @@ void DeviceOptionsForm::status_rule(Field& f, int n, int value) {
   } else if (n == preselect_f) {
     if (r < o.status_lower) r = o.status_lower;
     if (r > o.status_upper) r = o.status_upper;
-  } else {
+  } else {  // the lower limit
     r = std::min({r, static_cast<int>(o.status_upper), static_cast<int>(o.preselect_status)});
   }
   if (r != value) set_record(f, formatted(r, f.width()));
@@ -308,7 +359,7 @@ bool DeviceOptionsForm::decoder_rule(Editor& e) {
 
 bool DeviceOptionsForm::id_or_ack_rule(Editor& e, int n) {
   DeviceOptions& o = opt();
-  const int next = n + 1;
+  const int next = n == id_code_f ? id_repeat_f : ack_mode_f;
   if (is_empty_code(text(e, n))) {
     if (n == id_code_f) {
       o.id_repeat = 0;

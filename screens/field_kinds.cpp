@@ -7,6 +7,7 @@
 
 #include "kit/display.h"
 #include "kit/field_routines.h"
+#include "model/cp437.h"
 #include "screens/dispatchers.h"
 #include "screens/range_test.h"
 
@@ -53,6 +54,12 @@ bool dispatch(FormContext& form, Editor& e, Key k) {
 }
 
 }  // namespace
+
+ChoiceList choice_list(std::span<const std::string_view> utf8_texts) {
+  ChoiceList list;
+  for (std::string_view t : utf8_texts) list.texts.push_back(cp437(t));
+  return list;
+}
 
 std::string choice_text(const Field& f) {
   const ChoiceList* list = list_of(f);

@@ -5,7 +5,9 @@
 // dropped.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screens/form_context.h"
@@ -18,6 +20,8 @@ struct ChoiceList {
   std::vector<std::string> texts;  // CP437
   int highest() const { return static_cast<int>(texts.size()) - 1; }
 };
+// The list of a table's texts (UTF-8).
+ChoiceList choice_list(std::span<const std::string_view> utf8_texts);
 
 // The keys before which a choice field runs its exit and enter routines.
 enum class ChoiceExits { all_moves, forward_moves };

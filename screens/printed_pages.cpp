@@ -6,7 +6,9 @@
 #include <span>
 
 #include "image/channel_block.h"
+#include "model/band_table.h"
 #include "model/cp437.h"
+#include "model/tone_systems.h"
 #include "screens/base/bar_text.h"
 
 namespace vsk {
@@ -24,19 +26,19 @@ constexpr std::string_view kOptionPrint[] = {"  Zonderoptie-print    ", "Piloton
                                              "Pilotton-G/A mit Notruf", "Notruf ohne Pilott.-G/A",
                                              "Notruf ohne Pilotton-G ", "Pilotton-G mit Notruf  ",
                                              "Pilotton-Geber         "};
-constexpr std::string_view kBand[] = {" 4m (68-88MHz)   ", " 2m (146-162MHz) ", " 2m (158-174MHz) ",
-                                      "70cm (400-440MHz)", "70cm (440-470MHz)"};
 constexpr std::string_view kSpacing[] = {"12.5 kHz", "20.0 kHz", "25.0 kHz"};
-constexpr std::string_view kToneSystem[] = {"ZVEI I     ", "ZVEI II    ", "CCIR       ", "ZVEI II erw"};
 constexpr std::string_view kEmergencyMode[] = {"aus        ", "ohne Notton", "mit Notton "};
 constexpr std::string_view kYesNo[] = {"nee ", " ja "};
 constexpr std::string_view kGroupCallMode[] = {"0", "3", "2", "1"};
 constexpr std::string_view kAckMode[] = {" aus  ", " ein  ", "+/-500"};
 
-// The text of a choice value, `other` for a value without one.
-std::string text_of(Texts texts, int value, std::string_view other) {
-  if (value >= 0 && static_cast<std::size_t>(value) < texts.size()) return std::string(texts[value]);
-  return std::string(other);
+// The text of a choice value, blank-padded to `width`; `other` for a value
+// without one.
+std::string text_of(Texts texts, int value, std::string_view other, std::size_t width = 0) {
+  if (value < 0 || static_cast<std::size_t>(value) >= texts.size()) return std::string(other);
+  std::string text(texts[static_cast<std::size_t>(value)]);
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
 }
 
 // printf's %Nd and %Nx.
@@ -135,13 +137,13 @@ void frame_bottom(Pages& p, int ends = 1) {
 void device_options_block(Pages& p, const WorkingData& d) {
   const DeviceOptions& o = d.options;
   const std::string bar = cp437("│");
-  p.line("         Bereich: " + text_of(kBand, o.band, "error") + "                Anzeige: " +
+  p.line("         Bereich: " + text_of(kBandTexts, o.band, "error", 17) + "                Anzeige: " +
          (o.display_mode == 0 ? "Status " : "Kanal  "));
   p.line(cp437("         LS-Öffnungszeit: ") + number(o.squelch_open_time, 3) +
          " s                    Sendezeitbegr: " + number(o.tx_time_limit, 3) + " s");
   p.line("         Sendervorlauf: " + number(o.tx_lead_time, 4) + " ms                    Kanalabstand: " +
          text_of(kSpacing, o.channel_spacing, "error  ") + "    ");
-  p.line("         Tonreihe: " + text_of(kToneSystem, o.tone_system, "error  ") +
+  p.line("         Tonreihe: " + text_of(kToneSystemTexts, o.tone_system, "error  ", 11) +
          "                     Kaltstartkanal: " + number(o.cold_start_channel, 2));
 
   frame_top(p, "┌─────────────────────────────Notruf─────────────────────────────┐");
@@ -210,10 +212,7 @@ void channel_block(Pages& p, const ChannelTable& channels) {
 std::string printed_tone_text(int tone) {
   if (tone == 0) return "      -       ";
   if (tone < 1 || tone > kCtcssToneCount) return "error";
-  const int tenths = editor_ctcss_tenths_hz(tone);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%2d (%3d.%d Hz) ", tone, tenths / 10, tenths % 10);
-  return buf;
+  return editor_ctcss_text(tone) + " ";
 }
 
 void mark_unused_ack_code(WorkingData& data) {

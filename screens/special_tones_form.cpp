@@ -34,15 +34,14 @@ void run_special_tones_form(ShellContext& shell) {
   FormContext form{shell, form_number::special_tones};
   const FieldRoutines numeric =
       numeric_field(form, [&shell](Editor& e, Field& f, int value) { special_tone_storage_check(shell, e, f, value); });
-  const std::string prompt = "Eingabe: 300-3000 Hz";
-  const std::string range = "(300,3000)";
+  const PromptRow& row = shell.prompts.row("special_tones");
   auto& tones = shell.data.special_tones;
   Layout l;
   const char* names = "HIJKL";
   for (int i = 0; i < 5; ++i) {
     l.print("@p[%d,0]Ton %c:      Hz@p[%d,7]@fd2[####]",
             {static_cast<long long>(i), static_cast<long long>(names[i]), static_cast<long long>(i),
-             FieldBind{&tones[static_cast<std::size_t>(i)], numeric}, prompt, range});
+             FieldBind{&tones[static_cast<std::size_t>(i)], numeric}, row.prompt, row.range});
   }
   // 20 columns hold the fields and the prompt; the window is as wide as
   // its title, so that the title shows whole.

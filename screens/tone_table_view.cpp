@@ -3,16 +3,16 @@
 #include "formats/data_folders.h"
 #include "kit/boxes.h"
 #include "model/cp437.h"
+#include "model/tone_systems.h"
 #include "platform/file_read.h"
+#include "screens/base/bar_text.h"
 
 namespace vsk {
 
 ToneTableFile tone_table_for(int tone_system) {
-  switch (tone_system) {
-    case 0: return {"helpz1.txt", "  ZVEI I   "};
-    case 2: return {"helpc.txt", "   CCIR    "};
-    default: return {"helpz2.txt", "  ZVEI II  "};
-  }
+  const bool known = tone_system >= 0 && tone_system < kToneSystemCount;
+  const ToneSystem& t = kToneSystems[static_cast<std::size_t>(known ? tone_system : 1)];
+  return {t.tone_table, centre_text(t.digits_of, 11)};
 }
 
 void show_tone_table(ShellContext& shell, int current_field) {

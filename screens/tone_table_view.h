@@ -1,6 +1,7 @@
 #pragma once
 // F5 of the device options form: the tone table of the current tone system.
 #include <string>
+#include <string_view>
 
 #include "screens/base/shell_context.h"
 
@@ -9,12 +10,12 @@ namespace vsk {
 inline constexpr std::size_t tone_table_limit = 415;
 
 struct ToneTableFile {
-  const char* name;
-  const char* title;  // 11 characters
+  std::string_view name;
+  std::string title;  // 11 characters
 };
-// The file and title F5 shows for a tone system. Tone system 3 (ZVEI II
-// extended, which only a decoded image brings) uses the ZVEI II digits
-// and shows their table.
+// The file and title F5 shows for a tone system: the table of the digits it
+// uses, so tone system 3 (ZVEI II extended, which only a decoded image
+// brings) shows the ZVEI II table, as does a value outside the tone systems.
 ToneTableFile tone_table_for(int tone_system);
 
 // Shows the table in a pop-up at column 50 for an even current field

@@ -1,10 +1,13 @@
 #pragma once
-// The field prompt table: prompt lines and range texts of the parameter
-// forms, built once at start-up. Only the two frequency rows of the channel
-// block change afterwards (band_prompts).
-#include <array>
+// The field prompt table: the prompt line and range text of every field of
+// the parameter forms, found by the field's name, built once at start-up.
+// Only the two frequency rows of the channel entry change afterwards
+// (band_prompts).
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace vsk {
 
@@ -16,20 +19,23 @@ struct PromptRow {
   std::string range;   // at most 40 characters; empty: none
 };
 
+// Names are those of the working variables: a device option's key, a
+// member of the channel entry, of the identification or of the
+// administrative record.
 struct FieldPromptTable {
-  std::array<PromptRow, 5> channel;          // C0..C4
-  std::array<PromptRow, 31> device_options;  // D0..D30
-  std::array<PromptRow, 5> identification;   // I0..I4
-  // The administrative data screen's own prompts.
-  PromptRow customer, client, device_count, material, hardware_options, alternative, programmer;
-  // Groepsoproepnr.. of the device options form.
-  PromptRow group_call_tone;
+  std::map<std::string, PromptRow, std::less<>> rows;
+
+  // The row of a field; a name without one is a program fault.
+  const PromptRow& row(std::string_view name) const;
+  PromptRow& row(std::string_view name);
 };
 
-// Every row, formatted.
+// Every row, formatted; the ranges of the device options from their rows
+// of the byte table.
 FieldPromptTable build_field_prompts();
 
-// Rows C1 and C2 for a band's working limits (10 Hz units).
+// The rows of the channel entry's two frequencies for a band's working
+// limits (10 Hz units).
 void band_prompts(FieldPromptTable& table, std::int32_t lower, std::int32_t upper);
 
 }  // namespace vsk

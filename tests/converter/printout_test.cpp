@@ -107,6 +107,7 @@ TEST_F(Printout, ValuesOnTheirLines) {
   const Case cases[] = {
       {"tone system 2", {{768, 0x80}}, 37, "Tonreihe:   CCIR  "},
       {"tone system 1", {{768, 0x40}}, 37, "Tonreihe: ZVEI II "},
+      {"tone system 0", {{768, 0x00}}, 37, "Tonreihe:  ZVEI I "},
       {"cold start channel in hex", {{780, 0x17}}, 37, "Kaltstartkanal: 17"},
       {"status limit BCD", {{777, 0x42}, {778, 0x99}}, 60, "Untere Statusgrenze: 42                   Obere Statusgrenze: 99"},
       {"checksum upper-case hex", {{819, 0xAB}, {820, 0x0C}}, 27, "Checksum........: AB0C"},
@@ -121,6 +122,10 @@ TEST_F(Printout, ValuesOnTheirLines) {
       {"tone digits with F and V", {{790, 1}, {791, 15}, {792, 31}, {793, 29}, {794, 40}}, 43, "Geber A: 1FV--"},
       {"special tone digits", {{795, 18}, {796, 22}, {797, 16}, {798, 0}, {799, 14}}, 43, "Geber B: HL?0E"},
       {"band and display", {{774, 3}, {776, 1}}, 34, "Bereich: 70cm (440-470MHz)                Anzeige: Kanal"},
+      {"band code 0", {{774, 0}}, 34, "Bereich:   2m (146-162MHz) "},
+      {"band code 1", {{774, 1}}, 34, "Bereich:   2m (158-174MHz) "},
+      {"band code 2", {{774, 2}}, 34, "Bereich:     4m (68-88MHz) "},
+      {"band code 4", {{774, 4}}, 34, "Bereich: 70cm (400-440MHz) "},
       {"spacing 25 kHz", {{772, 0xC1}}, 36, "Kanalabstand: 25.0 kHz"},
       {"timers", {{782, 5}, {781, 120}, {783, 30}}, 35, "0005 s                   Sendezeitbegr: 120 s"},
       {"lead time in ms", {{783, 30}}, 36, "Sendervorlauf: 0300 ms"},

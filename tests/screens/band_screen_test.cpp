@@ -66,8 +66,8 @@ TEST_F(BandScreenTest, TwoMetreNamesItsLimitsInTheChannelPrompts) {
   keys({keys::space, keys::enter});
   run_screen();
   expect_band_file_loaded(1);
-  EXPECT_EQ(shell.prompts.channel[1].prompt, "TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
-  EXPECT_EQ(shell.prompts.channel[2].range, "(14600000,16200000)");
+  EXPECT_EQ(shell.prompts.row("tx_frequency").prompt, "TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
+  EXPECT_EQ(shell.prompts.row("rx_frequency").range, "(14600000,16200000)");
 }
 
 TEST_F(BandScreenTest, TabStepsBackAndF1AsksForChapterTwo) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "image/device_option_table.h"
 #include "image/image_build.h"
 #include "kit/fatal.h"
 #include "model/cp437.h"
@@ -24,6 +25,16 @@ using testing::WatchedTerminal;
 // column 1; its bottom edge (the prompt line) is row 16.
 constexpr int prompt_row = 16;
 
+// Returns from field 1 (where the form starts) to `target`, over the fields
+// unprotected with the start values less `also_protected`.
+void enter_fields(MemoryTerminal& term, int target, std::initializer_list<int> also_protected = {}) {
+  for (int n = 2; n <= target; ++n) {
+    const bool prot =
+        n == 9 || n == 27 || std::find(also_protected.begin(), also_protected.end(), n) != also_protected.end();
+    if (!prot) term.push_key(keys::enter);
+  }
+}
+
 struct DeviceOptionsForm : ::testing::Test {
   testing::InTempFolder folder;
   WatchedTerminal term{25, 80};
@@ -41,14 +52,8 @@ struct DeviceOptionsForm : ::testing::Test {
       return true;
     });
   }
-  // Returns from field 1 (where the form starts) to `target`, over the
-  // fields unprotected with the start values less `also_protected`.
   void enters_to(int target, std::initializer_list<int> also_protected = {}) {
-    for (int n = 2; n <= target; ++n) {
-      const bool prot = n == 9 || n == 27 || std::find(also_protected.begin(), also_protected.end(), n) !=
-                                                 also_protected.end();
-      if (!prot) term.push_key(keys::enter);
-    }
+    enter_fields(term, target, also_protected);
   }
   void run() {
     run_device_options_form(shell);
@@ -377,6 +382,118 @@ TEST_F(DeviceOptionsForm, F4OpensTheSpecialToneTable) {
   EXPECT_TRUE(term.ever_showed(" Ablegen der Frequenz 2135 Hz ist nicht möglich !"));
   EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
   EXPECT_EQ(term.times_showing(" Ablegen der Frequenz 1750"), 0);
+}
+
+// The whole form in view: a screen of 47 rows gives the window the 34 lines
+// of the form, so every field shows at its line without scrolling.
+struct WholeDeviceOptionsForm : ::testing::Test {
+  testing::InTempFolder folder;
+  WatchedTerminal term{47, 80};
+  Screen screen{term};
+  WorkingData data;
+  SilentFeedback feedback;
+  ShellContext shell{screen, data, feedback};
+
+  // Field numbers as help knows them (paragraph = number + 1).
+  struct Place {
+    std::string_view key;
+    int number, line, col, width;
+  };
+  static constexpr Place places[] = {
+      {"band", 0, 0, 14, 17},           {"display_mode", 1, 0, 55, 6},      {"squelch_open_time", 2, 1, 22, 3},
+      {"tx_time_limit", 3, 1, 62, 3},   {"tx_lead_time", 4, 2, 20, 4},      {"channel_spacing", 5, 2, 60, 8},
+      {"tone_system", 6, 3, 15, 11},    {"cold_start_channel", 7, 3, 62, 2}, {"emergency_mode", 8, 5, 18, 11},
+      {"first_tone_a", 10, 9, 20, 4},   {"first_tone_b", 11, 9, 61, 4},     {"encoder_a_plus_b", 14, 11, 16, 4},
+      {"pause_a_b", 15, 11, 57, 4},     {"id_repeat", 17, 15, 62, 3},       {"group_call_mode", 19, 19, 63, 1},
+      {"external_signal", 20, 20, 19, 3}, {"authorisation", 21, 20, 60, 3}, {"atris_mode", 25, 22, 57, 3},
+      {"call_signal", 26, 23, 19, 13},  {"ack_mode", 29, 27, 62, 6},        {"status_lower", 30, 31, 26, 2},
+      {"status_upper", 31, 31, 66, 2},  {"preselect_status", 32, 32, 20, 2},
+  };
+
+  void start(std::int16_t DeviceOptions::*var, int value) {
+    reset_parameters(data, "21.11.26");
+    data.options.status_lower = data.options.status_upper = data.options.preselect_status = 99;
+    data.options.*var = static_cast<std::int16_t>(value);
+    term.seen.clear();
+  }
+  void run() {
+    run_device_options_form(shell);
+    EXPECT_EQ(term.keys_left(), 0u);
+  }
+  // The field's text, trimmed, as the screen showed it when key `i` was read.
+  std::string shown(std::size_t i, const Place& p) const {
+    std::string t = testing::cells(term.seen.at(i).rows[static_cast<std::size_t>(4 + p.line)], 1 + p.col, p.width);
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  }
+  void type_number(int value) {
+    term.push_key(keys::space);
+    term.type(std::to_string(value));
+  }
+};
+
+// Each field sits at its number and edits its device option with the prompt
+// of its name, within the range and through the choices of its row of the
+// byte table.
+TEST_F(WholeDeviceOptionsForm, EveryFieldFollowsItsRowOfTheByteTable) {
+  for (const Place& p : places) {
+    SCOPED_TRACE(std::string(p.key));
+    const DeviceOptionField& row = device_option(p.key);
+    std::int16_t& var = data.options.*row.number;
+    const auto choices = choosable_choices(row);
+    const std::size_t prompt_line = 4 + 34;
+    if (p.key == "band") {
+      start(row.number, 3);
+      term.push_key(keys::esc);
+      run();
+      EXPECT_EQ(shown(0, p), row.choices[3]);
+      continue;
+    }
+    if (!choices.empty()) {
+      // SPACE steps through every choice and back to the first.
+      start(row.number, 0);
+      enter_fields(term, p.number);
+      for (std::size_t k = 0; k < choices.size(); ++k) term.push_key(keys::space);
+      term.push_key(keys::esc);
+      run();
+      EXPECT_EQ(var, 0);
+      const std::size_t at = term.seen.size() - choices.size() - 1;
+      EXPECT_NE(term.seen.at(at).rows[prompt_line].find(cp437_to_utf8(shell.prompts.row(p.key).prompt)),
+                std::string::npos);
+      for (std::size_t k = 0; k < choices.size(); ++k) {
+        std::string want(choices[(k + 1) % choices.size()]);
+        want.erase(0, want.find_first_not_of(' '));
+        want.erase(want.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown(at + 1 + k, p), want) << "after SPACE " << k + 1;
+      }
+      continue;
+    }
+    // A number: its upper limit is taken, one above it refused, and its
+    // lower limit taken after one below it was refused.
+    ASSERT_GT(row.hi, row.lo);
+    const int width = static_cast<int>(std::to_string(row.hi).size());
+    start(row.number, row.lo);
+    enter_fields(term, p.number);
+    type_number(row.hi);
+    term.push_keys({keys::enter, keys::esc});
+    run();
+    EXPECT_EQ(var, row.hi);
+    EXPECT_FALSE(term.ever_showed("Illegaler Wert!"));
+    for (int refused : {row.hi + 1, row.lo - 1}) {
+      if (refused < 0 || static_cast<int>(std::to_string(refused).size()) > width) continue;
+      SCOPED_TRACE(refused);
+      start(row.number, row.hi);
+      enter_fields(term, p.number);
+      type_number(refused);
+      term.push_key(keys::enter);
+      type_number(row.lo);
+      term.push_key(keys::esc);
+      run();
+      EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
+      EXPECT_EQ(var, row.lo);
+    }
+  }
 }
 
 TEST(NavigationRoutines, ABadFormIsAFatalStop) {

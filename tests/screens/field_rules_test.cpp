@@ -15,19 +15,20 @@ namespace {
 
 TEST(FieldPrompts, EveryRowFormattedOnce) {
   const FieldPromptTable t = build_field_prompts();
-  EXPECT_EQ(t.channel[0].prompt, " Kanalnummer zwischen 0 und 99 eingeben");
-  EXPECT_EQ(t.channel[0].range, "(0,99)");
-  EXPECT_EQ(t.device_options[0].prompt, " Sendezeitbegrenzung zwischen 0 und 255  0=kein Senden, 255=ohne Limit");
-  EXPECT_EQ(t.device_options[0].range, "(0,255)");
-  EXPECT_EQ(t.device_options[14].prompt, " Eingabe zwischen 0 und 255  0=offener Betrieb  255=ohne Limit");
-  EXPECT_EQ(t.device_options[21].prompt, " Eingabe der oberen Statusgrenze zwischen 0 und 99");
-  EXPECT_EQ(t.device_options[24].prompt, " Kaltstartkanal zwischen 0 und 99 eingeben");
-  EXPECT_EQ(t.device_options[7].prompt, cp437(" Eingabe 0 - 9,A - E und H - L - Leertaste löscht Toncode"));
-  EXPECT_EQ(t.device_options[26].range, "(10,2550)");
-  EXPECT_EQ(t.identification[1].range, "(0,65535)");
-  EXPECT_TRUE(t.identification[2].prompt.empty());
-  EXPECT_EQ(t.device_count.range, "(0,999)");
-  for (const auto& r : t.device_options) {
+  EXPECT_EQ(t.row("number").prompt, " Kanalnummer zwischen 0 und 99 eingeben");
+  EXPECT_EQ(t.row("number").range, "(0,99)");
+  EXPECT_EQ(t.row("tx_time_limit").prompt, " Sendezeitbegrenzung zwischen 0 und 255  0=kein Senden, 255=ohne Limit");
+  EXPECT_EQ(t.row("tx_time_limit").range, "(0,255)");
+  EXPECT_EQ(t.row("squelch_open_time").prompt, " Eingabe zwischen 0 und 255  0=offener Betrieb  255=ohne Limit");
+  EXPECT_EQ(t.row("status_upper").prompt, " Eingabe der oberen Statusgrenze zwischen 0 und 99");
+  EXPECT_EQ(t.row("cold_start_channel").prompt, " Kaltstartkanal zwischen 0 und 99 eingeben");
+  EXPECT_EQ(t.row("emergency_tone").prompt, cp437(" Eingabe 0 - 9,A - E und H - L - Leertaste löscht Toncode"));
+  EXPECT_EQ(t.row("first_tone_a").range, "(10,2550)");
+  EXPECT_EQ(t.row("prom_number").range, "(0,65535)");
+  EXPECT_TRUE(t.row("software_version").prompt.empty());
+  EXPECT_EQ(t.row("device_count").range, "(0,999)");
+  for (const auto& [name, r] : t.rows) {
+    SCOPED_TRACE(name);
     EXPECT_LE(r.prompt.size(), prompt_row_width);
     EXPECT_LE(r.range.size(), range_row_width);
   }
@@ -36,12 +37,12 @@ TEST(FieldPrompts, EveryRowFormattedOnce) {
 TEST(FieldPrompts, BandPromptsNameTheLimitsInMegahertz) {
   FieldPromptTable t = build_field_prompts();
   band_prompts(t, 14600000, 16200000);
-  EXPECT_EQ(t.channel[1].prompt, "TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
-  EXPECT_EQ(t.channel[2].prompt, "RX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
-  EXPECT_EQ(t.channel[1].range, "(14600000,16200000)");
+  EXPECT_EQ(t.row("tx_frequency").prompt, "TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
+  EXPECT_EQ(t.row("rx_frequency").prompt, "RX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
+  EXPECT_EQ(t.row("tx_frequency").range, "(14600000,16200000)");
   band_prompts(t, 6600000, 9001250);
-  EXPECT_EQ(t.channel[2].prompt, "RX Frequenx zwischen 66.00000 und 90.01250 MHz eingeben");
-  EXPECT_EQ(t.channel[2].range, "(6600000,9001250)");
+  EXPECT_EQ(t.row("rx_frequency").prompt, "RX Frequenx zwischen 66.00000 und 90.01250 MHz eingeben");
+  EXPECT_EQ(t.row("rx_frequency").range, "(6600000,9001250)");
 }
 
 TEST(RangeTest, GroupsBoundsAndOpenEnds) {
@@ -123,13 +124,19 @@ TEST(SpecialTones, StorageAgreesWithTheImageEncodingEverywhere) {
 }
 
 TEST(ToneTable, FileAndTitleByToneSystem) {
-  EXPECT_STREQ(tone_table_for(0).name, "helpz1.txt");
-  EXPECT_STREQ(tone_table_for(0).title, "  ZVEI I   ");
-  EXPECT_STREQ(tone_table_for(1).name, "helpz2.txt");
-  EXPECT_STREQ(tone_table_for(1).title, "  ZVEI II  ");
-  EXPECT_STREQ(tone_table_for(2).name, "helpc.txt");
-  EXPECT_STREQ(tone_table_for(2).title, "   CCIR    ");
-  EXPECT_STREQ(tone_table_for(3).name, "helpz2.txt");
+  struct Case {
+    int tone_system;
+    std::string_view name, title;
+  };
+  const Case cases[] = {
+      {0, "helpz1.txt", "  ZVEI I   "}, {1, "helpz2.txt", "  ZVEI II  "}, {2, "helpc.txt", "   CCIR    "},
+      // The extended ZVEI II has the ZVEI II digits; a value no image holds falls back to them.
+      {3, "helpz2.txt", "  ZVEI II  "}, {-1, "helpz2.txt", "  ZVEI II  "}, {9, "helpz2.txt", "  ZVEI II  "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tone_table_for(c.tone_system).name, c.name) << c.tone_system;
+    EXPECT_EQ(tone_table_for(c.tone_system).title, c.title) << c.tone_system;
+  }
 }
 
 }  // namespace
