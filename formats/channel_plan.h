@@ -12,9 +12,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "model/outcome.h"
+#include "formats/plan_read.h"
 
 namespace vsk {
 
@@ -32,16 +31,6 @@ inline constexpr ChannelPlanStyle kSemicolonStyle{';', true};
 
 // The used entries of the channel table in table order, CRLF line ends.
 std::string channel_plan_csv(const WorkingData& data, ChannelPlanStyle style = {});
-
-struct [[nodiscard]] PlanRead {
-  // Every refused row and header, in the order of the file: where = "line
-  // 4, column 2 (TX MHz)", detail = why.
-  std::vector<Outcome> refused;
-  // The header's columns that hold nothing the radio keeps, in one line for
-  // the user ("the columns Name and Comment are not read"), or empty.
-  std::string notice;
-  bool ok() const { return refused.empty(); }
-};
 
 // Replaces the channel table of `data` by the plan's rows, in their order.
 // A row's channel keeps the transmit power it had in `data`; a new channel

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/channel_plan.h"
 #include "formats/csv.h"
+#include "formats/plan_read.h"
 #include "model/outcome.h"
 
 namespace vsk {

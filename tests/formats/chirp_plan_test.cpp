@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "formats/channel_plan.h"
 #include "image/image_build.h"
 #include "model/working_data.h"
 
