@@ -1,7 +1,7 @@
 #pragma once
 // What the field routines and key dispatchers of a form need besides the
-// editor: the shell, the form number, and for the channel entry form its
-// window over the channel table.
+// editor: the shell, the form number, the form's own function keys, and for
+// the channel entry form its window over the channel table.
 #include <functional>
 
 #include "kit/editor.h"
