@@ -30,7 +30,8 @@ class SimulatedDevice final : public SerialDevice {
       : file_(sim::sim_eprom_file(d)),
         chip_(sim::load_sim_eprom(file_)),
         sim_(std::make_unique<sim::PtySerialSimulator>(chip_, d.serial, d.paced)),
-        port_(std::make_unique<TermiosSerialPort>(sim_->device(), warn)) {
+        port_(std::make_unique<TermiosSerialPort>(sim_->device(), warn)),
+        line_(std::make_unique<sim::LineEnd>(*port_, *sim_)) {
     if (d.timeout) {
       timeouts_.command = timeouts_.program = timeouts_.blank = *d.timeout;
       timeouts_.settle = std::min(timeouts_.settle, *d.timeout);
@@ -43,13 +44,14 @@ class SimulatedDevice final : public SerialDevice {
       // Callers that must know whether the chip file was written release it themselves.
     }
   }
-  SerialPort& port() override { return *port_; }
+  SerialPort& port() override { return *line_; }
   SerialTimeouts timeouts() const override { return timeouts_; }
   bool erase() override {
     chip_.erase();
     return true;
   }
   void release() override {
+    line_.reset();
     port_.reset();
     if (!sim_) return;
     sim_->stop();
@@ -62,6 +64,7 @@ class SimulatedDevice final : public SerialDevice {
   sim::SimEprom chip_;
   std::unique_ptr<sim::PtySerialSimulator> sim_;
   std::unique_ptr<TermiosSerialPort> port_;
+  std::unique_ptr<sim::LineEnd> line_;  // the port as the link uses it
   SerialTimeouts timeouts_;
 };
 

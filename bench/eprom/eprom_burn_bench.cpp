@@ -43,8 +43,9 @@ void BM_SerialBurn(benchmark::State& state) {
     sim::SimEprom chip;
     sim::PtySerialSimulator sim(chip, {}, paced);
     TermiosSerialPort port(sim.device(), {});
+    sim::LineEnd line(port, sim);  // as vsk holds the simulated line
     SystemClock clock;
-    SerialLink link{port, clock};
+    SerialLink link{line, clock};
     const Micros start = clock.now();
     const auto r = serial_program(link, image, {});
     seconds = std::chrono::duration<double>(clock.now() - start).count();

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -145,15 +146,28 @@ void PtySerialSimulator::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+std::chrono::nanoseconds PtySerialSimulator::sent_at(std::chrono::nanoseconds seen) const {
+  const std::chrono::nanoseconds written = Micros{written_.load()};
+  const std::chrono::nanoseconds read = Micros{read_.load()};
+  // No write told before the bytes were seen: they went when they came.
+  if (written.count() == 0 || written > seen) return seen;
+  // A link that had the last answer sent this command as long after that
+  // answer came in as it took itself; how late the terminal handed the
+  // answer on is not the link's.
+  if (pacing_.answered.count() != 0 && read >= pacing_.answered && written >= read)
+    return pacing_.tx_free + (written - read);
+  return written;
+}
+
 void PtySerialSimulator::serve(const std::uint8_t* bytes, std::size_t n) {
   SystemClock clock;
-  // The bytes were sent no later than now; each arrives when its ten bits
-  // have crossed, and the answer starts after the command's last byte. Only
-  // the answer waits, so a late wake-up is not counted twice; it spins, since
-  // a sleeping thread wakes too late for millisecond byte times.
-  const auto seen = std::chrono::nanoseconds(clock.now());
+  // Each byte arrives when its ten bits have crossed, and the answer starts
+  // after the command's last byte. Only the answer waits, so a late wake-up
+  // is not counted twice; it spins, since a sleeping thread wakes too late
+  // for millisecond byte times.
+  const auto sent = paced_ ? sent_at(clock.now()) : std::chrono::nanoseconds{};
   for (std::size_t i = 0; i < n; ++i) {
-    if (paced_) pacing_.rx_free = std::max(pacing_.rx_free, seen) + kByteTime9600;
+    if (paced_) pacing_.rx_free = std::max(pacing_.rx_free, sent) + kByteTime9600;
     const auto a = model_.receive(bytes[i]);
     if (!a) continue;
     if (paced_) {
@@ -161,11 +175,23 @@ void PtySerialSimulator::serve(const std::uint8_t* bytes, std::size_t n) {
       const Micros until = std::chrono::ceil<Micros>(pacing_.tx_free);
       while (clock.now() < until) {
       }
+      pacing_.answered = clock.now();
     }
     // A pseudo-terminal cannot carry a framing error; the byte goes as it is.
     const std::uint8_t v = a->value;
     if (::write(master_, &v, 1) != 1) return;
   }
+}
+
+void LineEnd::write(std::span<const std::uint8_t> bytes) {
+  sim_.link_writes(SystemClock().now());
+  port_.write(bytes);
+}
+
+std::optional<SerialByte> LineEnd::read_byte(Clock& clock, Micros deadline) {
+  auto b = port_.read_byte(clock, deadline);
+  if (b) sim_.link_read(SystemClock().now());
+  return b;
 }
 
 void PtySerialSimulator::run() {

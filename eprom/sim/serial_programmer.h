@@ -80,7 +80,11 @@ class SimSerialPort final : public SerialPort {
 
 // The model on the master side of a pseudo-terminal, in its own thread.
 // With pacing every byte takes its wire time at 9600 baud 8N1 in each
-// direction.
+// direction. The terminal's kernel worker hands each write on tens of
+// microseconds late, where a line's bytes start as they are written: a link
+// that tells when it writes and reads (LineEnd) is paced from its writes,
+// with only its own time after each answer counted, not the terminal's; one
+// that does not is paced from when the model saw its bytes.
 class PtySerialSimulator {
  public:
   PtySerialSimulator(SimEprom& eprom, SerialFaults faults, bool paced = false);
@@ -92,6 +96,10 @@ class PtySerialSimulator {
   const std::string& device() const { return device_; }
   // Hangs up the line as an unplugged adapter would.
   void unplug();
+  // From the link's thread: it is about to write a command; it has read an
+  // answer.
+  void link_writes(Micros at) { written_ = at.count(); }
+  void link_read(Micros at) { read_ = at.count(); }
   // Stops the thread; the chip then holds everything programmed.
   void stop();
 
@@ -101,8 +109,11 @@ class PtySerialSimulator {
 
   struct Pacing {
     std::chrono::nanoseconds rx_free{0};  // when the line towards the model is free
-    std::chrono::nanoseconds tx_free{0};  // when the line back is free
+    std::chrono::nanoseconds tx_free{0};  // when the line back is free: the last answer is in
+    std::chrono::nanoseconds answered{0};  // when the last answer was written
   };
+  // When the bytes seen at `seen` went onto the line.
+  std::chrono::nanoseconds sent_at(std::chrono::nanoseconds seen) const;
 
   SerialProgrammerModel model_;
   bool paced_;
@@ -112,7 +123,24 @@ class PtySerialSimulator {
   Pacing pacing_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> unplug_{false};
+  std::atomic<std::int64_t> written_{0};  // microseconds; 0 while no link tells
+  std::atomic<std::int64_t> read_{0};
   std::thread thread_;
+};
+
+// The link's end of a simulated line: everything goes on to the port on the
+// pseudo-terminal, and the simulator is told when a command is written and
+// when an answer has been read.
+class LineEnd final : public SerialPort {
+ public:
+  LineEnd(SerialPort& port, PtySerialSimulator& sim) : port_(port), sim_(sim) {}
+  void write(std::span<const std::uint8_t> bytes) override;
+  std::optional<SerialByte> read_byte(Clock& clock, Micros deadline) override;
+  void discard_input() override { port_.discard_input(); }
+
+ private:
+  SerialPort& port_;
+  PtySerialSimulator& sim_;
 };
 
 // Wire time of one byte at 9600 baud 8N1: ten bits.

@@ -143,6 +143,41 @@ TEST(PtyProgrammer, ByteFFSurvivesTheLineErrorMarks) {
   EXPECT_EQ(image[0x302], 0xFF);
 }
 
+// Paced, the line never answers sooner than the wire allows, and what the
+// link itself takes between an answer and its next command is counted on top:
+// the terminal's own delays are all the line end may take out.
+struct PacedCase {
+  const char* name;
+  bool line_end;
+  Micros pause;  // the link's own time after each answer
+};
+
+class PacedLine : public ::testing::TestWithParam<PacedCase> {};
+
+TEST_P(PacedLine, TakesTheWireAndTheLinksOwnTime) {
+  SimEprom chip;
+  PtySerialSimulator sim(chip, {}, true);
+  TermiosSerialPort port(sim.device(), {});
+  sim::LineEnd end(port, sim);
+  SystemClock clock;
+  SerialLink link{GetParam().line_end ? static_cast<SerialPort&>(end) : port, clock, short_timeouts()};
+  constexpr int kCells = 12;
+  const Micros start = clock.now();
+  for (int i = 0; i < kCells; ++i) {
+    // Read next: one byte out, a blank cell back.
+    ASSERT_EQ(serial_command(link, 0xB4, {}, false, link.timeouts.program), 0xFF) << i;
+    clock.sleep_for(GetParam().pause);
+  }
+  const auto least = kCells * (2 * sim::kByteTime9600 + GetParam().pause);
+  EXPECT_GE(clock.now() - start, least);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PacedLine,
+                         ::testing::Values(PacedCase{"bare_port", false, Micros{0}},
+                                           PacedCase{"line_end", true, Micros{0}},
+                                           PacedCase{"line_end_link_pausing", true, Micros{3'000}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SerialPortOpen, MissingNotATtyAndBusyAreNamed) {
   const auto message = [](const std::string& device) {
     try {
