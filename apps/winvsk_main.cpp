@@ -131,7 +131,7 @@ int run_batch(int argc, char** argv) {
     text.pop_back();  // the flag adds the newline
     return text;
   });
-  bool batch = false, no_bin = false, no_int = false, no_txt = false, raw = false;
+  bool batch = false, no_bin = false, no_int = false, no_txt = false, raw = false, sync = false;
   std::string settings;
   std::vector<std::string> files;
   cli.add_flag("--batch", batch, "Convert the files without a window");
@@ -143,6 +143,7 @@ int run_batch(int argc, char** argv) {
   cli.add_option("--settings", settings, "Read the settings from FILE instead of the vaskor.conf found")
       ->option_text("FILE")
       ->check(CLI::ExistingFile);
+  cli.add_flag("--sync", sync, "Have the outputs on the disk before winvsk ends (each file and its folder synced)");
   cli.add_option("FILE", files, "Files to convert (.dat, .bin, .int)");
   // An unknown option is named as such, not as an argument left over.
   cli.allow_extras();
@@ -174,6 +175,7 @@ int run_batch(int argc, char** argv) {
   vsk::ConverterContext context = vsk::make_context(texts);
   context.raw_images = raw;
   context.raw_hint = "; --raw converts it as it stands";
+  if (sync) context.durability = vsk::Durability::synced;
   return vsk::run_batch(files, outputs, !no_txt, context, std::cout, std::cerr, "winvsk");
 }
 

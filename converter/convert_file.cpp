@@ -127,7 +127,8 @@ class OutputBytes {
 // after all, its last line says so. A failed output abandons them all.
 class Outputs {
  public:
-  Outputs(const std::string& input, Log* log) : input_(input), log_(log) {}
+  Outputs(const std::string& input, Log* log, Durability durability)
+      : input_(input), log_(log), set_(durability) {}
   ~Outputs() { give_up(); }
 
   Outcome add(const std::string& file, std::string_view bytes) {
@@ -157,7 +158,7 @@ class Outputs {
  private:
   const std::string& input_;
   Log* log_;
-  ReplacementSet set_{Durability::unsynced};
+  ReplacementSet set_;
   bool added_ = false;
 };
 
@@ -269,7 +270,7 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
 
   if (format->converter_output) outputs = static_cast<OutputSet>(outputs & ~output_bit(format->id));
   OutputBytes maker(record, context);
-  Outputs written(file_name, log);
+  Outputs written(file_name, log, context.durability);
   bool kept = false;  // a kept data file does not stop the later steps
   thread_local std::string bytes;  // its storage serves every conversion of this thread
   for (const FileFormat& step : file_formats()) {

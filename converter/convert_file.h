@@ -10,6 +10,7 @@
 #include "converter/printout.h"
 #include "formats/binary_file.h"
 #include "formats/file_formats.h"
+#include "platform/atomic_file.h"
 #include "platform/local_date.h"
 
 namespace vsk {
@@ -64,6 +65,9 @@ struct ConverterContext {
   // A file whose name says no format is read by its content (vsk convert);
   // the window goes by the name alone.
   bool formats_by_content = false;
+  // Outputs are made again from their inputs at will: they reach the disk
+  // in the system's own time, unless asked to before the conversion ends.
+  Durability durability = Durability::unsynced;
 };
 
 // The built-in templates, the given texts and the date of the reproductions.

@@ -609,7 +609,7 @@ Outcome check_fleet_folder(const std::filesystem::path& dir) {
   return {};
 }
 
-Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet) {
+Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet, Durability durability) {
   const std::vector<FleetRadio>& radios = fleet.radios;
   if (Outcome o = check_fleet_folder(dir); !o.ok()) return o;
   std::error_code ec;
@@ -628,10 +628,9 @@ Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet) {
     names.emplace_back(kFleetManifest);
     remove_stale_temporaries(dir, names);
   }
-  // The fleet is replaced as a set, its manifest last. The files are made
-  // again at will from the fleet table, and a burn checks each image
-  // against the checksum the manifest lists: no sync for each of them.
-  ReplacementSet set(Durability::unsynced);
+  // The fleet is replaced as a set, its manifest last. A burn checks each
+  // image against the checksum the manifest lists.
+  ReplacementSet set(durability);
   for (const FleetRadio& r : radios) {
     const WorkingImage whole = fleet.working_image(r);
     const DataRecord dat = data_file_bytes(whole);

@@ -16,6 +16,7 @@
 #include "formats/data_record.h"
 #include "model/outcome.h"
 #include "model/working_image.h"
+#include "platform/atomic_file.h"
 
 namespace vsk {
 
@@ -101,8 +102,11 @@ Outcome check_fleet_folder(const std::filesystem::path& dir);
 // Writes each radio's .dat and .bin into `dir` (made when missing) and the
 // manifest as one set: every file is written before the first replaces its
 // old one; when any cannot be written, every old file stays. The manifest is
-// replaced last, so that the old one lists its whole fleet until then.
-Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet);
+// replaced last, so that the old one lists its whole fleet until then. The
+// files are made again at will from the fleet table: they reach the disk in
+// the system's own time unless `durability` asks for it before the return.
+Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet,
+                    Durability durability = Durability::unsynced);
 
 // The manifest: name, dat, bin, prom_number, checksum ("0x1A2B").
 std::string fleet_manifest_csv(const std::vector<FleetRadio>& radios);

@@ -41,7 +41,7 @@ expect "fleet image.int jobs " vsk build set.json --int ""
 expect "RADIO.BIN fleet jobs " vsk build set.json --bin ""
 expect "--bin --dat --help --int --raw --srec --templates --version -h " vsk build set.json -
 expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk read --port sim -o ""
-expect "--force --help --no-bin --no-int --no-txt --raw --settings --version -h " vsk convert -
+expect "--force --help --no-bin --no-int --no-txt --raw --settings --sync --version -h " vsk convert -
 # The simulator's chip file is offered only when asked for by its dot.
 expect ".sim-eprom.bin " vsk convert .s
 expect "/dev/ttyACM0 /dev/ttyS0 /dev/ttyUSB0 " vsk burn --port /dev/tty
@@ -62,7 +62,7 @@ expect "--help --version -h export import " vsk channels ""
 expect "--dat --help --output --templates --version -h -o " vsk channels import -
 expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT plan.csv set.json " vsk channels import job.dat ""
 expect "fleet jobs plan.csv " vsk channels export --semicolon -o ""
-expect "--chirp --help --name-format --output --semicolon --version -h -o " vsk channels export -
+expect "--chirp --help --name-format --output --semicolon --sync --version -h -o " vsk channels export -
 expect " " vsk channels export --chirp --name-format ""  # free text
 expect "RADIO.BIN chip.s19 fleet image.int job.dat jobs old.MOT set.json " vsk channels export --chirp --name-format "K{number}" ""
 expect "fleet jobs " vsk fleet set.json plan.csv -o ""

@@ -15,6 +15,8 @@ packages=(
   # For the tests only, which load our channel plans with CHIRP's own CSV
   # code (for /usr/bin/python3); the programs never need it.
   chirp
+  # For the tests only, which count the disk syncs a run makes.
+  strace
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,7 @@ struct ExportOptions {
   bool semicolon = false;
   bool chirp = false;
   std::string name_format;
+  bool sync = false;
 };
 
 struct ImportOptions {
@@ -53,7 +54,8 @@ void run_export(const ExportOptions& opt) {
   const std::string csv = opt.chirp ? chirp_plan_csv(data, opt.name_format)
                                     : channel_plan_csv(data, opt.semicolon ? kSemicolonStyle : ChannelPlanStyle{});
   if (!opt.out.empty()) {
-    if (Outcome written = write_file_atomically(opt.out, csv, Durability::unsynced); !written.ok())
+    if (Outcome written = write_file_atomically(opt.out, csv, opt.sync ? Durability::synced : Durability::unsynced);
+        !written.ok())
       fail(kExitFailure, written);
     return;
   }
@@ -104,7 +106,10 @@ void add_channels_command(CLI::App& app) {
                                             "RX MHz, TSQ encoder, TSQ decoder (tone in Hz, or -)");
   add_common_flags(*exp);
   exp->add_option("SET", ex->set, "the parameter set, a file of any format (see vsk --help)")->required();
-  exp->add_option("-o,--output", ex->out, "write the plan to FILE instead of the standard output");
+  auto* out = exp->add_option("-o,--output", ex->out, "write the plan to FILE instead of the standard output");
+  exp->add_flag("--sync", ex->sync,
+                "with -o, have the plan on the disk before vsk ends (the file and its folder synced)")
+      ->needs(out);
   auto* semicolon = exp->add_flag(
       "--semicolon", ex->semicolon,
       "separate by semicolons and write decimal commas, as spreadsheets in Dutch or German locales read them");

@@ -8,6 +8,7 @@
 #include "converter/batch.h"
 #include "converter/converter_setup.h"
 #include "model/cp437.h"
+#include "platform/atomic_file.h"
 #include "platform/local_date.h"
 
 namespace vsk::cli {
@@ -20,6 +21,7 @@ struct ConvertOptions {
   bool force = false;
   bool raw = false;
   std::string settings;
+  bool sync = false;
   std::vector<std::string> files;
 };
 
@@ -44,6 +46,7 @@ void run_convert(const ConvertOptions& options) {
   context.raw_images = options.raw;
   context.raw_hint = "; --raw converts it as it stands";
   context.formats_by_content = true;
+  if (options.sync) context.durability = Durability::synced;
   // Each failure has been reported in the log or on stderr already; only the
   // status is left to give.
   if (run_batch(options.files, outputs, !options.no_txt, context, std::cout, std::cerr, "vsk") != 0)
@@ -66,6 +69,9 @@ void add_convert_command(CLI::App& app) {
                 "Make a .dat from a .bin or .int even when its byte 0x300 names no known software version "
                 "(an erased or foreign image)");
   add_settings_option(*cmd, options->settings);
+  cmd->add_flag("--sync", options->sync,
+                "Have the outputs on the disk before vsk ends (each file and its folder synced), not when the "
+                "system writes them back");
   cmd->add_option("FILE", options->files, "Files to convert (.dat, .bin, .int)")->required();
   cmd->footer("Data files written by vaskor and vsk build (zeros in their reserved bytes) are taken too.\n"
               "Exit status: 0 when every file converted, 1 when any failed or a .dat was kept, 2 bad command line.");

@@ -12,6 +12,7 @@
 #include "image/image_build.h"
 #include "model/working_data.h"
 #include "platform/file_read.h"
+#include "platform/atomic_file.h"
 #include "platform/local_date.h"
 
 namespace vsk::cli {
@@ -29,6 +30,7 @@ struct FleetOptions {
   std::string out;
   std::string name_column{kDefaultNameColumn};
   std::string templates;
+  bool sync = false;
 };
 
 [[noreturn]] void refuse_rows(const FleetBuild& fleet, const std::string& table) {
@@ -64,7 +66,9 @@ void run_fleet(const FleetOptions& opt) {
                                        std::filesystem::path(opt.table).parent_path());
   if (!fleet.ok()) refuse_rows(fleet, opt.table);
   for (const std::string& notice : fleet.notices) std::cerr << "vsk: " << notice << '\n';
-  if (Outcome written = write_fleet(opt.out, fleet); !written.ok()) fail(kExitFailure, written);
+  if (Outcome written = write_fleet(opt.out, fleet, opt.sync ? Durability::synced : Durability::unsynced);
+      !written.ok())
+    fail(kExitFailure, written);
   std::cout << fleet.radios.size() << (fleet.radios.size() == 1 ? " radio" : " radios") << " built into "
             << opt.out << " (" << (std::filesystem::path(opt.out) / kFleetManifest).string() << " lists them)\n";
 }
@@ -83,6 +87,9 @@ void add_fleet_command(CLI::App& app) {
       ->capture_default_str()
       ->option_text("COLUMN");
   add_templates_option(*cmd, opt->templates);
+  cmd->add_flag("--sync", opt->sync,
+                "Have the fleet on the disk before vsk ends (each file and the folder synced), not when the "
+                "system writes it back");
   cmd->footer(
       "The table's header row names its columns: the name column, and any key of the parameter set by its\n"
       "path as vsk show --json writes the set (identification.prom_number, id_code, admin.customer,\n"

@@ -80,6 +80,25 @@ TEST_P(BatchConvert, DataFileGivesByteExactOutputs) {
   EXPECT_EQ(test::read_file(dir_.file("X.txt")), join_crlf(lines));
 }
 
+// The outputs are made again from their input at will: the system writes
+// them back in its own time, unless --sync has each file and the folder
+// synced before the program ends.
+TEST_P(BatchConvert, SyncsTheOutputsOnlyWhenAsked) {
+  write_settings(dir_);
+  test::write_bytes(dir_.file("X.dat"), make_record(2));
+  const Program p = program_named(GetParam());
+  for (const bool sync : {false, true}) {
+    std::vector<std::string> args = p.prefix;
+    if (sync) args.push_back("--sync");
+    args.push_back("X.dat");
+    const test::TracedRun traced = test::run_counting_syncs(p.binary, args, dir_.path());
+    if (!traced.syncs) GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(traced.run.status, 0) << traced.run.err;
+    // .bin, .int and .txt, and their folder.
+    EXPECT_EQ(*traced.syncs, sync ? 4 : 0) << (sync ? "--sync" : "no --sync");
+  }
+}
+
 TEST_P(BatchConvert, ImageGivesTheReproducedDataFile) {
   write_settings(dir_);
   const ConverterContext context = expected_context();

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,36 @@ inline RunResult run_program(const std::filesystem::path& binary, const std::vec
 inline RunResult run_vsk(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
                          const std::vector<std::string>& env = {}) {
   return run_program(vsk_binary(), args, cwd, env);
+}
+
+// A run under strace, with the fsync and fdatasync calls it made; no count
+// when strace is not installed or may not trace here.
+struct TracedRun {
+  RunResult run;
+  std::optional<int> syncs;
+};
+
+inline TracedRun run_counting_syncs(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                                    const std::filesystem::path& cwd) {
+  namespace fs = std::filesystem;
+  const fs::path strace = "/usr/bin/strace";
+  if (!fs::exists(strace)) return {};
+  const fs::path log = fs::temp_directory_path() / ("vsk-syncs-" + std::to_string(::getpid()) + ".log");
+  std::vector<std::string> traced{"-f", "-qq", "-e", "trace=fsync,fdatasync", "-o", log.string(),
+                                  fs::absolute(binary).string()};
+  traced.insert(traced.end(), args.begin(), args.end());
+  TracedRun r{run_program(strace, traced, cwd), std::nullopt};
+  std::ifstream in(log);
+  if (in) {
+    int syncs = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) ++syncs;
+    r.syncs = syncs;
+  }
+  fs::remove(log);
+  // A tracer that may not attach says so and runs nothing.
+  if (r.run.err.find("ptrace") != std::string::npos) r.syncs.reset();
+  return r;
 }
 
 }  // namespace vsk::test

@@ -264,6 +264,36 @@ TEST_F(VskCli, BuildReplacesItsOutputsTogether) {
   EXPECT_EQ(result, 1);
 }
 
+// What a user makes by hand is synced before vsk ends; what is made again
+// from its inputs at will only with --sync. Counted as each file's sync and
+// one of their folder.
+TEST_F(VskCli, OnlyOutputsMadeByHandAreSyncedUnlessAsked) {
+  write_text(dir_ / "params.json", kChannel0);
+  write_text(dir_ / "fleet.csv", "name\r\nR1\r\nR2\r\n");
+  const std::string templates = test::source_data().string();
+  struct Case {
+    std::vector<std::string> args;
+    int syncs;
+  };
+  const Case cases[] = {
+      {{"build", "params.json", "--templates", templates, "--dat", "b.dat", "--bin", "b.bin"}, 3},
+      {{"fleet", "params.json", "fleet.csv", "-o", "fleet", "--templates", templates}, 0},
+      {{"fleet", "params.json", "fleet.csv", "-o", "fleet", "--templates", templates, "--sync"}, 6},
+      {{"channels", "export", "params.json", "-o", "plan.csv"}, 0},
+      {{"channels", "export", "params.json", "-o", "plan.csv", "--sync"}, 2},
+  };
+  for (const Case& c : cases) {
+    const test::TracedRun traced = test::run_counting_syncs(test::vsk_binary(), c.args, dir_);
+    if (!traced.syncs) GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(traced.run.status, 0) << c.args[0] << ": " << traced.run.err;
+    EXPECT_EQ(*traced.syncs, c.syncs) << ::testing::PrintToString(c.args);
+  }
+  // Only an output that goes to a file can be synced.
+  const auto r = vsk({"channels", "export", "params.json", "--sync"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_THAT(r.err, HasSubstr("--sync requires --output"));
+}
+
 TEST_F(VskCli, RefusesToBuildWithoutTheTemplate) {
   fs::create_directories(dir_ / "templates");
   write_text(dir_ / "params.json", R"({"tone_system": 3})");
