@@ -14,6 +14,8 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -x "$vsk" ] || { echo "no $vsk"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The user's own settings and workshop log play no part.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 [ "$(stat -f -c %T "$work")" = tmpfs ] && echo "note: $work is on a tmpfs, where a sync costs nothing"
 mkdir "$work/convert"
 

@@ -16,6 +16,8 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -x "$floor" ] || { echo "no $floor"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The user's own settings and workshop log play no part.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 cd "$work"
 
 "$vsk" show --json "$src/data/hdata2u.nvr" > set.json

@@ -19,6 +19,8 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -x "$hello" ] || { echo "no $hello"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The user's own settings and workshop log play no part.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 cd "$work"
 
 # A set of 20 channels, and a second set that differs in a few values.
