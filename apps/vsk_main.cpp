@@ -2,6 +2,8 @@
 // own file under vsk/.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -97,6 +99,33 @@ std::string unknown_command(CLI::App& app, int argc, char** argv) {
   return {};
 }
 
+// An option before the command that vsk does not know: the parser would only
+// say that a command is required. Empty when there is none.
+std::string unknown_option(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--" || !arg.starts_with("-")) break;
+    if (arg != "-h" && arg != "--help" && arg != "--version") return std::string(arg);
+  }
+  return {};
+}
+
+// What bare vsk says: how it is called and its commands, each on one line.
+std::string short_usage(CLI::App& app) {
+  std::string text = "Usage: vsk COMMAND [OPTIONS] [ARGUMENTS]\nCommands:\n";
+  for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+    std::string line = "  " + sub->get_name();
+    line.resize(12, ' ');
+    std::string what = sub->get_description().substr(0, sub->get_description().find('\n'));
+    if (line.size() + what.size() > 79) {
+      what.resize(79 - line.size() - 3);
+      what = what.substr(0, what.find_last_of(' ')) + "...";
+    }
+    text += line + what + "\n";
+  }
+  return text + "vsk COMMAND --help: a command's options; vsk --help: the formats and statuses.\n";
+}
+
 // The table of file formats, for the help.
 std::string formats_help() {
   std::string text = "File formats, told by their extension in any case (a name with none is read by its content):\n";
@@ -137,6 +166,10 @@ int main(int argc, char** argv) {
   add_types_command(app, programmers);
   add_log_command(app);
 
+  if (argc == 1) {
+    std::cerr << short_usage(app);
+    return kExitUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -146,6 +179,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    if (const std::string option = unknown_option(argc, argv); !option.empty()) {
+      std::cerr << "vsk: unknown option " << option << " (see vsk --help)\n";
+      return kExitUsage;
+    }
     if (const std::string unknown = unknown_command(app, argc, argv); !unknown.empty()) {
       std::cerr << "vsk: " << unknown << '\n';
       return kExitUsage;
@@ -164,6 +201,14 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     // A fault of the program itself.
     std::cerr << "vsk: internal error: " << e.what() << '\n';
+    return kExitFailure;
+  }
+  // What a command printed last may be its product, and a success not told
+  // is none: an output that cannot take it fails the command.
+  errno = 0;
+  if (!(std::cout << std::flush)) {
+    std::cerr << "vsk: the standard output cannot be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
+              << '\n';
     return kExitFailure;
   }
   return kExitOk;

@@ -17,7 +17,7 @@ namespace {
 
 struct Converted {
   Log log;
-  std::string error;  // what ended the conversion at once, in words
+  std::string error;  // what ended the conversion at once, or made it fail, in words
   bool ok = false;
 };
 
@@ -25,7 +25,7 @@ Converted convert_one(const std::string& file, OutputSet outputs, bool printout_
   Converted c;
   const FileConversion result = convert_file(file, outputs, printout_wanted, &c.log, context);
   c.ok = result.ok;
-  if (!result.stopped.ok()) c.error = describe(result.stopped);
+  c.error = result.stopped.ok() ? result.failure : describe(result.stopped);
   return c;
 }
 

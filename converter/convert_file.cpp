@@ -183,6 +183,20 @@ Outcome write_printout(const std::string& file_name, const DataRecord& record, b
   return saved;
 }
 
+// A failure that ended the conversion at once.
+FileConversion stopped(const Outcome& why) {
+  FileConversion result;
+  result.stopped = why;
+  return result;
+}
+
+// A failure the log told, as one line naming the file.
+FileConversion failed(const std::string& input, const Outcome& why) {
+  FileConversion result;
+  result.failure = why.path.empty() ? input + ": " + describe(why) : describe(why);
+  return result;
+}
+
 }  // namespace
 
 std::string_view kind_name(const FileFormat* format) { return format == nullptr ? "Unknown" : format->log_name; }
@@ -259,10 +273,14 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
   DataRecord record{};
   if (format == nullptr) {
     log_line(log, "Data format could not be determined");
+    result.failure = file_name + ": data format could not be determined";
   } else {
     const Outcome loaded = load(*format, file_name, context, record);
-    if (stops_the_conversion(loaded)) return {false, loaded};
-    if (!loaded.ok()) log_reason(log, loaded);
+    if (stops_the_conversion(loaded)) return stopped(loaded);
+    if (!loaded.ok()) {
+      log_reason(log, loaded);
+      result = failed(file_name, loaded);
+    }
     result.ok = loaded.ok();
   }
   log_line(log, "VASKOR " + std::string(kind_name(format)) + " file load " + std::string(result_word(result.ok)));
@@ -286,21 +304,22 @@ FileConversion convert_file(const std::string& file_name, OutputSet outputs, boo
                        std::filesystem::path(file_name).filename().string() + "; kept (--force replaces it)";
       log_reason(log, differs);
       log_line(log, "Saving \"" + shown + "\" file... " + std::string(result_word(false)));
+      result = failed(file_name, differs);
       kept = true;
       continue;
     }
     Outcome saved = step.holds == Holds::data_file ? plausible_for_data_file(record, context) : Outcome{};
     if (saved.ok()) saved = maker.make(step, out, bytes);
     if (saved.ok()) saved = written.add(out, bytes);
-    if (stops_the_conversion(saved)) return {false, saved};
+    if (stops_the_conversion(saved)) return stopped(saved);
     if (!saved.ok()) log_reason(log, saved);
     log_line(log, "Saving \"" + shown + "\" file... " + std::string(result_word(saved.ok())));
-    if (!saved.ok()) return FileConversion{};
+    if (!saved.ok()) return failed(file_name, saved);
   }
   if (Outcome printout = write_printout(file_name, record, printout_wanted, log, context, written); !printout.ok())
-    return stops_the_conversion(printout) ? FileConversion{false, printout} : FileConversion{};
+    return stops_the_conversion(printout) ? stopped(printout) : failed(file_name, printout);
   if (Outcome committed = written.commit(); !committed.ok())
-    return stops_the_conversion(committed) ? FileConversion{false, committed} : FileConversion{};
+    return stops_the_conversion(committed) ? stopped(committed) : failed(file_name, committed);
   result.ok = !kept;
   return result;
 }

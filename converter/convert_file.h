@@ -82,6 +82,9 @@ struct [[nodiscard]] FileConversion {
   // shows it in its error box, the batch on stderr. The lines logged so far
   // stay in the log.
   Outcome stopped;
+  // A failure the log tells, in one line of words naming the file (UTF-8),
+  // for the batch's error stream; empty when `ok` or `stopped` says it.
+  std::string failure;
 };
 
 // Converts one file: its outputs beside it, one log line per step, and the

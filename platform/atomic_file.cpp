@@ -42,16 +42,22 @@ void sync_folder(const std::filesystem::path& folder) {
 // A temporary file beside the target, created exclusively. A new file gets
 // its mode from open() (0666 less the umask); the umask is never read, since
 // reading it means setting it, which would race with other threads.
-// Where a chain of symbolic links ends (the name itself when it is none);
-// a chain that loops or runs too long ends where it was given up.
-std::filesystem::path link_end(std::filesystem::path path) {
-  for (int hop = 0; hop < 40; ++hop) {
+// As many links as the system follows in one name.
+constexpr int kMaxLinks = 40;
+
+// Where a chain of symbolic links ends (the name itself when it is none).
+// A chain that loops or runs longer than the system follows ends nowhere:
+// `loops` is set, and the name where it was given up is returned.
+std::filesystem::path link_end(std::filesystem::path path, bool* loops = nullptr) {
+  if (loops) *loops = false;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
     const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
     if (ec) return path;
     path = to.is_absolute() ? to : path.parent_path() / to;
   }
+  if (loops) *loops = true;
   return path;
 }
 
@@ -155,8 +161,14 @@ void ReplacementSet::abandon() {
 
 Outcome ReplacementSet::add(const std::filesystem::path& named, std::span<const char> bytes) {
   // A symbolic link is written through: the file it leads to is replaced,
-  // and the link stays. A device or a pipe is never replaced by a file.
-  const std::filesystem::path target = link_end(named);
+  // and the link stays. A loop of links leads nowhere, and the link itself
+  // is no file to replace. A device or a pipe is never replaced by a file.
+  bool loops = false;
+  const std::filesystem::path target = link_end(named, &loops);
+  if (loops) {
+    abandon();
+    return failure(Reason::cannot_create, named, ELOOP);
+  }
   struct stat kind {};
   if (::stat(target.c_str(), &kind) == 0 && !S_ISREG(kind.st_mode) && !S_ISDIR(kind.st_mode)) {
     abandon();
@@ -219,6 +231,12 @@ Outcome write_file_atomically(const std::filesystem::path& target, std::span<con
 }
 
 std::filesystem::path replaced_file(const std::filesystem::path& path) { return link_end(path); }
+
+Outcome check_link_chain(const std::filesystem::path& path) {
+  bool loops = false;
+  static_cast<void>(link_end(path, &loops));
+  return loops ? failure(Reason::cannot_create, path, ELOOP) : Outcome{};
+}
 
 namespace {
 

@@ -39,6 +39,7 @@ class ReplacementSet {
   ReplacementSet& operator=(const ReplacementSet&) = delete;
 
   // A symbolic link is written through: the file it leads to is replaced.
+  // cannot_create (ELOOP) for a loop of links, which leads to no file;
   // cannot_create when the temporary cannot be made in the target's folder,
   // cannot_write when the disk refused the bytes, not_a_file when the target
   // is a device, a pipe or a socket; the set is then abandoned.
@@ -74,6 +75,9 @@ Outcome write_file_atomically(const std::filesystem::path& target, std::span<con
 // The file a write to `path` replaces: where its chain of symbolic links
 // ends (the path itself when it is no link).
 std::filesystem::path replaced_file(const std::filesystem::path& path);
+// cannot_create (ELOOP) when that chain loops or runs longer than the
+// system follows, so that no write can end anywhere.
+Outcome check_link_chain(const std::filesystem::path& path);
 
 // The name of a temporary for `target` written by process `pid`:
 // "NAME.tmpPID-N", with NAME cut so that the whole stays within the file

@@ -25,6 +25,7 @@ struct ReadOptions {
 // A read takes seconds on the simulator and minutes on a programmer: an output
 // that cannot be made is refused before it. The write can still fail after.
 Outcome creatable(const std::filesystem::path& file) {
+  if (Outcome o = check_link_chain(file); !o.ok()) return o;
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) return failure(Reason::cannot_create, file, EISDIR);
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";

@@ -73,6 +73,7 @@ TEST_F(Batch, ReportKeepsTheOrderOfTheFiles) {
   EXPECT_EQ(out_.str(), expected);
   EXPECT_EQ(err_.str(), "test: " + dir_.file("missing.dat") + ": cannot be opened: No such file or directory\n" +
                             "test: " + dir_.file("fifo.dat") + ": not a regular file but a named pipe\n" +
+                            "test: " + dir_.file("notes.txt") + ": data format could not be determined\n" +
                             "test: " + dir_.file("zero.bin") + ": not a regular file but a character device\n");
 }
 

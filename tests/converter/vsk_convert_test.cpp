@@ -50,10 +50,10 @@ class BatchConvert : public ::testing::TestWithParam<std::string> {
     if (!std::filesystem::is_regular_file(program_named(GetParam()).binary)) GTEST_SKIP() << GetParam() << " is not built";
   }
 
-  test::RunResult convert(std::vector<std::string> args) {
+  test::RunResult convert(std::vector<std::string> args, const test::Streams& streams = {}) {
     const Program p = program_named(GetParam());
     args.insert(args.begin(), p.prefix.begin(), p.prefix.end());
-    return test::run_program(p.binary, args, dir_.path());
+    return test::run_program(p.binary, args, dir_.path(), {}, streams);
   }
 
   TempFolder dir_;
@@ -141,7 +141,47 @@ TEST_P(BatchConvert, FailuresGiveStatusOneAndTheNextFileStillRuns) {
             "Opening file: missing.dat\n"
             "Opening file: notes.txt\nData format could not be determined\nVASKOR Unknown file load failed\n"
             "Opening file: good.dat\nVASKOR Data file load successfull\n\n");
-  EXPECT_EQ(result.err, GetParam() + ": missing.dat: cannot be opened: No such file or directory\n");
+  EXPECT_EQ(result.err, GetParam() + ": missing.dat: cannot be opened: No such file or directory\n" + GetParam() +
+                            ": notes.txt: data format could not be determined\n");
+}
+
+// Each conversion that fails is one line on the standard error, naming the
+// file and why, whatever becomes of the log on the standard output.
+TEST_P(BatchConvert, EachFailureIsOneLineOnTheStandardError) {
+  const ConverterContext context = expected_context();
+  EpromImage image{};
+  ASSERT_TRUE(build_eprom_image(make_record(1), context.templates, image).ok());
+  EpromImage implausible = image;
+  implausible[0x300] = 0x40;  // software version 0
+  DataRecord odd = make_record(0);
+  odd[rec::kReserved] = 0x42;
+  test::write_bytes(dir_.file("short.bin"), std::span(image).first(100));
+  test::write_bytes(dir_.file("odd.dat"), odd);
+  test::write_bytes(dir_.file("Z.dat"), make_record(3));
+  test::write_bytes(dir_.file("blank.bin"), implausible);
+  test::write_file(dir_.file("bad.int"), ":0200000001\n:00000001FF\n");
+  test::write_file(dir_.file("notes.txt"), "to do\n");
+  struct Case {
+    const char* file;
+    std::string err;  // after "PROGRAM: "
+  } cases[] = {
+      {"short.bin", "short.bin: shorter than an EPROM image (100 bytes, at least 3293 are needed)"},
+      {"odd.dat", std::string("odd.dat: reserved byte 993 is 0x42, ") +
+                      (GetParam() == "vsk" ? "neither 0x00 nor 0xFF" : "not 0xFF")},
+      {"Z.dat", "Z.dat: no firmware template for tone system 3 (ZVEI II erw) in the converter"},
+      {"blank.bin", "blank.bin: not a whole radio image: byte 0x300 is 0x40, whose software version 0 is not 1 or 2; "
+                    "--raw converts it as it stands"},
+      {"bad.int", "bad.int: Intel HEX line 1: the record is truncated"},
+      {"notes.txt", "notes.txt: data format could not be determined"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::Streams to_null;
+    to_null.out = "/dev/null";
+    const auto result = convert({"--no-txt", c.file}, to_null);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, GetParam() + ": " + c.err + "\n");
+  }
 }
 
 // The editor writes zeros into the reserved bytes of its data files. The
@@ -169,7 +209,8 @@ TEST_P(BatchConvert, ReservedByteOfTheEditorsDataFiles) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, std::string("Opening file: O.dat\nreserved byte 993 is 0x42, ") +
                             (takes_zeros ? "neither 0x00 nor 0xFF" : "not 0xFF") + "\nVASKOR Data file load failed\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, GetParam() + ": O.dat: reserved byte 993 is 0x42, " +
+                            (takes_zeros ? "neither 0x00 nor 0xFF" : "not 0xFF") + "\n");
 }
 
 // An image holds no job data: the data file reproduced from it must not
@@ -192,6 +233,7 @@ TEST_P(BatchConvert, ExistingDataFileThatDiffers) {
               "Opening file: Y.bin\nVASKOR Binary file load successfull\n"
               "Y.dat holds other data than the one reproduced from Y.bin; kept (--force replaces it)\n"
               "Saving \".DAT\" file... failed\nSaving \".INT\" file... successfull\n\n");
+    EXPECT_EQ(result.err, "vsk: Y.dat holds other data than the one reproduced from Y.bin; kept (--force replaces it)\n");
     EXPECT_EQ(test::read_file(dir_.file("Y.dat")), "the customer's job data");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_.file("Y.int")));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_.file("Y.txt")));

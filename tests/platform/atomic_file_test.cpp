@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,42 @@ TEST_F(AtomicWrite, LinksAreWrittenThroughAndPipesAreRefused) {
   EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
   // No temporary is left anywhere.
   for (const auto& e : fs::recursive_directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A loop of links, or a chain longer than the system follows, leads to no
+// file: the write is refused before anything is made, and the links stay.
+TEST_F(AtomicWrite, ALoopOfLinksIsRefused) {
+  fs::create_symlink("b.dat", dir / "a.dat");
+  fs::create_symlink("a.dat", dir / "b.dat");
+  fs::create_symlink("self.dat", dir / "self.dat");
+  // 40 links to a file are followed, as open() follows them; 41 are not.
+  std::ofstream(dir / "end.dat") << "old";
+  std::string next = "end.dat";
+  for (int i = 1; i <= 41; ++i) {
+    fs::create_symlink(next, dir / ("hop" + std::to_string(i)));
+    next = "hop" + std::to_string(i);
+  }
+  struct Case {
+    const char* name;
+    bool refused;
+  } cases[] = {{"a.dat", true}, {"self.dat", true}, {"hop41", true}, {"hop40", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = write_file_atomically(dir / c.name, std::string("new"));
+    EXPECT_EQ(check_link_chain(dir / c.name).ok(), !c.refused);
+    if (!c.refused) {
+      EXPECT_TRUE(o.ok());
+      continue;
+    }
+    EXPECT_EQ(o.reason, Reason::cannot_create);
+    EXPECT_EQ(o.error_number, ELOOP);
+    EXPECT_EQ(o.path, dir / c.name);
+    EXPECT_TRUE(fs::is_symlink(dir / c.name));
+  }
+  EXPECT_EQ(slurp(dir / "end.dat"), "new");  // through the 40 links
+  EXPECT_EQ(fs::read_symlink(dir / "a.dat"), "b.dat");
+  for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 

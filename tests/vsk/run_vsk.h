@@ -44,6 +44,14 @@ inline std::string slurp(const std::filesystem::path& p) {
 struct Started {
   pid_t pid = -1;
   std::filesystem::path out, err;
+  bool out_collected = true;
+};
+
+// Where a program's standard input comes from and its standard output goes,
+// instead of the test's own input and a file that is collected.
+struct Streams {
+  std::filesystem::path in;   // a file or device read as the standard input
+  std::filesystem::path out;  // a file or device the standard output goes to; then nothing is collected
 };
 
 // The environment of this process with `extra` ("NAME=VALUE", a later one
@@ -60,9 +68,11 @@ inline std::vector<std::string> environment_with(const std::vector<std::string>&
 }
 
 // Starts a program in `cwd` (the current directory when empty), with `env`
-// ("NAME=VALUE") set over this process's environment.
+// ("NAME=VALUE") set over this process's environment and its standard
+// streams as `streams` says.
 inline Started start_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
-                             const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {}) {
+                             const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {},
+                             const Streams& streams = {}) {
   namespace fs = std::filesystem;
   static int serial = 0;
   fs::path base = fs::temp_directory_path() /
@@ -71,7 +81,13 @@ inline Started start_program(const std::filesystem::path& binary, const std::vec
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!streams.in.empty()) posix_spawn_file_actions_addopen(&actions, 0, streams.in.c_str(), O_RDONLY, 0);
+  if (streams.out.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, streams.out.c_str(), O_WRONLY | O_NOCTTY, 0);
+    started.out_collected = false;
+  }
   posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
@@ -118,17 +134,18 @@ inline RunResult finish_program(const Started& started) {
     waitpid(started.pid, &wstatus, 0);
     if (WIFEXITED(wstatus) && r.status != kHung) r.status = WEXITSTATUS(wstatus);
   }
-  r.out = slurp(started.out);
+  if (started.out_collected) r.out = slurp(started.out);
   r.err = slurp(started.err);
-  std::filesystem::remove(started.out);
+  if (started.out_collected) std::filesystem::remove(started.out);
   std::filesystem::remove(started.err);
   return r;
 }
 
 // Runs a program in `cwd` (the current directory when empty).
 inline RunResult run_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
-                             const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {}) {
-  return finish_program(start_program(binary, args, cwd, env));
+                             const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {},
+                             const Streams& streams = {}) {
+  return finish_program(start_program(binary, args, cwd, env, streams));
 }
 
 // Runs vsk in `cwd` (the current directory when empty).

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -530,7 +531,9 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
       {{"--help"}, 0, "show", ""},
       {{"show", "--help"}, 0, "--json", ""},
       {{"build", "--help"}, 0, "--templates", ""},
-      {{}, 2, "", "vsk: "},
+      {{"--bogus"}, 2, "", "vsk: unknown option --bogus (see vsk --help)\n"},
+      {{"-x", "show", "a.dat"}, 2, "", "vsk: unknown option -x (see vsk --help)\n"},
+      {{"show", "--bogus", "a.dat"}, 2, "", "vsk: The following argument was not expected: --bogus"},
       {{"frobnicate"}, 2, "",
        "vsk: \"frobnicate\" is not a vsk command; the commands are show, build, convert, burn, read, verify, blank, "
        "diff, channels, fleet, erase, types, log (see vsk --help)\n"},
@@ -555,6 +558,24 @@ TEST_F(VskCli, ExitStatusesOfTheCommandLine) {
     }
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // only params.json
+}
+
+// Bare vsk says how it is called and lists its commands, one a line.
+TEST_F(VskCli, BareVskShowsTheShortUsage) {
+  const auto r = vsk({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_THAT(r.err, StartsWith("Usage: vsk COMMAND [OPTIONS] [ARGUMENTS]\nCommands:\n"));
+  const auto help = vsk({"--help"}).out;
+  // The commands --help lists: a line "  NAME  what it does" each.
+  std::vector<std::string> commands;
+  std::istringstream lines(help.substr(help.find("\nSubcommands:\n") + 14));
+  for (std::string line; std::getline(lines, line) && !line.empty();)
+    if (line.size() > 2 && line[2] != ' ') commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  ASSERT_GE(commands.size(), 10u);
+  for (const auto& c : commands) EXPECT_THAT(r.err, HasSubstr("\n  " + c + " ")) << c;
+  for (std::size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)
+    EXPECT_LE(end - at, 79u) << r.err.substr(at, end - at);
 }
 
 }  // namespace
