@@ -21,11 +21,24 @@ namespace vsk::cli {
 
 void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data, const DataFolders& folders) {
   std::vector<ParameterOutput> named;
-  for (const ParameterOutput& output : outputs)
-    if (!output.file.empty()) named.push_back(output);
+  std::string to_stdout;
+  bool stdout_wanted = false;
+  for (const ParameterOutput& output : outputs) {
+    if (is_standard_stream(output.file.string())) {
+      // Made before any file is replaced: what fails here fails them all.
+      if (Outcome made = parameter_set_bytes(output.file, output.format, data, folders, to_stdout); !made.ok())
+        fail(kExitFailure, made);
+      stdout_wanted = true;
+    } else if (!output.file.empty()) {
+      named.push_back(output);
+    }
+  }
   std::size_t replaced = 0;
   const Outcome saved = save_parameter_files(named, data, folders, replaced);
-  if (saved.ok()) return;
+  if (saved.ok()) {
+    if (stdout_wanted) write_standard_output(to_stdout);
+    return;
+  }
   std::string hint;
   if (named.size() > 1 && replaced == 0) hint = "no output was replaced";
   if (replaced > 0) {

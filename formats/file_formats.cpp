@@ -15,21 +15,21 @@ namespace vsk {
 namespace {
 
 constexpr FileFormat kFormats[] = {
-    {Format::data, "data file", "a data file", "Data", {".dat"}, Holds::data_file,
+    {Format::data, "data file", "a data file", "Data", {".dat"}, Holds::data_file, true,
      "the parameter areas and the job data, as vaskor saves them", kOldDataFileSize, kDataFileSize, "", nullptr,
      nullptr, looks_like_data_file, "it begins with the data file mark", "--dat", true},
-    {Format::image, "EPROM image", "an EPROM image", "Binary", {".bin"}, Holds::image,
+    {Format::image, "EPROM image", "an EPROM image", "Binary", {".bin"}, Holds::image, true,
      "the 4096-byte EPROM image", kMinImageSize, kEpromSize, "the 4096 bytes of an EPROM image", read_bin_image,
      write_bin, looks_like_bin, "it holds 4096 bytes", "--bin", true},
-    {Format::intel_hex, "Intel HEX", "an Intel HEX image", "Intel", {".int", ".hex"}, Holds::image,
+    {Format::intel_hex, "Intel HEX", "an Intel HEX image", "Intel", {".int", ".hex"}, Holds::image, false,
      "the EPROM image as Intel HEX records", 0, kMaxIntelHexSize,
      "4194304 bytes, far more than the Intel HEX text of an EPROM image", parse_intel_hex, write_intel_hex,
      looks_like_intel_hex, "it begins with ':'", "--int", true},
-    {Format::srec, "S-record", "an S-record image", "S-record", {".s19", ".s28", ".mot"}, Holds::image,
+    {Format::srec, "S-record", "an S-record image", "S-record", {".s19", ".s28", ".mot"}, Holds::image, false,
      "the EPROM image as Motorola S-records", 0, kMaxSrecSize,
      "4194304 bytes, far more than the S-record text of an EPROM image", parse_srec, write_srec, looks_like_srec,
      "it begins with 'S' and a record type", "--srec", false},
-    {Format::json, "JSON", "a JSON parameter set", "JSON", {".json"}, Holds::parameter_set,
+    {Format::json, "JSON", "a JSON parameter set", "JSON", {".json"}, Holds::parameter_set, false,
      "a parameter set, as vsk show --json prints it", 0, kMaxJsonSize,
      "1048576 bytes, which no parameter set comes near", nullptr, nullptr, looks_like_param_json,
      "it begins with '{'", "", false},
@@ -81,12 +81,12 @@ FormatTaken format_of(const std::filesystem::path& file, std::string_view bytes)
   return {&file_format(Format::data), false};
 }
 
-std::string format_note(const std::filesystem::path& file, const FormatTaken& taken) {
+std::string format_note(const std::filesystem::path& file, const FormatTaken& taken, bool named) {
   // A name that says no format has always been read as a data file (the
   // band data files .nvr are); only another reading is told.
   if (!taken.by_content || taken.format == nullptr || taken.format->id == Format::data) return {};
-  return file.string() + ": read as " + std::string(taken.format->a_name) + " (its name says no format; " +
-         std::string(taken.format->recognised_by) + ")";
+  return file.string() + ": read as " + std::string(taken.format->a_name) + " (" +
+         (named ? "its name says no format; " : "") + std::string(taken.format->recognised_by) + ")";
 }
 
 std::size_t largest_format_size() {

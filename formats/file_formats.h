@@ -42,6 +42,7 @@ struct FileFormat {
   std::string_view log_name;  // the converter's log: "VASKOR Binary file load ..."
   std::array<std::string_view, 3> extensions;  // lower case; the first names outputs, empty ones are unused
   Holds holds;
+  bool binary;            // bytes, not text: never written to a terminal
   std::string_view what;  // what a file holds, for --help and the manual
   std::size_t min_size;   // of the file, in bytes
   std::size_t max_size;
@@ -81,7 +82,8 @@ FormatTaken format_of(const std::filesystem::path& file, std::string_view bytes)
 // Words for a format other than the data file that the content told:
 // "TEST1: read as an Intel HEX image (its name says no format; it begins with
 // ':')". Empty otherwise.
-std::string format_note(const std::filesystem::path& file, const FormatTaken& taken);
+// A stream without a name (the standard input) is said to have none.
+std::string format_note(const std::filesystem::path& file, const FormatTaken& taken, bool named = true);
 
 // The largest file of any format, for a reader that does not know the format
 // before it has read the file.

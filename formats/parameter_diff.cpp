@@ -170,11 +170,16 @@ std::string padded(std::string cp437_text, std::size_t width) {
 
 Outcome load_diff_side(const std::filesystem::path& file, const DataFolders& folders, std::string_view today,
                        DiffSide& side) {
+  std::string bytes;
+  if (Outcome read = read_parameter_file(file, bytes); !read.ok()) return read;
+  return load_diff_side(file, bytes, folders, today, side);
+}
+
+Outcome load_diff_side(const std::filesystem::path& file, std::string_view bytes, const DataFolders& folders,
+                       std::string_view today, DiffSide& side) {
   DiffSide s;
   s.name = file.string();
   reset_parameters(s.data, today);
-  std::string bytes;
-  if (Outcome read = read_parameter_file(file, bytes); !read.ok()) return read;
   if (Outcome loaded = load_parameter_bytes(file, bytes, s.data, today, &s.taken); !loaded.ok()) return loaded;
   if (s.taken.format->holds == Holds::image) {
     EpromImage image{};

@@ -35,6 +35,9 @@ struct DiffSide {
 // in `folders`.
 Outcome load_diff_side(const std::filesystem::path& file, const DataFolders& folders, std::string_view today,
                        DiffSide& side);
+// The same on the bytes of a file already read; `file` names it.
+Outcome load_diff_side(const std::filesystem::path& file, std::string_view bytes, const DataFolders& folders,
+                       std::string_view today, DiffSide& side);
 // A side from an EPROM read.
 DiffSide eprom_diff_side(std::string name, const EpromImage& image, std::string_view today);
 

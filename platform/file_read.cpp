@@ -56,6 +56,15 @@ std::string file_type_text(unsigned mode) {
   }
 }
 
+Outcome read_standard_input(std::size_t limit, std::string& bytes) {
+  bytes.assign(std::min(kFirstRead, limit), '\0');
+  if (const int error = read_into(STDIN_FILENO, 0, limit, bytes); error != 0) {
+    bytes.clear();
+    return failure(Reason::cannot_read, "standard input", error);
+  }
+  return {};
+}
+
 Outcome read_file(const std::filesystem::path& file, std::size_t limit, std::string& bytes) {
   bytes.clear();
   // Without blocking: a named pipe opens at once instead of waiting for a

@@ -16,6 +16,10 @@ namespace vsk {
 // files asks for one byte more than its format allows.
 Outcome read_file(const std::filesystem::path& file, std::size_t limit, std::string& bytes);
 
+// Reads the standard input (a pipe, a file, a terminal) to its end, at most
+// `limit` bytes; cannot_read names it "standard input".
+Outcome read_standard_input(std::size_t limit, std::string& bytes);
+
 // What kind of file a mode is, in words: "a named pipe", "a character device", ...
 std::string file_type_text(unsigned mode);
 

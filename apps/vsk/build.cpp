@@ -42,8 +42,11 @@ std::vector<ParameterOutput> outputs_of(const BuildOptions& opt) {
 
 void check_outputs(const BuildOptions& opt) {
   const auto option = [](Format f) { return std::string(file_format(f).build_option); };
-  for (const FileFormat& f : file_formats())
-    if (!f.build_option.empty()) check_output_kind(option(f.id), opt.outputs[static_cast<std::size_t>(f.id)], f.id);
+  for (const FileFormat& f : file_formats()) {
+    if (f.build_option.empty()) continue;
+    check_output_kind(option(f.id), opt.outputs[static_cast<std::size_t>(f.id)], f.id);
+    check_standard_output(option(f.id), opt.outputs[static_cast<std::size_t>(f.id)], f.id);
+  }
   const std::vector<ParameterOutput> outputs = outputs_of(opt);
   for (std::size_t i = 0; i < outputs.size(); ++i)
     for (std::size_t j = outputs.size(); j-- > i + 1;)
@@ -55,10 +58,12 @@ void run_build(const BuildOptions& opt) {
   check_outputs(opt);
   WorkingData data;
   reset_parameters(data, local_today());
-  std::string json;
-  if (Outcome read = read_param_json_file(opt.params, json); !read.ok()) fail(kExitFailure, read);
-  if (Outcome o = read_param_json(json, data); !o.ok()) {
-    o.path = opt.params;
+  Input params;
+  if (Outcome read = read_input(opt.params, params); !read.ok()) fail(kExitFailure, read);
+  if (Outcome size = check_format_size(file_format(Format::json), params.name, params.bytes.size()); !size.ok())
+    fail(kExitFailure, size);
+  if (Outcome o = read_param_json(params.bytes, data); !o.ok()) {
+    o.path = params.name;
     fail(kExitFailure, o);
   }
   // Every refusal comes before anything is written.
@@ -67,7 +72,7 @@ void run_build(const BuildOptions& opt) {
   const ConversionResult converted = convert_to_eprom_format(data, folders, quiet);
   if (!converted.template_load.ok()) fail(kExitFailure, converted.template_load);
   if (Outcome o = converted.channels; !o.ok()) {
-    o.path = opt.params;
+    o.path = params.name;
     fail(kExitFailure, o);
   }
   // What a burn refuses is not built either: an EPROM of it would not read
@@ -75,7 +80,7 @@ void run_build(const BuildOptions& opt) {
   EpromImage image{};
   std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   if (Outcome o = check_radio_image(image); !o.ok() && !opt.raw) {
-    o.path = opt.params;
+    o.path = params.name;
     fail(kExitFailure, o, "--raw builds it all the same");
   }
   // Every output is replaced, or none.
@@ -90,11 +95,11 @@ void add_build_command(CLI::App& app) {
                                           "data file and EPROM images in any of their formats; with no output it "
                                           "only checks");
   add_common_flags(*cmd);
-  cmd->add_option("PARAMS", opt->params, "the parameter set (JSON)")->required();
+  cmd->add_option("PARAMS", opt->params, "the parameter set (JSON); - reads it from the standard input")->required();
   for (const FileFormat& f : file_formats()) {
     if (f.build_option.empty()) continue;
     cmd->add_option(std::string(f.build_option), opt->outputs[static_cast<std::size_t>(f.id)],
-                    "write " + std::string(f.a_name) + " (" + extensions_text(f) + ")")
+                    "write " + std::string(f.a_name) + " (" + extensions_text(f) + "; - for the standard output)")
         ->option_text("FILE");
   }
   add_templates_option(*cmd, opt->templates);

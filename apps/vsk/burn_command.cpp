@@ -46,7 +46,7 @@ void add_burn_command(CLI::App& app, const ProgrammerKinds& kinds) {
   add_templates_option(*cmd, options->templates);
   cmd->add_flag("--raw", options->raw,
                 "Burn a .bin or .int image even when its checksum or software version byte is not that of a radio");
-  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image");
+  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON or an image in any format; - reads the standard input");
   add_fleet_radio_options(*cmd, options->fleet);
   cmd->callback([options, &kinds] { run_burn(*options, kinds); });
 }

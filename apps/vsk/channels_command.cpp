@@ -41,9 +41,12 @@ WorkingData loaded_set(const std::string& file) {
   const std::string today = local_today();
   WorkingData data;
   reset_parameters(data, today);
+  Input input;
+  if (Outcome read = read_input(file, input); !read.ok()) fail(kExitFailure, read);
   FormatTaken taken;
-  if (Outcome loaded = load_parameter_set(file, data, today, &taken); !loaded.ok()) fail(kExitFailure, loaded);
-  tell_format(file, taken);
+  if (Outcome loaded = load_parameter_bytes(input.name, input.bytes, data, today, &taken); !loaded.ok())
+    fail(kExitFailure, loaded);
+  tell_format(input.name, taken);
   return data;
 }
 
@@ -53,7 +56,7 @@ void run_export(const ExportOptions& opt) {
   const WorkingData data = loaded_set(opt.set);
   const std::string csv = opt.chirp ? chirp_plan_csv(data, opt.name_format)
                                     : channel_plan_csv(data, opt.semicolon ? kSemicolonStyle : ChannelPlanStyle{});
-  if (!opt.out.empty()) {
+  if (!opt.out.empty() && !is_standard_stream(opt.out)) {
     if (Outcome written = write_file_atomically(opt.out, csv, opt.sync ? Durability::synced : Durability::unsynced);
         !written.ok())
       fail(kExitFailure, written);
@@ -66,14 +69,18 @@ void run_export(const ExportOptions& opt) {
 void run_import(const ImportOptions& opt) {
   if (opt.out.empty() && opt.dat.empty())
     throw CommandFailure(kExitUsage, "name the new set with -o NEW.json or --dat NEW.dat");
-  if (!opt.out.empty() && format_by_name(opt.out) == nullptr)
+  if (is_standard_stream(opt.set) && is_standard_stream(opt.plan))
+    throw CommandFailure(kExitUsage, "SET and PLAN both name the standard input, which is read once");
+  if (!opt.out.empty() && !is_standard_stream(opt.out) && format_by_name(opt.out) == nullptr)
     throw CommandFailure(kExitUsage, opt.out + ": the output must end in the extension of a format (" +
                                          all_extensions_text() + ")");
   check_output_kind("--dat", opt.dat, Format::data);
   check_distinct_outputs("-o", opt.out, "--dat", opt.dat);
   WorkingData data = loaded_set(opt.set);
   std::string csv;
-  if (Outcome read = read_file(opt.plan, kMaxChannelPlanSize + 1, csv); !read.ok()) fail(kExitFailure, read);
+  const Outcome read = is_standard_stream(opt.plan) ? read_standard_input(kMaxChannelPlanSize + 1, csv)
+                                                    : read_file(opt.plan, kMaxChannelPlanSize + 1, csv);
+  if (!read.ok()) fail(kExitFailure, read);
   if (csv.size() > kMaxChannelPlanSize) throw CommandFailure(kExitFailure, opt.plan + ": larger than a channel plan can be");
   const PlanRead plan = read_channel_plan(csv, data);
   if (!plan.ok()) {
@@ -89,7 +96,9 @@ void run_import(const ImportOptions& opt) {
   if (!plan.notice.empty()) std::cerr << "vsk: " << opt.plan << ": " << plan.notice << '\n';
   // The outputs are replaced as a set, or none of them.
   const DataFolders folders = data_folders(opt.templates);
-  const Format format = opt.out.empty() ? Format::json : format_by_name(opt.out)->id;
+  // The standard output takes the new set as JSON.
+  const Format format =
+      opt.out.empty() || is_standard_stream(opt.out) ? Format::json : format_by_name(opt.out)->id;
   save_outputs({{opt.out, format}, {opt.dat, Format::data}}, data, folders);
 }
 
@@ -105,7 +114,7 @@ void add_channels_command(CLI::App& app) {
   auto* exp = cmd->add_subcommand("export", "Write the channels of a parameter set as a CSV plan: number, TX MHz, "
                                             "RX MHz, TSQ encoder, TSQ decoder (tone in Hz, or -)");
   add_common_flags(*exp);
-  exp->add_option("SET", ex->set, "the parameter set, a file of any format (see vsk --help)")->required();
+  exp->add_option("SET", ex->set, "the parameter set, a file of any format (see vsk --help); - reads the standard input")->required();
   auto* out = exp->add_option("-o,--output", ex->out, "write the plan to FILE instead of the standard output");
   exp->add_flag("--sync", ex->sync,
                 "with -o, have the plan on the disk before vsk ends (the file and its folder synced)")
@@ -127,9 +136,10 @@ void add_channels_command(CLI::App& app) {
   auto* imp = cmd->add_subcommand("import", "Put the channels of a CSV plan into a parameter set and write it as a "
                                             "new set; the other values come from SET");
   add_common_flags(*imp);
-  imp->add_option("SET", im->set, "the parameter set the plan goes into, a file of any format")->required();
-  imp->add_option("PLAN", im->plan, "the channel plan (.csv)")->required();
-  imp->add_option("-o,--output", im->out, "the new set, in the format its extension names (see vsk --help)");
+  imp->add_option("SET", im->set, "the parameter set the plan goes into, a file of any format; - reads the standard input")->required();
+  imp->add_option("PLAN", im->plan, "the channel plan (.csv); - reads the standard input")->required();
+  imp->add_option("-o,--output", im->out, "the new set, in the format its extension names (see vsk --help); - writes it as JSON to the "
+                  "standard output");
   imp->add_option("--dat", im->dat, "write the new set as a data file (.dat) too; a name ending in another format's extension is refused");
   add_templates_option(*imp, im->templates);
   imp->footer(

@@ -4,10 +4,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "formats/data_folders.h"
 #include "formats/file_formats.h"
+#include "formats/parameter_set.h"
+#include "platform/file_read.h"
 #include "formats/outcome_text.h"
 #include "platform/settings.h"
 
@@ -38,8 +44,38 @@ void add_templates_option(CLI::App& command, std::string& templates) {
       ->check(CLI::ExistingDirectory);
 }
 
+bool is_standard_stream(const std::string& file) { return file == "-"; }
+
+namespace {
+constexpr const char* kStandardInput = "standard input";
+}
+
+Outcome read_input(const std::string& file, Input& input) {
+  if (!is_standard_stream(file)) {
+    input.name = file;
+    return read_parameter_file(file, input.bytes);
+  }
+  input.name = kStandardInput;
+  return read_standard_input(largest_format_size() + 1, input.bytes);
+}
+
+void check_standard_output(const std::string& option, const std::string& file, Format format) {
+  if (!is_standard_stream(file) || !file_format(format).binary || ::isatty(STDOUT_FILENO) != 1) return;
+  throw CommandFailure(kExitUsage, option + " -: " + std::string(file_format(format).a_name) +
+                                       " is binary and is not written to a terminal; redirect the standard "
+                                       "output or name a file");
+}
+
+void write_standard_output(std::string_view bytes) {
+  errno = 0;
+  if (std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && std::cout.flush()) return;
+  throw CommandFailure(kExitFailure, std::string("the standard output cannot be written") +
+                                         (errno ? std::string(": ") + std::strerror(errno) : ""));
+}
+
 void tell_format(const std::filesystem::path& file, const FormatTaken& taken) {
-  if (const std::string note = format_note(file, taken); !note.empty()) std::cerr << "vsk: " << note << '\n';
+  if (const std::string note = format_note(file, taken, file != kStandardInput); !note.empty())
+    std::cerr << "vsk: " << note << '\n';
 }
 
 DataFolders data_folders(const std::string& templates) {

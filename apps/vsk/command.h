@@ -57,6 +57,23 @@ void save_outputs(const std::vector<ParameterOutput>& outputs, WorkingData& data
 // command line, an output `file` of `option` that writes `format` when its
 // name ends in the extension of another format. Other names pass.
 void check_output_kind(const std::string& option, const std::string& file, Format format);
+// "-" as a file a command reads is its standard input, as an output its
+// standard output.
+bool is_standard_stream(const std::string& file);
+// The bytes of a file a command reads: at most as many as a file of the
+// format its name says takes (any format, when it says none), or those of the
+// standard input for "-", which messages name "standard input".
+struct Input {
+  std::filesystem::path name;
+  std::string bytes;
+};
+Outcome read_input(const std::string& file, Input& input);
+// Refuses, before anything is done, an output "-" of `option` in a binary
+// format (a data file, an EPROM image) when the standard output is a
+// terminal.
+void check_standard_output(const std::string& option, const std::string& file, Format format);
+// Writes the bytes to the standard output, or fails the command.
+void write_standard_output(std::string_view bytes);
 // Tells on stderr which format a file whose name says none was read as.
 void tell_format(const std::filesystem::path& file, const FormatTaken& taken);
 // Refuses two outputs that name the same file: the second would replace the

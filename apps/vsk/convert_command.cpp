@@ -72,7 +72,7 @@ void add_convert_command(CLI::App& app) {
   cmd->add_flag("--sync", options->sync,
                 "Have the outputs on the disk before vsk ends (each file and its folder synced), not when the "
                 "system writes them back");
-  cmd->add_option("FILE", options->files, "Files to convert (.dat, .bin, .int)")->required();
+  cmd->add_option("FILE", options->files, "Files to convert: data files and images in any format")->required();
   cmd->footer("Data files written by vaskor and vsk build (zeros in their reserved bytes) are taken too.\n"
               "Exit status: 0 when every file converted, 1 when any failed or a .dat was kept, 2 bad command line.");
   cmd->callback([options] { run_convert(*options); });

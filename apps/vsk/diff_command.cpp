@@ -43,8 +43,12 @@ DiffSide eprom_side(const DiffOptions& opt, const ProgrammerKinds& kinds, const 
 }
 
 DiffSide file_side(const std::string& file, const std::string& templates, const std::string& today) {
+  Input input;
+  if (Outcome o = read_input(file, input); !o.ok()) fail(kExitTrouble, o);
   DiffSide side;
-  if (Outcome o = load_diff_side(file, data_folders(templates), today, side); !o.ok()) fail(kExitTrouble, o);
+  if (Outcome o = load_diff_side(input.name, input.bytes, data_folders(templates), today, side); !o.ok())
+    fail(kExitTrouble, o);
+  tell_format(input.name, side.taken);
   return side;
 }
 
@@ -53,6 +57,8 @@ void run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_fi
   if (opt.a.empty() || with_eprom != opt.b.empty())
     throw CommandFailure(kExitTrouble, with_eprom ? "compare one file with the EPROM of --port"
                                                   : "name two files, or one file and --port");
+  if (is_standard_stream(opt.a) && is_standard_stream(opt.b))
+    throw CommandFailure(kExitTrouble, "A and B both name the standard input, which is read once");
   const std::string today = local_today();
   DiffSide a, b;
   if (!with_eprom) {
@@ -78,8 +84,8 @@ void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds) {
   auto* cmd = app.add_subcommand("diff", "Compare two parameter sets field by field; either may be the EPROM of a "
                                          "programmer (--port)");
   add_common_flags(*cmd);
-  cmd->add_option("A", opt->a, "the first set: a .dat, .bin, .int or .json file");
-  cmd->add_option("B", opt->b, "the second set (none with --port)");
+  cmd->add_option("A", opt->a, "the first set: a file of any format (see vsk --help); - reads the standard input");
+  cmd->add_option("B", opt->b, "the second set (none with --port); - reads the standard input");
   add_programmer_options(*cmd, opt->programmer, kinds);
   add_templates_option(*cmd, opt->templates);
   cmd->add_flag("--json", opt->json, "print the differences as JSON, for scripts");

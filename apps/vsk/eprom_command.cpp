@@ -156,15 +156,18 @@ void fail_unless_ok(const OperationRecord& record, const std::string& hint) {
 
 EpromImage image_for_file(const std::filesystem::path& file, const std::string& templates, bool check_whole) {
   EpromImage image{};
+  Input input;
+  if (Outcome o = read_input(file.string(), input); !o.ok()) fail(kExitUsage, o);
   FormatTaken taken;
-  if (Outcome o = eprom_image_of(file, data_folders(templates), local_today(), image, &taken); !o.ok())
+  if (Outcome o = eprom_image_of_bytes(input.name, input.bytes, data_folders(templates), local_today(), image, &taken);
+      !o.ok())
     fail(kExitUsage, o);
-  tell_format(file, taken);
+  tell_format(input.name, taken);
   // A parameter set converted with a software version no EPROM read takes
   // is refused too: a burn would give an EPROM that nothing reads back.
   if (check_whole) {
     if (Outcome o = check_radio_image(image); !o.ok()) {
-      o.path = file;
+      o.path = input.name;
       fail(kExitUsage, o, "--raw burns it as it stands");
     }
   }

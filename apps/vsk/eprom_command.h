@@ -77,7 +77,7 @@ std::filesystem::path fleet_radio_file(const FleetRadioOptions& options, const s
 // FILE, or --fleet and --radio: exactly one of them.
 void check_file_or_fleet(const std::string& file, const FleetRadioOptions& options);
 
-// The 4096 bytes of a file, to burn or to compare (see eprom_image_of);
+// The 4096 bytes of a file ("-": the standard input), to burn or to compare (see eprom_image_of);
 // with `check_whole`, it must also be a whole radio image (checksum and a
 // known software version), whatever the kind of file.
 // Throws CommandFailure(kExitUsage).

@@ -35,11 +35,14 @@ Outcome creatable(const std::filesystem::path& file) {
 }
 
 void run_read(const ReadOptions& options, const ProgrammerKinds& kinds) {
-  const FileFormat* format = format_by_name(options.out);
+  // The standard output takes the image as it stands.
+  const bool to_stdout = is_standard_stream(options.out);
+  const FileFormat* format = to_stdout ? &file_format(Format::image) : format_by_name(options.out);
   if (format == nullptr)
     throw CommandFailure(kExitUsage, options.out + ": the output must end in the extension of a format (" +
                                          all_extensions_text() + ")");
-  if (Outcome o = creatable(options.out); !o.ok()) fail(kExitFailure, o);
+  check_standard_output("-o", options.out, format->id);
+  if (Outcome o = to_stdout ? Outcome{} : creatable(options.out); !o.ok()) fail(kExitFailure, o);
   const ProgrammerChoice choice = chosen_programmer(options.programmer, kinds);
   EpromImage image{};
   // Without --raw the image must be a radio's: a known software version and
@@ -51,6 +54,11 @@ void run_read(const ReadOptions& options, const ProgrammerKinds& kinds) {
                                    },
                                    LogRow{&image, options.out, "", std::nullopt}),
                  "--raw reads it as it is");
+  if (to_stdout) {
+    write_standard_output({reinterpret_cast<const char*>(image.data()), image.size()});
+    std::cerr << "vsk: EPROM read into the standard output (" << programmer_label(choice) << ")\n";
+    return;
+  }
   const std::filesystem::path target[] = {options.out};
   remove_stale_temporaries(target);
   const Outcome saved =
@@ -71,7 +79,7 @@ void add_read_command(CLI::App& app, const ProgrammerKinds& kinds) {
       "fails its checksum and complement (819-822), is refused and nothing is written.");
   add_common_flags(*cmd);
   add_programmer_options(*cmd, options->programmer, kinds);
-  cmd->add_option("-o,--output", options->out, "Output file, in the format its extension names")->required();
+  cmd->add_option("-o,--output", options->out, "Output file, in the format its extension names; - writes the 4096-byte image to the standard output")->required();
   cmd->add_flag("--raw", options->raw,
                 "Read the EPROM as it is: a blank or foreign one too, whatever its software version and checksum");
   cmd->callback([options, &kinds] { run_read(*options, kinds); });

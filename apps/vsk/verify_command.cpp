@@ -65,7 +65,7 @@ void add_verify_command(CLI::App& app, const ProgrammerKinds& kinds) {
   add_common_flags(*cmd);
   add_programmer_options(*cmd, options->programmer, kinds);
   add_templates_option(*cmd, options->templates);
-  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON, .bin or .int image");
+  cmd->add_option("FILE", options->file, "Data file, parameter-set JSON or an image in any format; - reads the standard input");
   add_fleet_radio_options(*cmd, options->fleet);
   cmd->add_flag("--raw", options->raw, "Compare an EPROM whose image fails its checksum and complement too");
   cmd->callback([options, &kinds] { run_verify(*options, kinds); });

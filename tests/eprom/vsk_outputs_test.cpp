@@ -123,5 +123,26 @@ TEST(VskOutputs, ALoopOfLinksIsRefusedAndNothingIsWritten) {
   }
 }
 
+// "-": the EPROM read into the standard output as its 4096 bytes, and a
+// burn and a verify of the standard input.
+TEST(VskOutputs, TheStandardStreamsTakeAnEprom) {
+  JobWorkshop w;
+  ASSERT_TRUE(w.burnt);
+  const auto read = w.run({"read", "--port", "sim", "-o", "-"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, test::slurp(w.chip()).substr(0, kEpromSize));
+  EXPECT_THAT(read.err, HasSubstr("EPROM read into the standard output"));
+  std::ofstream(w.dir.path / "chip.bin", std::ios::binary) << read.out;
+  test::Streams from_chip;
+  from_chip.in = w.dir.path / "chip.bin";
+  auto r = test::run_program(test::vsk_binary(), {"verify", "-", "--port", "sim"}, w.dir.path, {}, from_chip);
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(w.run({"erase", "--port", "sim"}).status, 0);
+  r = test::run_program(test::vsk_binary(), {"burn", "-", "--port", "sim"}, w.dir.path, {}, from_chip);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(test::slurp(w.chip()).substr(0, kEpromSize), read.out);
+  EXPECT_FALSE(fs::exists(w.dir.path / "-"));
+}
+
 }  // namespace
 }  // namespace vsk
