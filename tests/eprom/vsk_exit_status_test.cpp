@@ -125,6 +125,8 @@ TEST(VskExitStatus, EachStatusOfTheManualIsTheOneItsCaseGives) {
       {"0", {"burn", "hdata2u.nvr", "--port", "sim"}, 0, "success"},
       {"4", {"burn", "hdata2u.nvr", "--port", "sim"}, 4, "not blank"},
       {"8", {"verify", "hdata4.nvr", "--port", "sim"}, 8, "verify found differences"},
+      {"0", {"log", "--limit", "1"}, 0, "log found rows"},
+      {"1", {"log", "--customer", "nobody of that name"}, 1, "log found no row that matches"},
   };
   const std::map<std::string, std::string> page = page_statuses();
   std::set<std::string> tried;

@@ -66,6 +66,9 @@ TEST(VskOutputs, AFailedLastWriteFailsTheCommand) {
       {"channels export to the output", {"channels", "export", "job.dat"}, nullptr, true, 1},
       {"channels import", {"channels", "import", "job.dat", "plan.csv", "-o", "new.json"}, "new.json", false, 1},
       {"fleet", {"fleet", "job.json", "fleet.csv", "-o", "fleet"}, "fleet/manifest.csv", false, 1},
+      {"blank's line", {"blank", "--port", "sim:eprom=fresh.bin"}, nullptr, true, 1},
+      {"types", {"types"}, nullptr, true, 1},
+      {"log", {"log"}, nullptr, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
