@@ -86,8 +86,9 @@ bool holds_a_pty(pid_t pid) {
 
 // A burn stopped by SIGTERM while the programmer keeps it waiting.
 int burn_stopped_by_sigterm(const Workshop& w) {
-  const auto started = test::start_program(
-      test::vsk_binary(), {"burn", "hdata2u.nvr", "--port", "sim:silent-at=0x10,timeout=30000"}, w.dir.path);
+  const auto started =
+      test::start_program(test::vsk_binary(), {"burn", "hdata2u.nvr", "--port", "sim:silent-at=0x10,timeout=30000"},
+                          w.dir.path, {"XDG_STATE_HOME=" + w.state.path.string()});
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!holds_a_pty(started.pid) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -19,6 +19,9 @@ using test::Workshop;
 // A workshop with a job in every form the commands take, and an EPROM burnt
 // from it.
 struct JobWorkshop : Workshop {
+  // What run() sets over the environment: the simulator's chip in the
+  // workshop's state folder.
+  std::vector<std::string> environment() const { return {"XDG_STATE_HOME=" + state.path.string()}; }
   JobWorkshop() {
     fs::copy_file(dir.path / "hdata2u.nvr", dir.path / "job.dat");
     std::ofstream(dir.path / "job.json") << run({"show", "--json", "job.dat"}).out;
@@ -76,7 +79,7 @@ TEST(VskOutputs, AFailedLastWriteFailsTheCommand) {
     if (c.to_null) fs::create_symlink("/dev/null", link);
     test::Streams streams;
     if (c.stdout_full) streams.out = "/dev/full";
-    const auto r = test::run_program(test::vsk_binary(), c.args, w.dir.path, {}, streams);
+    const auto r = test::run_program(test::vsk_binary(), c.args, w.dir.path, w.environment(), streams);
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     for (const char* words : kSuccessWords) EXPECT_THAT(r.out, ::testing::Not(HasSubstr(words)));
     ASSERT_FALSE(r.err.empty());
@@ -138,10 +141,10 @@ TEST(VskOutputs, TheStandardStreamsTakeAnEprom) {
   std::ofstream(w.dir.path / "chip.bin", std::ios::binary) << read.out;
   test::Streams from_chip;
   from_chip.in = w.dir.path / "chip.bin";
-  auto r = test::run_program(test::vsk_binary(), {"verify", "-", "--port", "sim"}, w.dir.path, {}, from_chip);
+  auto r = test::run_program(test::vsk_binary(), {"verify", "-", "--port", "sim"}, w.dir.path, w.environment(), from_chip);
   EXPECT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(w.run({"erase", "--port", "sim"}).status, 0);
-  r = test::run_program(test::vsk_binary(), {"burn", "-", "--port", "sim"}, w.dir.path, {}, from_chip);
+  r = test::run_program(test::vsk_binary(), {"burn", "-", "--port", "sim"}, w.dir.path, w.environment(), from_chip);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(test::slurp(w.chip()).substr(0, kEpromSize), read.out);
   EXPECT_FALSE(fs::exists(w.dir.path / "-"));
