@@ -100,12 +100,6 @@ std::string read_failure_text(const Outcome& o) {
 
 }  // namespace
 
-std::string expand_home(std::string_view path, std::string_view home) {
-  if (path == "~") return std::string(home);
-  if (path.starts_with("~/")) return std::string(home) + std::string(path.substr(1));
-  return std::string(path);
-}
-
 bool is_simulated_device(std::string_view device) {
   return device == "sim" || device.starts_with("sim:");
 }

@@ -94,9 +94,6 @@ std::string settings_files_report(const std::filesystem::path& chosen, bool with
 // there is none (no HOME).
 UserFolderPath station_c_folder(const Settings& settings, bool make, const Environment& env = process_environment());
 
-// A leading "~" or "~/" replaced by `home`; other texts unchanged.
-std::string expand_home(std::string_view path, std::string_view home);
-
 // True for "sim" and "sim:..." device names.
 bool is_simulated_device(std::string_view device);
 

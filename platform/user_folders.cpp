@@ -64,4 +64,10 @@ UserFolderPath make_user_folder(UserFolder which, const std::filesystem::path& s
   return folder;
 }
 
+std::string expand_home(std::string_view path, std::string_view home) {
+  if (path == "~") return std::string(home);
+  if (path.starts_with("~/")) return std::string(home) + std::string(path.substr(1));
+  return std::string(path);
+}
+
 }  // namespace vsk

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vsk {
 
@@ -33,5 +34,8 @@ UserFolderPath user_folder(UserFolder which, const Environment& env = process_en
 // folder that could not be made.
 UserFolderPath make_user_folder(UserFolder which, const std::filesystem::path& sub = {},
                                 const Environment& env = process_environment());
+
+// A leading "~" or "~/" replaced by `home`; other texts unchanged.
+std::string expand_home(std::string_view path, std::string_view home);
 
 }  // namespace vsk

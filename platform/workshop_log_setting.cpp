@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/settings.h"
 #include "platform/user_folders.h"
 
 namespace vsk {
