@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "platform/log_dates.h"
-#include "platform/workshop_log_backends.h"
 
 namespace vsk {
 namespace {
@@ -32,16 +31,6 @@ std::string_view log_result_name(LogResult result) { return kLogResultNames[stat
 
 std::optional<LogResult> parse_log_result(std::string_view name) {
   return parse_name<LogResult>(kLogResultNames, name);
-}
-
-std::unique_ptr<WorkshopLog> make_workshop_log(const WorkshopLogSetting& setting) {
-  switch (setting.kind) {
-    case LogKind::off: return nullptr;
-    case LogKind::postgresql: return make_postgres_log(setting.target);
-    case LogKind::sqlite: break;
-  }
-  if (!setting.target.empty()) return make_sqlite_log(setting.target, false);
-  return make_sqlite_log(default_log_file(), true);
 }
 
 std::string utc_now_text() {
