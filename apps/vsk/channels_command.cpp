@@ -37,23 +37,10 @@ struct ImportOptions {
   std::string templates;
 };
 
-WorkingData loaded_set(const std::string& file) {
-  const std::string today = local_today();
-  WorkingData data;
-  reset_parameters(data, today);
-  Input input;
-  if (Outcome read = read_input(file, input); !read.ok()) fail(kExitFailure, read);
-  FormatTaken taken;
-  if (Outcome loaded = load_parameter_bytes(input.name, input.bytes, data, today, &taken); !loaded.ok())
-    fail(kExitFailure, loaded);
-  tell_format(input.name, taken);
-  return data;
-}
-
 void run_export(const ExportOptions& opt) {
   if (Outcome format = check_name_format(opt.name_format); !format.ok())
     throw CommandFailure(kExitUsage, format.where + ": " + format.detail);
-  const WorkingData data = loaded_set(opt.set);
+  const WorkingData data = loaded_set(opt.set, local_today());
   const std::string csv = opt.chirp ? chirp_plan_csv(data, opt.name_format)
                                     : channel_plan_csv(data, opt.semicolon ? kSemicolonStyle : ChannelPlanStyle{});
   if (!opt.out.empty() && !is_standard_stream(opt.out)) {
@@ -76,7 +63,7 @@ void run_import(const ImportOptions& opt) {
                                          all_extensions_text() + ")");
   check_output_kind("--dat", opt.dat, Format::data);
   check_distinct_outputs("-o", opt.out, "--dat", opt.dat);
-  WorkingData data = loaded_set(opt.set);
+  WorkingData data = loaded_set(opt.set, local_today());
   std::string csv;
   const Outcome read = is_standard_stream(opt.plan) ? read_standard_input(kMaxChannelPlanSize + 1, csv)
                                                     : read_file(opt.plan, kMaxChannelPlanSize + 1, csv);

@@ -13,6 +13,8 @@
 #include "formats/data_folders.h"
 #include "formats/file_formats.h"
 #include "formats/parameter_set.h"
+#include "image/image_build.h"
+#include "model/working_data.h"
 #include "platform/file_read.h"
 #include "formats/outcome_text.h"
 #include "platform/settings.h"
@@ -46,10 +48,6 @@ void add_templates_option(CLI::App& command, std::string& templates) {
 
 bool is_standard_stream(const std::string& file) { return file == "-"; }
 
-namespace {
-constexpr const char* kStandardInput = "standard input";
-}
-
 Outcome read_input(const std::string& file, Input& input) {
   if (!is_standard_stream(file)) {
     input.name = file;
@@ -57,6 +55,18 @@ Outcome read_input(const std::string& file, Input& input) {
   }
   input.name = kStandardInput;
   return read_standard_input(largest_format_size() + 1, input.bytes);
+}
+
+WorkingData loaded_set(const std::string& file, const std::string& today) {
+  WorkingData data;
+  reset_parameters(data, today);
+  Input input;
+  if (Outcome read = read_input(file, input); !read.ok()) fail(kExitFailure, read);
+  FormatTaken taken;
+  if (Outcome loaded = load_parameter_bytes(input.name, input.bytes, data, today, &taken); !loaded.ok())
+    fail(kExitFailure, loaded);
+  tell_format(input.name, taken);
+  return data;
 }
 
 void check_standard_output(const std::string& option, const std::string& file, Format format) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/outcome.h"
@@ -60,6 +61,8 @@ void check_output_kind(const std::string& option, const std::string& file, Forma
 // "-" as a file a command reads is its standard input, as an output its
 // standard output.
 bool is_standard_stream(const std::string& file);
+// How messages name the standard input.
+inline constexpr std::string_view kStandardInput = "standard input";
 // The bytes of a file a command reads: at most as many as a file of the
 // format its name says takes (any format, when it says none), or those of the
 // standard input for "-", which messages name "standard input".
@@ -68,6 +71,9 @@ struct Input {
   std::string bytes;
 };
 Outcome read_input(const std::string& file, Input& input);
+// The parameter set in a file ("-": the standard input) in any format, over
+// the defaults of `today`; fails the command when it cannot be read.
+WorkingData loaded_set(const std::string& file, const std::string& today);
 // Refuses, before anything is done, an output "-" of `option` in a binary
 // format (a data file, an EPROM image) when the standard output is a
 // terminal.

@@ -26,6 +26,10 @@ struct ConvertOptions {
 };
 
 void run_convert(const ConvertOptions& options) {
+  // The outputs are named after each input, which the standard input lacks.
+  if (std::any_of(options.files.begin(), options.files.end(), is_standard_stream))
+    throw CommandFailure(kExitUsage, "-: convert names its outputs after each file it reads, so it "
+                                     "takes no standard input (./- names a file called -)");
   std::vector<std::string> errors;
   const ConverterSettings texts = load_converter_texts(errors, options.settings);
   for (const auto& e : errors) std::cerr << "vsk: " << cp437_to_utf8(e) << '\n';

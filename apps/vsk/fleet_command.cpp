@@ -51,20 +51,25 @@ void run_fleet(const FleetOptions& opt) {
   if (opt.out.empty()) throw CommandFailure(kExitUsage, "-o '': an empty name names no folder");
   // Refused before the rows are built, which takes a while for a large fleet.
   if (Outcome o = check_fleet_folder(opt.out); !o.ok()) fail(kExitFailure, o);
-  const std::string today = local_today();
-  WorkingData base;
-  reset_parameters(base, today);
-  if (Outcome loaded = load_parameter_set(opt.base, base, today); !loaded.ok()) fail(kExitFailure, loaded);
+  if (is_standard_stream(opt.base) && is_standard_stream(opt.table))
+    throw CommandFailure(kExitUsage, "BASE and FLEET both name the standard input, which is read once");
+  const WorkingData base = loaded_set(opt.base, local_today());
+  const std::string table_name = is_standard_stream(opt.table) ? std::string(kStandardInput) : opt.table;
   std::string table;
   // One byte more than the limit tells a longer table from one at the limit:
   // a table cut at the limit would lose its last rows without a word.
-  if (Outcome read = read_file(opt.table, kFleetTableLimit + 1, table); !read.ok()) fail(kExitFailure, read);
+  const Outcome read = is_standard_stream(opt.table) ? read_standard_input(kFleetTableLimit + 1, table)
+                                                     : read_file(opt.table, kFleetTableLimit + 1, table);
+  if (!read.ok()) fail(kExitFailure, read);
   if (table.size() == kFleetTableLimit + 1)
-    throw CommandFailure(kExitFailure, opt.table + ": larger than a fleet table can be (16 MiB)");
-  // The table's channel plans are named from the table's own folder.
-  const FleetBuild fleet = build_fleet(base, table, data_folders(opt.templates), opt.name_column,
-                                       std::filesystem::path(opt.table).parent_path());
-  if (!fleet.ok()) refuse_rows(fleet, opt.table);
+    throw CommandFailure(kExitFailure, table_name + ": larger than a fleet table can be (16 MiB)");
+  // The table's channel plans are named from the table's own folder (the
+  // current one for the standard input).
+  const std::filesystem::path table_folder =
+      is_standard_stream(opt.table) ? std::filesystem::path() : std::filesystem::path(opt.table).parent_path();
+  const FleetBuild fleet =
+      build_fleet(base, table, data_folders(opt.templates), opt.name_column, table_folder);
+  if (!fleet.ok()) refuse_rows(fleet, table_name);
   for (const std::string& notice : fleet.notices) std::cerr << "vsk: " << notice << '\n';
   if (Outcome written = write_fleet(opt.out, fleet, opt.sync ? Durability::synced : Durability::unsynced);
       !written.ok())
@@ -80,8 +85,8 @@ void add_fleet_command(CLI::App& app) {
   auto* cmd = app.add_subcommand("fleet", "Build a fleet: a .dat and a .bin per radio from a base set and a CSV row "
                                           "per radio, and a manifest for vsk burn --fleet");
   add_common_flags(*cmd);
-  cmd->add_option("BASE", opt->base, "the base parameter set (.json, or .dat, .bin, .int)")->required();
-  cmd->add_option("FLEET", opt->table, "the fleet table (.csv)")->required();
+  cmd->add_option("BASE", opt->base, "the base parameter set (.json, or .dat, .bin, .int; - the standard input)")->required();
+  cmd->add_option("FLEET", opt->table, "the fleet table (.csv; - the standard input)")->required();
   cmd->add_option("-o,--output", opt->out, "the folder to write into (made when missing)")->required();
   cmd->add_option("--name", opt->name_column, "the column that names each radio's files")
       ->capture_default_str()

@@ -119,6 +119,44 @@ TEST_F(VskStreams, ADashReadsTheStandardInput) {
   EXPECT_EQ(twice.err, "vsk: A and B both name the standard input, which is read once\n");
 }
 
+// A fleet takes either its base or its table from the standard input (a
+// table's channel plans are then named from the current folder); convert
+// names its outputs after its inputs and refuses "-".
+TEST_F(VskStreams, FleetReadsOneOfItsInputsFromTheStandardInput) {
+  std::ofstream(dir_ / "fleet.csv") << "name;id_code\nA;12345\nB;54321\n";
+  const std::string templates = test::source_data().string();
+  const auto named = vsk({"fleet", "job.json", "fleet.csv", "--templates", templates, "-o", "named"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  struct Case {
+    const char* input;
+    std::vector<std::string> inputs;
+    const char* out;
+  } cases[] = {{"fleet.csv", {"job.json", "-"}, "table"}, {"job.json", {"-", "fleet.csv"}, "base"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::vector<std::string> args{"fleet"};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    args.insert(args.end(), {"--templates", templates, "-o", c.out});
+    const auto r = with_input(c.input, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* file : {"A.bin", "A.dat", "B.bin", "B.dat", "manifest.csv"})
+      EXPECT_EQ(slurp(dir_ / c.out / file), slurp(dir_ / "named" / file)) << file;
+  }
+  std::ofstream(dir_ / "bad.csv") << "name;id_code\nA;12a45\n";
+  const auto bad = with_input("bad.csv", {"fleet", "job.json", "-", "--templates", templates, "-o", "bad"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.err, ::testing::StartsWith("vsk: standard input: line 2, column 2 (id_code): "));
+  EXPECT_FALSE(fs::exists(dir_ / "bad"));
+  const auto twice = with_input("job.json", {"fleet", "-", "-", "-o", "twice"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err, "vsk: BASE and FLEET both name the standard input, which is read once\n");
+
+  const auto convert = with_input("job.dat", {"convert", "job.dat", "-"});
+  EXPECT_EQ(convert.status, 2);
+  EXPECT_THAT(convert.err, HasSubstr("takes no standard input"));
+  EXPECT_FALSE(fs::exists(dir_ / "job.txt"));  // refused before the first file
+}
+
 // A data file or an image is binary: refused, before anything is done, on
 // a terminal; a text format is written there.
 TEST_F(VskStreams, BinaryIsNeverWrittenToATerminal) {
