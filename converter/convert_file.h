@@ -66,7 +66,8 @@ struct ConverterContext {
   // the window goes by the name alone.
   bool formats_by_content = false;
   // Outputs are made again from their inputs at will: they reach the disk
-  // in the system's own time, unless asked to before the conversion ends.
+  // when the kernel writes them back, unless asked to before the conversion
+  // ends.
   Durability durability = Durability::unsynced;
 };
 

@@ -104,7 +104,8 @@ Outcome check_fleet_folder(const std::filesystem::path& dir);
 // old one; when any cannot be written, every old file stays. The manifest is
 // replaced last, so that the old one lists its whole fleet until then. The
 // files are made again at will from the fleet table: they reach the disk in
-// the system's own time unless `durability` asks for it before the return.
+// whenever the kernel writes them back unless `durability` asks for it
+// before the return.
 Outcome write_fleet(const std::filesystem::path& dir, const FleetBuild& fleet,
                     Durability durability = Durability::unsynced);
 

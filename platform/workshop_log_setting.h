@@ -35,7 +35,7 @@ bool uri_has_password(std::string_view uri);
 // The URI with its password, wherever it stands, replaced by "****".
 std::string redact_uri(std::string_view uri);
 
-// `text` with every occurrence of the URI's password (as written and
+// `text` with every occurrence of the URI's password (as it stands and
 // %-decoded) replaced by "****".
 std::string redact_password(std::string text, std::string_view uri);
 

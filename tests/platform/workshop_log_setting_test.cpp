@@ -75,7 +75,7 @@ TEST(WorkshopLogSetting, PasswordsAreNeverShown) {
     EXPECT_EQ(redact_uri(c.uri), c.shown) << c.uri;
     EXPECT_EQ(uri_has_password(c.uri), c.password) << c.uri;
   }
-  // In a message of the server or of libpq, as written and %-decoded.
+  // In a message of the server or of libpq, as it stands and %-decoded.
   EXPECT_EQ(redact_password("invalid token \"p%40ss\" near p@ss", "postgresql://tech:p%40ss@server/db"),
             "invalid token \"****\" near ****");
   EXPECT_EQ(redact_password("no password here", "postgresql://tech@server/db"), "no password here");

@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 fail() { echo "$*" >&2; status=1; }
 
-# Commands that do not end with 0 as written, and the status they end with.
+# Commands of the README that do not end with 0, and the status they end with.
 expected_status() {
   case $1 in
     "vsk diff --json old.dat new.json"*) echo 1 ;;  # the sets differ
