@@ -141,7 +141,6 @@ int choice_box(Screen& s, std::string_view title, std::string_view choices, int 
       const std::string shown = line.substr(0, static_cast<std::size_t>(width));
       t.put_text(top + above + i, left, shown, a);
     }
-    t.flush();
   };
   int result = -1;
   while (result < 0) {
@@ -193,7 +192,6 @@ void text_popup(Screen& s, std::string_view title, std::string_view text, int ro
       t.put_text(top + i, left,
                  lines[static_cast<std::size_t>(first + i)].substr(0, static_cast<std::size_t>(width)),
                  attr);
-    t.flush();
     const Key k = t.read_key();
     if (k == keys::esc) break;
     switch (k) {

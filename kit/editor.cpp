@@ -48,8 +48,9 @@ void Editor::set_prompt_line(int row, int col, int width, std::uint8_t attr) {
   if (painted_) draw_prompt();
 }
 
-// Not flushed: what waits for a key flushes first, and a prompt cleared by
-// one field's exit and set by the next field's enter then costs no output.
+// Not flushed: what waits for a key shows the screen first, and a prompt
+// cleared by one field's exit and set by the next field's enter then costs
+// no output.
 void Editor::draw_prompt() {
   if (!prompt_line_) {
     if (border_) draw_border();
@@ -110,7 +111,6 @@ void Editor::paint() {
   if (prompt_line_) draw_prompt();
   if (paint_hook) paint_hook(*this);
   place_cursor();
-  t.flush();
 }
 
 Field& Editor::field(int i) {
@@ -172,7 +172,6 @@ int Editor::run() {
   for (;;) {
     while (!exit_) {
       place_cursor();
-      terminal().flush();
       handle_key(terminal().read_key());
     }
     if (exit_current()) break;

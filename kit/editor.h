@@ -54,7 +54,7 @@ class Editor {
   void save_area();
   void restore_area();
   // Draws border, layout and fields; the first paint loads the fields from
-  // their variables.
+  // their variables. Shown with the next wait for a key.
   void paint();
   void repaint_border();
   // Every field's screen enter: variables to shown texts.

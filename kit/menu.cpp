@@ -34,7 +34,6 @@ struct MenuBox {
       t.fill(top + r, left, 1, width, {' ', a});
       if (i < n) t.put_text(top + r, left, m.items[static_cast<std::size_t>(i)].text, a);
     }
-    t.flush();
   }
 };
 

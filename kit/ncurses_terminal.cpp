@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -143,6 +144,15 @@ struct NcursesTerminal::State {
   const char* set_shape = nullptr;    // Ss
   const char* reset_shape = nullptr;  // Se
   std::optional<CursorShape> shape_shown;
+  // Changes reach curses' screen when the terminal is updated, each cell
+  // once: `given` is what curses holds of the grid, `touched` per row the
+  // columns changed since (first > last: none).
+  std::vector<Cell> given;
+  std::vector<std::pair<int, int>> touched;
+  bool any_touched = false;
+  bool all_new = true;      // curses' screen was cleared: every cell goes again
+  bool output_due = true;   // the next update has something to write
+  std::pair<int, int> cursor_given{-1, -1};
 };
 
 NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
@@ -194,10 +204,12 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
   st_->set_shape = string_cap("Ss");
   st_->reset_shape = string_cap("Se");
   prepare_signal_reset(st_->reset_shape);
-  clear();
-  for (int r = 0; r < this->rows(); ++r)
-    for (int c = 0; c < cols(); ++c) cell_changed(r, c);
-  cursor_changed();
+  // ncurses writes out after every cursor move until the screen has been
+  // left once, so a full screen went out in dozens of writes: leaving and
+  // taking it back before anything is drawn lets every update go out whole.
+  endwin();
+  refresh();
+  redraw_all();
 }
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
@@ -205,6 +217,7 @@ NcursesTerminal::~NcursesTerminal() { restore(); }
 void NcursesTerminal::restore() {
   if (!st_->active) return;
   if (big_enough(*this)) {
+    give_changes();
     move(cursor_row(), cursor_col());
     refresh();
   }
@@ -213,6 +226,8 @@ void NcursesTerminal::restore() {
   endwin();
   st_->active = false;
   st_->shape_shown.reset();
+  // Taking the terminal back writes the whole screen again.
+  st_->output_due = true;
 }
 
 int NcursesTerminal::video_mode() const {
@@ -228,9 +243,7 @@ bool NcursesTerminal::set_video_mode(int mode) {
   else if (mode == video::colour80 || mode == video::monochrome) st_->lines43 = false;
   else return false;
   resize_grid(st_->lines43 ? 43 : 25, 80);
-  clear();
-  for (int r = 0; r < rows(); ++r)
-    for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+  redraw_all();
   flush();
   return true;
 }
@@ -248,8 +261,13 @@ attr_t mono_attrs(std::uint8_t a) {
 }  // namespace
 
 void NcursesTerminal::cell_changed(int row, int col) {
-  if (!st_->active || row >= LINES || col >= COLS) return;
-  const Cell c = cell(row, col);
+  auto& span = st_->touched[static_cast<std::size_t>(row)];
+  span.first = std::min(span.first, col);
+  span.second = std::max(span.second, col);
+  st_->any_touched = true;
+}
+
+void NcursesTerminal::add_cell(int row, int col, Cell c) {
   wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
   attr_t attrs = A_NORMAL;
   short pair = 0;
@@ -267,20 +285,66 @@ void NcursesTerminal::cell_changed(int row, int col) {
   mvadd_wch(row, col, &cc);
 }
 
-void NcursesTerminal::cursor_changed() {
-  if (!st_->active) return;
+
+// Gives curses the cells changed since the last time, those that differ
+// from what it holds; a cell drawn over and back again costs nothing.
+void NcursesTerminal::give_changes() {
+  State& st = *st_;
+  if (!st.any_touched) return;
+  const int shown_rows = std::min(rows(), LINES);
+  const int shown_cols = std::min(cols(), COLS);
+  for (int r = 0; r < rows(); ++r) {
+    auto& span = st.touched[static_cast<std::size_t>(r)];
+    if (r < shown_rows) {
+      for (int c = span.first; c <= std::min(span.second, shown_cols - 1); ++c) {
+        const Cell now = cell(r, c);
+        Cell& had = st.given[static_cast<std::size_t>(r * cols() + c)];
+        if (!st.all_new && had == now) continue;
+        add_cell(r, c, now);
+        had = now;
+        st.output_due = true;
+      }
+    }
+    span = {cols(), -1};
+  }
+  st.any_touched = false;
+  st.all_new = false;
+}
+
+// Curses' screen cleared and every cell given again, at once, so that even
+// a refresh curses does by itself shows the whole screen.
+void NcursesTerminal::redraw_all() {
+  State& st = *st_;
+  clear();
+  st.given.assign(static_cast<std::size_t>(rows() * cols()), Cell{});
+  st.touched.assign(static_cast<std::size_t>(rows()), {0, cols() - 1});
+  st.any_touched = true;
+  st.all_new = true;
+  st.output_due = true;
+  give_changes();
+}
+
+// The cursor goes with the next update, its shape only when it differs
+// from the one shown (a screen that hides it and one that shows it again
+// before the update write nothing).
+void NcursesTerminal::show_cursor() {
+  State& st = *st_;
   move(cursor_row(), cursor_col());
-  if (st_->shape_shown == cursor_shape()) return;
-  st_->shape_shown = cursor_shape();
+  if (st.cursor_given != std::pair{cursor_row(), cursor_col()}) {
+    st.cursor_given = {cursor_row(), cursor_col()};
+    st.output_due = true;
+  }
+  if (st.shape_shown == cursor_shape()) return;
+  st.shape_shown = cursor_shape();
   switch (cursor_shape()) {
     case CursorShape::hidden: curs_set(0); break;
     case CursorShape::type2:
       curs_set(2);
-      if (st_->set_shape) putp(tiparm(st_->set_shape, 2));
+      if (st.set_shape) putp(tiparm(st.set_shape, 2));
       break;
     case CursorShape::type5:
       curs_set(1);
-      if (st_->set_shape) putp(tiparm(st_->set_shape, 4));
+      if (st.set_shape) putp(tiparm(st.set_shape, 4));
       break;
   }
 }
@@ -311,13 +375,20 @@ void wait_for_size(const Terminal& t) {
 void NcursesTerminal::flush() {
   if (!big_enough(*this)) {
     wait_for_size(*this);
-    clear();
-    for (int r = 0; r < rows(); ++r)
-      for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+    redraw_all();
   }
-  st_->active = true;
-  cursor_changed();
+  State& st = *st_;
+  st.active = true;
+  give_changes();
+  show_cursor();
+  if (!st.output_due) return;
   refresh();
+  st.output_due = false;
+}
+
+void NcursesTerminal::wait(int hundredths) {
+  flush();
+  Terminal::wait(hundredths);
 }
 
 namespace {
@@ -363,9 +434,7 @@ std::optional<Key> NcursesTerminal::decode_one(bool wait) {
   if (rc == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
       // Curses has resized its screen: draw ours again from the grid.
-      clear();
-      for (int r = 0; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c) cell_changed(r, c);
+      redraw_all();
       flush();
       return std::nullopt;
     }
@@ -401,6 +470,8 @@ Key NcursesTerminal::read_key() {
 }
 
 bool NcursesTerminal::key_waiting() {
+  // Whoever polls goes on working meanwhile: the screen shows what it drew.
+  flush();
   if (!st_->pending.empty()) return true;
   if (auto k = decode_one(false)) st_->pending.push_back(*k);
   return !st_->pending.empty();
@@ -415,16 +486,14 @@ void NcursesTerminal::discard_typed_keys() {
   for (int i = 0; i < 4096; ++i) {
     const int rc = get_wch(&ch);
     if (rc == ERR) break;
-    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
-      clear();
-      for (int r = 0; r < rows(); ++r)
-        for (int c = 0; c < cols(); ++c) cell_changed(r, c);
-    }
+    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) redraw_all();
   }
   nodelay(stdscr, FALSE);
 }
 
 void NcursesTerminal::tone(int /*divisor*/, int hundredths) {
+  // The screen first: the signal is for what it shows.
+  flush();
   // No tone generator: the tones of one signal come back to back, so one
   // bell and one flash stand for the whole run of them.
   if (clock().now() - st_->last_tone_end > Micros{100'000}) {

@@ -24,14 +24,20 @@ class NcursesTerminal : public Terminal {
   bool key_waiting() override;
   void discard_typed_keys() override;
   void tone(int divisor, int hundredths) override;
+  void wait(int hundredths) override;
+  // Writes what changed since the last time, if anything did; every wait
+  // (for a key, a poll for one, a time, a tone) and restore() do so first.
   void flush() override;
 
  protected:
   void cell_changed(int row, int col) override;
-  void cursor_changed() override;
 
  private:
   struct State;
+  void add_cell(int row, int col, Cell c);
+  void give_changes();
+  void redraw_all();
+  void show_cursor();
   std::optional<Key> decode_one(bool wait);
   std::unique_ptr<State> st_;
 };

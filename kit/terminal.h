@@ -79,7 +79,9 @@ class Terminal {
   // links' time-outs all run on it, so that a test drives a screen and a
   // link on the same virtual time.
   Clock& clock() const { return clock_; }
-  // Shows what was drawn.
+  // Shows what was drawn, now: for what stays on the screen while the
+  // program works. Waiting for a key (read, peek or poll), a time or a tone
+  // shows it first by itself.
   virtual void flush() = 0;
   // Gives the terminal back to the user (the fatal stop, the end).
   virtual void restore() {}

@@ -60,7 +60,6 @@ void show_start_screen(Terminal& term, const Palette& palette, Bars& bars, int p
   for (int r = 0; r < layout_rows; ++r) term.put_text(top + r, 0, rows[static_cast<std::size_t>(r)], palette[pal::text]);
   auto shape = term.cursor_shape();
   term.set_cursor_shape(CursorShape::hidden);
-  term.flush();
   term.read_key();
   term.set_cursor_shape(shape);
   restore_area(term, saved);

@@ -156,7 +156,6 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
     mode43 = term.set_video_mode(video::lines43);
     if (term.rows() != rows) clear_rect(term, 0, 0, term.rows(), term.cols(), shell.attr(pal::text));
   }
-  term.flush();
 
   bool whole = true;
   try {

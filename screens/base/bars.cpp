@@ -49,7 +49,6 @@ void repaint_bars(Terminal& term, const Palette& palette, const Bars& bars) {
     const std::string* lines[] = {&bars.help_first, &bars.help_second};
     draw_bar(term, palette, term.rows() - 4, lines, 2);
   }
-  term.flush();
 }
 
 void set_bars(Terminal& term, const Palette& palette, Bars& bars, std::string_view first, std::string_view second,
@@ -66,7 +65,6 @@ void set_bars(Terminal& term, const Palette& palette, Bars& bars, std::string_vi
     const std::string* lines[] = {&bars.help_first, &bars.help_second};
     draw_bar(term, palette, term.rows() - 4, lines, 2);
   }
-  term.flush();
 }
 
 }  // namespace vsk

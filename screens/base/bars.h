@@ -20,7 +20,9 @@ struct Bars {
 };
 
 // Mode 1 sets the title bar from `first`; any other mode sets both help-bar lines.
-// Texts are CP437; each is shown centred in the 78-character field.
+// Texts are CP437; each is shown centred in the 78-character field. The bars
+// show with what follows them (a wait for a key, a message box, a flush), so
+// that a screen and its bars reach the terminal in one update.
 void set_bars(Terminal& term, const Palette& palette, Bars& bars, std::string_view first,
               std::string_view second, int mode);
 

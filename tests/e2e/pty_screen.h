@@ -131,6 +131,7 @@ class PtyScreen {
   bool alt_screen() const { return props_.alt_screen; }
   const std::string& output() const { return output_; }  // every byte the program wrote
   bool exited() const { return exited_; }
+  pid_t pid() const { return child_; }
 
  private:
   bool pump(std::chrono::milliseconds wait);
