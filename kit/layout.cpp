@@ -87,17 +87,23 @@ struct LayoutParser {
 
   void run() {
     if (out.closed_) fail(layout_error::closed);
+    const std::string_view specials = args ? "@%\n" : "@\n";
     while (!at_end()) {
+      // Plain text up to the next code goes in at once.
+      const std::size_t end = std::min(fmt.find_first_of(specials, pos), fmt.size());
+      if (end > pos) {
+        out.put_run(fmt.substr(pos, end - pos));
+        pos = end;
+        continue;
+      }
       const char c = fmt[pos++];
       if (c == '@') {
         code();
-      } else if (c == '%' && args) {
-        for (unsigned char ch : conversion()) out.put(ch);
-      } else if (c == '\n') {
+      } else if (c == '%') {
+        out.put_run(conversion());
+      } else {
         ++out.row_;
         out.col_ = 0;
-      } else {
-        out.put(static_cast<std::uint8_t>(c));
       }
     }
   }
@@ -316,11 +322,19 @@ LayoutCell Layout::at(int row, int col) const {
 }
 
 void Layout::put(std::uint8_t ch) {
+  const char c = static_cast<char>(ch);
+  put_run(std::string_view(&c, 1));
+}
+
+void Layout::put_run(std::string_view text) {
+  if (text.empty()) return;
   if (static_cast<int>(rows_.size()) <= row_) rows_.resize(row_ + 1);
   auto& r = rows_[row_];
-  if (static_cast<int>(r.size()) <= col_) r.resize(col_ + 1);
-  r[col_] = {ch, attr_};
-  ++col_;
+  const std::size_t end = static_cast<std::size_t>(col_) + text.size();
+  if (r.size() < end) r.resize(end);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    r[static_cast<std::size_t>(col_) + i] = {static_cast<std::uint8_t>(text[i]), attr_};
+  col_ = static_cast<int>(end);
 }
 
 }  // namespace vsk

@@ -75,6 +75,7 @@ class Layout {
  private:
   friend struct LayoutParser;
   void put(std::uint8_t ch);
+  void put_run(std::string_view text);
   std::vector<std::vector<LayoutCell>> rows_;
   std::vector<Field> fields_;
   int row_ = 0;

@@ -153,6 +153,7 @@ struct NcursesTerminal::State {
   bool all_new = true;      // curses' screen was cleared: every cell goes again
   bool output_due = true;   // the next update has something to write
   std::pair<int, int> cursor_given{-1, -1};
+  std::vector<bool> pair_made;
 };
 
 NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
@@ -174,18 +175,15 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  // Curses would look for typed-ahead keys every few lines of an update,
+  // one system call each, only to write out sooner: the keys wait anyway.
+  typeahead(-1);
   ctrl_c_as_key();
   if (has_colors()) {
     start_color();
     st_->colours = COLORS;
-    const int pairs = pairs_needed(COLORS);
-    for (int a = 0; a < 256; ++a) {
-      const auto attr = static_cast<std::uint8_t>(a);
-      const short p = pair_for_attr(attr, COLORS);
-      if (p >= COLOR_PAIRS || p > pairs) continue;
-      const ColourSpec c = colour_for_attr(attr, COLORS);
-      init_pair(p, c.fg, c.bg);
-    }
+    // Each colour pair is made when a cell first needs it.
+    st_->pair_made.assign(static_cast<std::size_t>(pairs_needed(COLORS)) + 1, false);
   } else {
     st_->mono = true;
   }
@@ -277,6 +275,10 @@ void NcursesTerminal::add_cell(int row, int col, Cell c) {
     const ColourSpec s = colour_for_attr(c.attr, st_->colours);
     pair = pair_for_attr(c.attr, st_->colours);
     if (pair >= COLOR_PAIRS) pair = 0;
+    if (pair > 0 && !st_->pair_made[static_cast<std::size_t>(pair)]) {
+      init_pair(pair, s.fg, s.bg);
+      st_->pair_made[static_cast<std::size_t>(pair)] = true;
+    }
     if (s.bold) attrs |= A_BOLD;
     if (s.blink) attrs |= A_BLINK;
   }
@@ -311,8 +313,7 @@ void NcursesTerminal::give_changes() {
   st.all_new = false;
 }
 
-// Curses' screen cleared and every cell given again, at once, so that even
-// a refresh curses does by itself shows the whole screen.
+// Curses' screen cleared; every cell goes to it again.
 void NcursesTerminal::redraw_all() {
   State& st = *st_;
   clear();
@@ -321,7 +322,6 @@ void NcursesTerminal::redraw_all() {
   st.any_touched = true;
   st.all_new = true;
   st.output_due = true;
-  give_changes();
 }
 
 // The cursor goes with the next update, its shape only when it differs
@@ -486,7 +486,11 @@ void NcursesTerminal::discard_typed_keys() {
   for (int i = 0; i < 4096; ++i) {
     const int rc = get_wch(&ch);
     if (rc == ERR) break;
-    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) redraw_all();
+    if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+      // At once: the next read refreshes by itself.
+      redraw_all();
+      give_changes();
+    }
   }
   nodelay(stdscr, FALSE);
 }

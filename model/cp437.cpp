@@ -147,7 +147,7 @@ std::string utf8_to_cp437_marked(std::string_view utf8) {
 std::string cp437(std::string_view utf8_literal) {
   auto r = utf8_to_cp437(utf8_literal);
   if (!r) throw std::logic_error("text not representable in code page 437");
-  return *r;
+  return std::move(*r);
 }
 
 }  // namespace vsk

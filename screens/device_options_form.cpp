@@ -112,19 +112,13 @@ std::string formatted(int value, int width) {
 }
 
 std::string frame_top(const char* title) {
-  std::string s = cp437("┌");
-  for (int i = 0; i < 30; ++i) s += cp437("─");
-  s += title;
-  while (static_cast<int>(s.size()) < 74 - 3) s += cp437("─");
-  s += cp437("┐");
-  return s;
+  const char line = cp437("─")[0];
+  std::string s = cp437("┌") + std::string(30, line) + title;
+  if (s.size() < 74 - 3) s.resize(74 - 3, line);
+  return s + cp437("┐");
 }
 
-std::string frame_bottom() {
-  std::string s = cp437("└");
-  for (int i = 0; i < 70; ++i) s += cp437("─");
-  return s + cp437("┘");
-}
+std::string frame_bottom() { return cp437("└") + std::string(70, cp437("─")[0]) + cp437("┘"); }
 
 class DeviceOptionsForm {
  public:

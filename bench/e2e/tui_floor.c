@@ -4,16 +4,19 @@
  *   tui_floor [--changed] SCREEN...
  *
  * Paints the first SCREEN at start and each key paints the next one (round
- * the list), with one refresh; 'q' ends. Every cell is painted again on each
+ * the list), with one refresh; 'q' ends. Keys are read as vaskor reads
+ * them (keypad on), so an arrow key costs both the same. Every cell is painted again on each
  * key (a full repaint), or with --changed only the cells that differ from the
  * screen shown (a key's echo).
  *
- * A SCREEN file: "ROWS COLS", then per row its text in UTF-8 on one line and
- * its cells' colours on the next, "FG,BG,FLAGS" per cell (palette indices,
- * -1 for the terminal's default; FLAGS 1 bold, 2 reverse). */
+ * A SCREEN file, read whole before the terminal is touched: rows and columns
+ * (int32), then per cell its character (UTF-32), foreground and background
+ * (int8 palette indices, -1 for the terminal's default), flags (1 bold,
+ * 2 reverse) and a zero byte. */
 #define _XOPEN_SOURCE_EXTENDED 1
 #include <curses.h>
 #include <locale.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,6 +33,10 @@ struct cell {
 struct screen {
   int rows, cols;
   struct cell cells[max_rows][max_cols];
+  cchar_t shown[max_rows][max_cols]; /* made at start, so a key only adds them */
+  /* The cells that differ from the screen before it in the list. */
+  int changed;
+  int changed_at[max_rows * max_cols];
 };
 
 static struct screen screens[max_screens];
@@ -41,41 +48,30 @@ static void fail(const char* what, const char* path) {
   exit(2);
 }
 
-static void read_line(FILE* f, char* line, int size, const char* what, const char* path) {
-  if (!fgets(line, size, f) || !strchr(line, '\n')) fail(what, path);
-}
+/* As the bench writes it, in this machine's byte order. */
+struct stored_cell {
+  uint32_t ch;
+  int8_t fg, bg;
+  uint8_t flags, unused;
+};
 
 static void read_screen(const char* path, struct screen* s) {
-  FILE* f = fopen(path, "r");
+  FILE* f = fopen(path, "rb");
   if (!f) fail("cannot open", path);
-  static char line[max_cols * 16];
-  read_line(f, line, sizeof line, "no size line", path);
-  if (sscanf(line, "%d %d", &s->rows, &s->cols) != 2 || s->rows < 1 || s->rows > max_rows || s->cols < 1 ||
-      s->cols > max_cols)
-    fail("no size line", path);
+  int32_t size[2];
+  if (fread(size, sizeof size, 1, f) != 1 || size[0] < 1 || size[0] > max_rows || size[1] < 1 || size[1] > max_cols)
+    fail("no size", path);
+  s->rows = size[0];
+  s->cols = size[1];
+  static struct stored_cell row[max_cols];
   for (int r = 0; r < s->rows; ++r) {
-    read_line(f, line, sizeof line, "a row is missing", path);
-    mbstate_t st;
-    memset(&st, 0, sizeof st);
-    const char* p = line;
+    if (fread(row, sizeof row[0], (size_t)s->cols, f) != (size_t)s->cols) fail("a row is short", path);
     for (int c = 0; c < s->cols; ++c) {
-      wchar_t wc = L' ';
-      size_t n = mbrtowc(&wc, p, strlen(p), &st);
-      if (n == 0 || n > 4 || wc == L'\n') fail("a row is short", path);
-      p += n;
-      s->cells[r][c].ch = wc;
+      if (row[c].fg < -1 || row[c].fg > 15 || row[c].bg < -1 || row[c].bg > 15) fail("a colour is out of range", path);
+      s->cells[r][c] = (struct cell){(wchar_t)row[c].ch, row[c].fg, row[c].bg, row[c].flags};
     }
-    read_line(f, line, sizeof line, "a colour row is missing", path);
-    p = line;
-    for (int c = 0; c < s->cols; ++c) {
-      int fg, bg, flags, used = 0;
-      if (sscanf(p, "%d,%d,%d%n", &fg, &bg, &flags, &used) != 3 || fg < -1 || fg > 15 || bg < -1 || bg > 15)
-        fail("a colour row is short", path);
-      p += used;
-      s->cells[r][c] = (struct cell){s->cells[r][c].ch, (short)fg, (short)bg, flags};
-    }
-    if (strspn(p, " \n") != strlen(p)) fail("a colour row is too long", path);
   }
+  if (fgetc(f) != EOF) fail("too long", path);
   fclose(f);
 }
 
@@ -88,22 +84,33 @@ static short pair_for(short fg, short bg) {
   return *p;
 }
 
-static void paint(const struct screen* s, const struct screen* shown) {
+static void prepare(struct screen* s, const struct screen* before) {
+  s->changed = 0;
   for (int r = 0; r < s->rows; ++r)
     for (int c = 0; c < s->cols; ++c) {
       const struct cell* x = &s->cells[r][c];
-      if (shown) {
-        const struct cell* y = &shown->cells[r][c];
-        if (x->ch == y->ch && x->fg == y->fg && x->bg == y->bg && x->flags == y->flags) continue;
-      }
       attr_t a = A_NORMAL;
       if (x->flags & 1) a |= A_BOLD;
       if (x->flags & 2) a |= A_REVERSE;
       wchar_t text[2] = {x->ch, 0};
-      cchar_t cc;
-      setcchar(&cc, text, a, pair_for(x->fg, x->bg), NULL);
-      mvadd_wch(r, c, &cc);
+      setcchar(&s->shown[r][c], text, a, pair_for(x->fg, x->bg), NULL);
+      const struct cell* y = &before->cells[r][c];
+      if (x->ch != y->ch || x->fg != y->fg || x->bg != y->bg || x->flags != y->flags)
+        s->changed_at[s->changed++] = r * max_cols + c;
     }
+}
+
+static void paint_all(const struct screen* s) {
+  for (int r = 0; r < s->rows; ++r)
+    for (int c = 0; c < s->cols; ++c) mvadd_wch(r, c, &s->shown[r][c]);
+  refresh();
+}
+
+static void paint_changed(const struct screen* s) {
+  for (int i = 0; i < s->changed; ++i) {
+    const int at = s->changed_at[i];
+    mvadd_wch(at / max_cols, at % max_cols, &s->shown[at / max_cols][at % max_cols]);
+  }
   refresh();
 }
 
@@ -125,14 +132,23 @@ int main(int argc, char** argv) {
   start_color();
   use_default_colors();
   curs_set(0);
+  /* Written out as vaskor's terminal does: no look for typed-ahead keys
+   * during an update, and one leave-and-return first, without which ncurses
+   * writes after every cursor move. */
+  typeahead(-1);
+  endwin();
+  refresh();
+  for (int i = 0; i < n; ++i) prepare(&screens[i], &screens[(i + n - 1) % n]);
   int at = 0;
-  paint(&screens[0], NULL);
+  paint_all(&screens[0]);
   for (;;) {
     int k = getch();
     if (k == 'q' || k == ERR) break;
-    int next = (at + 1) % n;
-    paint(&screens[next], changed ? &screens[at] : NULL);
-    at = next;
+    at = (at + 1) % n;
+    if (changed)
+      paint_changed(&screens[at]);
+    else
+      paint_all(&screens[at]);
   }
   endwin();
   return 0;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,19 +64,33 @@ std::unique_ptr<PtyScreen> start_floor(const std::string& dir, bool changed, con
   return std::make_unique<PtyScreen>(vsk::e2e::LaunchOptions{TUI_FLOOR_BINARY, args, dir, 25, 80, {}});
 }
 
-// The screen as tui_floor reads it.
+// The first character of a cell's UTF-8 text.
+std::uint32_t first_code_point(std::string_view utf8) {
+  if (utf8.empty()) return U' ';
+  const auto b = [&](std::size_t i) { return i < utf8.size() ? static_cast<std::uint32_t>(utf8[i] & 0x3F) : 0u; };
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  if (lead < 0x80) return lead;
+  if (lead < 0xE0) return (lead & 0x1Fu) << 6 | b(1);
+  if (lead < 0xF0) return (lead & 0x0Fu) << 12 | b(1) << 6 | b(2);
+  return (lead & 0x07u) << 18 | b(1) << 12 | b(2) << 6 | b(3);
+}
+
+// The screen as tui_floor reads it (see there).
 void write_screen(const PtyScreen& s, const fs::path& to) {
-  std::ofstream out(to);
-  out << s.rows() << ' ' << s.cols() << '\n';
+  std::ofstream out(to, std::ios::binary);
+  const std::int32_t size[2] = {s.rows(), s.cols()};
+  out.write(reinterpret_cast<const char*>(size), sizeof size);
   for (int r = 0; r < s.rows(); ++r) {
-    out << s.row_text(r) << '\n';
     for (int c = 0; c < s.cols(); ++c) {
       const auto cell = s.cell(r, c);
-      const int flags = (cell.bold ? 1 : 0) | (cell.reverse ? 2 : 0);
-      out << (c ? " " : "") << (cell.fg.is_default ? -1 : cell.fg.index) << ','
-          << (cell.bg.is_default ? -1 : cell.bg.index) << ',' << flags;
+      const std::uint32_t code = first_code_point(cell.text);
+      const std::int8_t colours[2] = {static_cast<std::int8_t>(cell.fg.is_default ? -1 : cell.fg.index),
+                                      static_cast<std::int8_t>(cell.bg.is_default ? -1 : cell.bg.index)};
+      const std::uint8_t flags[2] = {static_cast<std::uint8_t>((cell.bold ? 1 : 0) | (cell.reverse ? 2 : 0)), 0};
+      out.write(reinterpret_cast<const char*>(&code), sizeof code);
+      out.write(reinterpret_cast<const char*>(colours), sizeof colours);
+      out.write(reinterpret_cast<const char*>(flags), sizeof flags);
     }
-    out << '\n';
   }
 }
 
@@ -238,14 +253,18 @@ void BM_StartScreenVsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_StartScreenVsFloor)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Down and Up in turn in the main menu; the floor paints the cells that change.
+// Down and Up in turn in the main menu; the floor paints the cells that
+// change. Both get the keys as the terminal sends them in the keypad mode
+// curses sets, so that both read each as one key.
 void BM_MenuKeyVsFloorEcho(benchmark::State& state) {
   vsk::e2e::TempDir dir;
   copy_demo(dir.path());
   auto s = start_vaskor(dir.path());
   if (!to_main_menu(*s)) return state.SkipWithError("no main menu");
+  const std::string up = s->up_key();
+  const std::string down = up == "\x1bOA" ? "\x1bOB" : std::string(keys::down);
   const Shot first = capture(*s, fs::path(dir.path()) / "menu1.screen");
-  s->send(keys::down);
+  s->send(down);
   if (!settle(*s, [&] { return s->screen_text() != first.text; })) return state.SkipWithError("no answer to Down");
   const Shot second = capture(*s, fs::path(dir.path()) / "menu2.screen");
   auto floor = start_floor(dir.path(), true, {first.file, second.file});
@@ -255,10 +274,13 @@ void BM_MenuKeyVsFloorEcho(benchmark::State& state) {
   pairs(
       state,
       [&] {
-        const bool up = i++ % 2 == 1;
-        return after_keys(*s, up ? keys::up : keys::down, up ? first.text : second.text);
+        const bool back = i++ % 2 == 1;
+        return after_keys(*s, back ? up : down, back ? first.text : second.text);
       },
-      [&] { return after_keys(*floor, " ", j++ % 2 == 1 ? first.text : second.text); });
+      [&] {
+        const bool back = j++ % 2 == 1;
+        return after_keys(*floor, back ? up : down, back ? first.text : second.text);
+      });
 }
 BENCHMARK(BM_MenuKeyVsFloorEcho)->Iterations(400)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -298,7 +320,7 @@ void form_vs_floor(benchmark::State& state, std::string_view key) {
         return took.wall_ms >= 0 && close_form() ? took : Took{};
       },
       [&] {
-        const Took took = after_keys(*floor, " ", form.text);
+        const Took took = after_keys(*floor, key, form.text);
         return took.wall_ms >= 0 && after_keys(*floor, " ", menu.text).wall_ms >= 0 ? took : Took{};
       });
 }
