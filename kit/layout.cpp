@@ -23,7 +23,8 @@ std::string layout_error_text(int number, int offset) {
 struct LayoutParser {
   Layout& out;
   std::string_view fmt;
-  const std::vector<LayoutArg>* args;  // null: raw text, no conversions
+  std::span<const LayoutArg> args;
+  bool conversions;  // false: raw text
   bool links = false;
   std::size_t pos = 0;
   std::size_t next_arg = 0;
@@ -39,8 +40,8 @@ struct LayoutParser {
   }
 
   const LayoutArg& take_arg() {
-    if (!args || next_arg >= args->size()) fail(layout_error::missing_argument);
-    return (*args)[next_arg++];
+    if (!conversions || next_arg >= args.size()) fail(layout_error::missing_argument);
+    return args[next_arg++];
   }
   long long take_int() {
     const auto* v = std::get_if<long long>(&take_arg());
@@ -50,7 +51,7 @@ struct LayoutParser {
 
   // Digits, or a conversion taking an int argument.
   long long number() {
-    if (peek() == '%' && args) {
+    if (peek() == '%' && conversions) {
       ++pos;
       if (peek() == 'l') ++pos;
       if (peek() != 'd' && peek() != 'c' && peek() != 'u') fail(layout_error::bad_conversion);
@@ -68,7 +69,7 @@ struct LayoutParser {
 
   // The character of "@[n,x]": one byte, or "%c".
   std::uint8_t repeat_char() {
-    if (peek() == '%' && args && pos + 1 < fmt.size() && fmt[pos + 1] == 'c') {
+    if (peek() == '%' && conversions && pos + 1 < fmt.size() && fmt[pos + 1] == 'c') {
       pos += 2;
       return static_cast<std::uint8_t>(take_int());
     }
@@ -87,7 +88,7 @@ struct LayoutParser {
 
   void run() {
     if (out.closed_) fail(layout_error::closed);
-    const std::string_view specials = args ? "@%\n" : "@\n";
+    const std::string_view specials = conversions ? "@%\n" : "@\n";
     while (!at_end()) {
       // Plain text up to the next code goes in at once.
       const std::size_t end = std::min(fmt.find_first_of(specials, pos), fmt.size());
@@ -286,11 +287,15 @@ struct LayoutParser {
 };
 
 Layout& Layout::print(std::string_view format, std::initializer_list<LayoutArg> args) {
-  return print(format, std::vector<LayoutArg>(args));
+  return print(format, std::span<const LayoutArg>(args.begin(), args.size()));
 }
 
 Layout& Layout::print(std::string_view format, const std::vector<LayoutArg>& args) {
-  LayoutParser p{*this, format, &args};
+  return print(format, std::span<const LayoutArg>(args));
+}
+
+Layout& Layout::print(std::string_view format, std::span<const LayoutArg> args) {
+  LayoutParser p{*this, format, args, true};
   p.run();
   if (p.next_arg != args.size()) {
     p.pos = format.size();
@@ -300,12 +305,12 @@ Layout& Layout::print(std::string_view format, const std::vector<LayoutArg>& arg
 }
 
 Layout& Layout::raw(std::string_view text) {
-  LayoutParser{*this, text, nullptr}.run();
+  LayoutParser{*this, text, {}, false}.run();
   return *this;
 }
 
 Layout& Layout::raw_with_links(std::string_view text) {
-  LayoutParser{*this, text, nullptr, true}.run();
+  LayoutParser{*this, text, {}, false, true}.run();
   return *this;
 }
 

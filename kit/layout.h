@@ -11,6 +11,7 @@
 // never as codes. A fault stops the program with the kit's layout error.
 #include <any>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,6 +57,7 @@ class Layout {
  public:
   Layout& print(std::string_view format, std::initializer_list<LayoutArg> args = {});
   Layout& print(std::string_view format, const std::vector<LayoutArg>& args);
+  Layout& print(std::string_view format, std::span<const LayoutArg> args);
   // Layout codes without "%" conversions.
   Layout& raw(std::string_view text);
   // Help text: as raw, and "@12[Kanaalinvoer]" becomes a link, a one-line

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -133,6 +134,52 @@ void ctrl_c_as_key() {
 
 }  // namespace
 
+namespace {
+
+attr_t mono_attrs(std::uint8_t a) {
+  attr_t r = A_NORMAL;
+  if ((a & 0x70) != 0) r |= A_REVERSE;
+  if ((a & 0x08) != 0) r |= A_BOLD;
+  if ((a & 0x80) != 0) r |= A_BLINK;
+  return r;
+}
+
+// Curses' attributes and colour pair for each PC attribute, worked out (and
+// the pair made) when a cell first needs them.
+struct CellLooks {
+  struct Look {
+    bool known = false;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+  };
+  std::array<Look, 256> looks{};
+
+  cchar_t curses_cell(Cell c, bool mono, int colours) {
+    Look& look = looks[c.attr];
+    if (!look.known) {
+      look.known = true;
+      if (mono) {
+        look.attrs = mono_attrs(c.attr);
+      } else {
+        const ColourSpec s = colour_for_attr(c.attr, colours);
+        const short pair = pair_for_attr(c.attr, colours);
+        if (pair < COLOR_PAIRS) {
+          init_pair(pair, s.fg, s.bg);
+          look.pair = pair;
+        }
+        if (s.bold) look.attrs |= A_BOLD;
+        if (s.blink) look.attrs |= A_BLINK;
+      }
+    }
+    const wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
+    cchar_t cc;
+    setcchar(&cc, glyph, look.attrs, look.pair, nullptr);
+    return cc;
+  }
+};
+
+}  // namespace
+
 struct NcursesTerminal::State {
   bool active = false;
   int colours = 0;
@@ -152,8 +199,10 @@ struct NcursesTerminal::State {
   bool any_touched = false;
   bool all_new = true;      // curses' screen was cleared: every cell goes again
   bool output_due = true;   // the next update has something to write
+  bool suspended = false;   // curses has left the screen: the next update takes it back
   std::pair<int, int> cursor_given{-1, -1};
-  std::vector<bool> pair_made;
+  CellLooks looks;
+  std::vector<cchar_t> run;
 };
 
 NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
@@ -183,7 +232,6 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
     start_color();
     st_->colours = COLORS;
     // Each colour pair is made when a cell first needs it.
-    st_->pair_made.assign(static_cast<std::size_t>(pairs_needed(COLORS)) + 1, false);
   } else {
     st_->mono = true;
   }
@@ -203,10 +251,12 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
   st_->reset_shape = string_cap("Se");
   prepare_signal_reset(st_->reset_shape);
   // ncurses writes out after every cursor move until the screen has been
-  // left once, so a full screen went out in dozens of writes: leaving and
-  // taking it back before anything is drawn lets every update go out whole.
+  // left once, so a full screen went out in dozens of writes: left here
+  // before anything is drawn (the keyboard kept in the program's mode), the
+  // first update takes it back and every update goes out whole.
   endwin();
-  refresh();
+  reset_prog_mode();
+  st_->suspended = true;
   redraw_all();
 }
 
@@ -223,9 +273,8 @@ void NcursesTerminal::restore() {
   curs_set(1);
   endwin();
   st_->active = false;
+  st_->suspended = true;
   st_->shape_shown.reset();
-  // Taking the terminal back writes the whole screen again.
-  st_->output_due = true;
 }
 
 int NcursesTerminal::video_mode() const {
@@ -246,18 +295,6 @@ bool NcursesTerminal::set_video_mode(int mode) {
   return true;
 }
 
-namespace {
-
-attr_t mono_attrs(std::uint8_t a) {
-  attr_t r = A_NORMAL;
-  if ((a & 0x70) != 0) r |= A_REVERSE;
-  if ((a & 0x08) != 0) r |= A_BOLD;
-  if ((a & 0x80) != 0) r |= A_BLINK;
-  return r;
-}
-
-}  // namespace
-
 void NcursesTerminal::cell_changed(int row, int col) {
   auto& span = st_->touched[static_cast<std::size_t>(row)];
   span.first = std::min(span.first, col);
@@ -265,47 +302,33 @@ void NcursesTerminal::cell_changed(int row, int col) {
   st_->any_touched = true;
 }
 
-void NcursesTerminal::add_cell(int row, int col, Cell c) {
-  wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  if (st_->mono) {
-    attrs = mono_attrs(c.attr);
-  } else {
-    const ColourSpec s = colour_for_attr(c.attr, st_->colours);
-    pair = pair_for_attr(c.attr, st_->colours);
-    if (pair >= COLOR_PAIRS) pair = 0;
-    if (pair > 0 && !st_->pair_made[static_cast<std::size_t>(pair)]) {
-      init_pair(pair, s.fg, s.bg);
-      st_->pair_made[static_cast<std::size_t>(pair)] = true;
-    }
-    if (s.bold) attrs |= A_BOLD;
-    if (s.blink) attrs |= A_BLINK;
-  }
-  cchar_t cc;
-  setcchar(&cc, glyph, attrs, pair, nullptr);
-  mvadd_wch(row, col, &cc);
-}
-
-
 // Gives curses the cells changed since the last time, those that differ
-// from what it holds; a cell drawn over and back again costs nothing.
+// from what it holds (a cell drawn over and back again costs nothing), a
+// run of neighbours at a time.
 void NcursesTerminal::give_changes() {
   State& st = *st_;
   if (!st.any_touched) return;
   const int shown_rows = std::min(rows(), LINES);
   const int shown_cols = std::min(cols(), COLS);
+  std::vector<cchar_t>& run = st.run;
   for (int r = 0; r < rows(); ++r) {
     auto& span = st.touched[static_cast<std::size_t>(r)];
-    if (r < shown_rows) {
-      for (int c = span.first; c <= std::min(span.second, shown_cols - 1); ++c) {
+    const int last = std::min(span.second, shown_cols - 1);
+    for (int c = span.first; r < shown_rows && c <= last;) {
+      run.clear();
+      const int start = c;
+      for (; c <= last; ++c) {
         const Cell now = cell(r, c);
         Cell& had = st.given[static_cast<std::size_t>(r * cols() + c)];
-        if (!st.all_new && had == now) continue;
-        add_cell(r, c, now);
+        if (!st.all_new && had == now) break;
         had = now;
+        run.push_back(st.looks.curses_cell(now, st.mono, st.colours));
+      }
+      if (!run.empty()) {
+        mvadd_wchnstr(r, start, run.data(), static_cast<int>(run.size()));
         st.output_due = true;
       }
+      if (c == start) ++c;
     }
     span = {cols(), -1};
   }
@@ -380,6 +403,15 @@ void NcursesTerminal::flush() {
   State& st = *st_;
   st.active = true;
   give_changes();
+  if (st.suspended) {
+    // Taken back first, so that the cursor's shape goes to the program's
+    // screen (the terminal keeps it per screen).
+    move(cursor_row(), cursor_col());
+    st.cursor_given = {cursor_row(), cursor_col()};
+    refresh();
+    st.suspended = false;
+    st.output_due = false;
+  }
   show_cursor();
   if (!st.output_due) return;
   refresh();

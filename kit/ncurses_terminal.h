@@ -34,7 +34,6 @@ class NcursesTerminal : public Terminal {
 
  private:
   struct State;
-  void add_cell(int row, int col, Cell c);
   void give_changes();
   void redraw_all();
   void show_cursor();

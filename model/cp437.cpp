@@ -1,8 +1,8 @@
 #include "model/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace vsk {
 namespace {
@@ -39,17 +39,27 @@ constexpr std::array<char32_t, 128> kHigh = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
-const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
-  static const auto table = [] {
-    std::unordered_map<char32_t, std::uint8_t> t;
-    for (int b = 0x20; b < 0x80; ++b) t.emplace(static_cast<char32_t>(b), static_cast<std::uint8_t>(b));
-    for (int b = 1; b < 0x20; ++b) t.emplace(kLow[b], static_cast<std::uint8_t>(b));
-    t.emplace(U'\u2302', 0x7F);
-    for (int b = 0; b < 128; ++b) t.emplace(kHigh[b], static_cast<std::uint8_t>(0x80 + b));
-    return t;
-  }();
-  return table;
-}
+// Unicode to CP437 for all but printable ASCII, sorted by code point: made
+// by the compiler, so the first text of the program costs no table.
+struct Reverse {
+  char32_t code;
+  std::uint8_t byte;
+};
+constexpr std::size_t kReverseSize = 31 + 2 + 128;
+constexpr std::array<Reverse, kReverseSize> kReverse = [] {
+  std::array<Reverse, kReverseSize> t{};
+  std::size_t n = 0;
+  for (int b = 1; b < 0x20; ++b) t[n++] = {kLow[b], static_cast<std::uint8_t>(b)};
+  t[n++] = {U'\x7F', 0x7F};
+  t[n++] = {U'\u2302', 0x7F};
+  for (int b = 0; b < 128; ++b) t[n++] = {kHigh[b], static_cast<std::uint8_t>(0x80 + b)};
+  std::sort(t.begin(), t.end(), [](const Reverse& a, const Reverse& b) { return a.code < b.code; });
+  return t;
+}();
+static_assert(std::adjacent_find(kReverse.begin(), kReverse.end(), [](const Reverse& a, const Reverse& b) {
+                return a.code == b.code;
+              }) == kReverse.end(),
+              "each code point stands for one byte");
 
 // Decodes one UTF-8 sequence at s[i]; advances i. Nothing on a malformed sequence.
 std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
@@ -84,10 +94,10 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);  // the same in both
-  const auto& t = reverse_table();
-  auto it = t.find(ch);
-  if (it == t.end()) return std::nullopt;
-  return it->second;
+  const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), ch,
+                                   [](const Reverse& r, char32_t c) { return r.code < c; });
+  if (it == kReverse.end() || it->code != ch) return std::nullopt;
+  return it->byte;
 }
 
 void append_utf8(std::string& out, char32_t ch) {

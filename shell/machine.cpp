@@ -13,11 +13,14 @@
 namespace vsk {
 
 double measure_loop_speed_factor() {
+  // A tenth of the 100000 counts, taken ten times: the same scale, and a
+  // tenth of the start-up time it costs (the clock is finer than the loop).
+  constexpr std::uint32_t counts = 10000;
   auto start = std::chrono::steady_clock::now();
   volatile std::uint32_t counter = 0;
-  while (counter < 100000) counter = counter + 1;
+  while (counter < counts) counter = counter + 1;
   std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-  return std::max(elapsed.count() / 760.0, 1e-9);
+  return std::max(elapsed.count() * (100000.0 / counts) / 760.0, 1e-9);
 }
 
 std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {

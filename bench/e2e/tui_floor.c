@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
    * writes after every cursor move. */
   typeahead(-1);
   endwin();
-  refresh();
+  reset_prog_mode();
   for (int i = 0; i < n; ++i) prepare(&screens[i], &screens[(i + n - 1) % n]);
   int at = 0;
   paint_all(&screens[0]);
