@@ -1,8 +1,12 @@
 // A small program on the ncurses terminal for the pseudo-terminal tests:
-// shows glyphs and colours, then the BIOS code of each key read.
+// shows glyphs and colours, then the BIOS code of each key read. Keys R, P,
+// K, T and N draw "waiting" and then wait (read a key, peek at one, poll for
+// one, a time, a tone), drawing nothing else until "done".
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "kit/error_signal.h"
 #include "kit/fatal.h"
@@ -25,6 +29,21 @@ int main(int argc, char** argv) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "KEY %04X #%d ins=%d   ", k, ++n, term.insert_state());
       term.put_text(3, 0, buf, 0x07);
+      const char command = static_cast<char>(vsk::key_char(k));
+      if (std::strchr("RPKTN", command) != nullptr) {
+        term.put_text(5, 0, std::string("waiting ") + command, 0x07);
+        switch (command) {
+          case 'R': term.read_key(); break;
+          case 'P': term.peek_key(); term.read_key(); break;
+          case 'K':
+            while (!term.key_waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            term.read_key();
+            break;
+          case 'T': term.wait(200); break;
+          case 'N': term.tone(1193, 200); break;
+        }
+        term.put_text(5, 0, std::string("done    ") + command, 0x07);
+      }
       switch (vsk::key_char(k)) {
         case 'q': return 0;
         case 'f': vsk::fatal_stop("probe");

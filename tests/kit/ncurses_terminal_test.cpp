@@ -141,6 +141,39 @@ TEST(NcursesTerminal, FortyThreeLinesNeedAFortyThreeLineTerminal) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// What was drawn reaches the terminal before every wait, though nothing
+// asked for it: a key read or peeked at, a poll for one, a time, a tone.
+TEST(NcursesTerminal, ShowsWhatWasDrawnBeforeEveryWait) {
+  struct Case {
+    char command;
+    bool ends_with_key;
+  };
+  const Case cases[] = {{'R', true}, {'P', true}, {'K', true}, {'T', false}, {'N', false}};
+  for (const auto& c : cases) {
+    const std::string name(1, c.command);
+    PtyScreen s(probe());
+    ASSERT_TRUE(s.wait_for_text("bottom")) << name;
+    s.send(name);
+    // The times and tones last 2 s: seen well before they end.
+    EXPECT_TRUE(s.wait_for_text("waiting " + name, std::chrono::milliseconds(1500))) << name << "\n" << s.screen_text();
+    EXPECT_FALSE(s.screen_contains("done")) << name;
+    if (c.ends_with_key) s.send("z");
+    EXPECT_TRUE(s.wait_for_text("done    " + name)) << name;
+    s.send("q");
+    EXPECT_EQ(s.wait_exit(), 0) << name;
+  }
+}
+
+// Keys typed while the program starts, before it has taken the terminal,
+// are read in their order.
+TEST(NcursesTerminal, KeysTypedBeforeTheStartAreKept) {
+  PtyScreen s(probe());
+  s.send("abc");
+  EXPECT_TRUE(s.wait_for_text("KEY 2E63 #3 ")) << s.screen_text();
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST(NcursesTerminal, ErrorSignalIsOneBell) {
   PtyScreen s(probe());
   ASSERT_TRUE(s.wait_for_text("bottom"));
