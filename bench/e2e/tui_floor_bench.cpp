@@ -105,17 +105,8 @@ Shot capture(const PtyScreen& s, const fs::path& file) {
   return {file, s.screen_text()};
 }
 
-// Waits until the screen has settled on what `ready` wants: no output for a while.
-bool settle(PtyScreen& s, const std::function<bool()>& ready) {
-  if (!s.wait_until(ready)) return false;
-  std::string last = s.screen_text();
-  for (;;) {
-    s.wait_until([] { return false; }, std::chrono::milliseconds(150));
-    std::string now = s.screen_text();
-    if (now == last) return true;
-    last = std::move(now);
-  }
-}
+// Until the screen is quiet and shows what `ready` wants.
+bool settle(PtyScreen& s, const std::function<bool()>& ready) { return s.wait_until(ready); }
 
 // The CPU time the program has used, once it sleeps (waits for a key): the
 // scheduler's own count, in ns.
@@ -146,7 +137,8 @@ struct Took {
 
 // From `start` (the program's start or the key sent) to the screen `shown`.
 Took until_shown(PtyScreen& s, Clock::time_point start, double cpu_before, const std::string& shown) {
-  if (!s.wait_until([&] { return s.screen_text() == shown; })) return {};
+  if (!s.wait_until([&] { return s.screen_text() == shown; }, vsk::e2e::generous_timeout, vsk::e2e::Settle::at_once))
+    return {};
   const double wall = Ms(Clock::now() - start).count();
   const auto cpu = cpu_ms_when_waiting(s.pid());
   if (!cpu) return {};

@@ -1,6 +1,8 @@
 // vaskor as a user meets it, through a pseudo-terminal under libvterm:
 // start to start screen, and a menu key to the updated screen.
 // Each benchmark reports the median and the 90th and 99th percentiles in ms.
+// The timed waits end when the screen shows what they wait for (at once,
+// not once it is quiet: that would add the quiet time to every figure).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,18 @@ namespace {
 
 using vsk::e2e::PtyScreen;
 using Ms = std::chrono::duration<double, std::milli>;
+constexpr auto at_once = vsk::e2e::Settle::at_once;
+
+// Every text on the screen, seen as soon as they are.
+bool shows_all(PtyScreen& s, std::initializer_list<std::string_view> texts) {
+  return s.wait_until(
+      [&] {
+        for (auto t : texts)
+          if (!s.screen_contains(t)) return false;
+        return true;
+      },
+      vsk::e2e::generous_timeout, at_once);
+}
 
 void copy_demo(const std::filesystem::path& to) {
   namespace fs = std::filesystem;
@@ -54,7 +68,7 @@ void BM_StartToStartScreen(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     PtyScreen s(launch(dir.path()));
     // The programmer line is the last of the start screen to be drawn.
-    if (!s.wait_for_texts({"Willekeurige toets drukken voor start", "EPROM-Programmer PGS 49 und PROM 1000"})) {
+    if (!shows_all(s, {"Willekeurige toets drukken voor start", "EPROM-Programmer PGS 49 und PROM 1000"})) {
       state.SkipWithError("no start screen");
       break;
     }
@@ -81,7 +95,7 @@ void BM_MenuKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     s.send(moves[i % 2]);
-    if (!s.wait_for_text(help_lines[i % 2])) {
+    if (!s.wait_for_text(help_lines[i % 2], vsk::e2e::generous_timeout, at_once)) {
       state.SkipWithError("no answer to a key");
       break;
     }
@@ -105,7 +119,7 @@ void BM_DeviceOptionsFormOpens(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     s.send("3");
-    if (!s.wait_for_texts({"Gerätespezifische Optionen", "Pause A-B:", "Modus der Anzeige mittels"})) {
+    if (!shows_all(s, {"Gerätespezifische Optionen", "Pause A-B:", "Modus der Anzeige mittels"})) {
       state.SkipWithError("no form");
       break;
     }
@@ -136,7 +150,7 @@ void BM_DeviceOptionsKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     s.send(" ");
-    if (!s.wait_for_text(shown[i % 2])) {
+    if (!s.wait_for_text(shown[i % 2], vsk::e2e::generous_timeout, at_once)) {
       state.SkipWithError("no answer to a key");
       break;
     }
@@ -178,7 +192,8 @@ void BM_ChannelFormKeystroke(benchmark::State& state) {
     const bool on = i % 2 == 0;
     auto t0 = std::chrono::steady_clock::now();
     s.send(on ? " " : "\t");
-    if (!s.wait_until([&] { return (s.row_text(18).find("1 ( 67.0 Hz)") != std::string::npos) == on; })) {
+    if (!s.wait_until([&] { return (s.row_text(18).find("1 ( 67.0 Hz)") != std::string::npos) == on; },
+                      vsk::e2e::generous_timeout, at_once)) {
       state.SkipWithError("no answer to a key");
       break;
     }
@@ -208,7 +223,7 @@ void BM_ChannelFormPageDown(benchmark::State& state) {
     s.send(k == 0 ? vsk::e2e::keys::page_up : vsk::e2e::keys::page_down);
     if (!s.wait_until([&] {
           return s.row_text(9).find(tops[k]) != std::string::npos && s.row_text(18).find(bottoms[k]) != std::string::npos;
-        })) {
+        }, vsk::e2e::generous_timeout, at_once)) {
       state.SkipWithError("no answer to a key");
       break;
     }
