@@ -1,9 +1,9 @@
 #include "platform/sha256.h"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include "model/internal_error.h"
+#include "platform/loaded_library.h"
 
 namespace vsk {
 namespace {
@@ -13,15 +13,15 @@ namespace {
 struct DigestCalls {
   decltype(&::EVP_Digest) digest = nullptr;
   decltype(&::EVP_sha256) sha256 = nullptr;
+  std::string why;  // empty once loaded
 };
 
 const DigestCalls& digest_calls() {
   static const DigestCalls calls = [] {
     DigestCalls c;
-    if (void* h = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL)) {
-      c.digest = reinterpret_cast<decltype(c.digest)>(::dlsym(h, "EVP_Digest"));
-      c.sha256 = reinterpret_cast<decltype(c.sha256)>(::dlsym(h, "EVP_sha256"));
-    }
+    const WantedCall wanted[] = {{"EVP_Digest", reinterpret_cast<void**>(&c.digest)},
+                                 {"EVP_sha256", reinterpret_cast<void**>(&c.sha256)}};
+    load_library_calls("libcrypto.so.3", "the OpenSSL library", wanted, c.why);
     return c;
   }();
   return calls;
@@ -31,9 +31,8 @@ const DigestCalls& digest_calls() {
 
 std::string sha256_hex(std::span<const std::uint8_t> bytes) {
   const DigestCalls& c = digest_calls();
-  // The package depends on libcrypto3: without it the installation is broken.
-  if (c.digest == nullptr || c.sha256 == nullptr)
-    throw InternalError("libcrypto.so.3 (SHA-256) cannot be loaded", "sha256_hex");
+  // The package depends on it: without it the installation is broken.
+  if (!c.why.empty()) throw InternalError(c.why, "sha256_hex");
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (c.digest(bytes.data(), bytes.size(), digest, &size, c.sha256(), nullptr) != 1 || size != 32)

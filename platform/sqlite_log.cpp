@@ -1,7 +1,6 @@
 // The workshop's log in a SQLite file: WAL, so that a reader never holds up
 // a bench that writes, and a crash of the writer loses at most the row it was
 // writing; one short transaction per row.
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <thread>
 #include <cstring>
 
+#include "platform/sqlite_calls.h"
 #include "platform/workshop_log_backends.h"
 #include "platform/workshop_log_sql.h"
 
@@ -17,6 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using log_sql::Dialect;
+
+// SQLite's calls, for use once connect() has loaded them.
+const SqliteCalls& sq() {
+  std::string unused;
+  return *sqlite_calls(unused);
+}
 
 // The folders up to `folder`, those missing made private to the user.
 std::string make_private_folders(const fs::path& folder) {
@@ -32,7 +38,9 @@ std::string make_private_folders(const fs::path& folder) {
 class Statement {
  public:
   Statement() = default;
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() {
+    if (stmt_) sq().finalize(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   sqlite3_stmt** out() { return &stmt_; }
@@ -80,31 +88,32 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
   }
 
   std::string error_text() const {
-    std::string text = sqlite3_errmsg(db_);
-    if (const int e = sqlite3_system_errno(db_); e != 0) text += std::string(" (") + std::strerror(e) + ")";
+    std::string text = sq().errmsg(db_);
+    if (const int e = sq().system_errno(db_); e != 0) text += std::string(" (") + std::strerror(e) + ")";
     return log_sql::one_line(text);
   }
 
   std::string connect(bool create) {
     if (db_) return {};
     if (file_.empty()) return "it has no place: neither XDG_DATA_HOME nor HOME is set";
+    if (std::string why; sqlite_calls(why) == nullptr) return why;
     if (make_folders_ && create) {
       if (std::string why = make_private_folders(file_.parent_path()); !why.empty()) return why;
     } else if (std::error_code ec; !file_.parent_path().empty() && !fs::is_directory(file_.parent_path(), ec)) {
       return "its folder " + file_.parent_path().string() + " does not exist";
     }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sq().open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       std::string why = db_ ? error_text() : "out of memory";
       close();
       return why;
     }
-    sqlite3_busy_timeout(db_, kSqliteBusyMs);
+    sq().busy_timeout(db_, kSqliteBusyMs);
     // The write-ahead file stays between processes, emptied by the
     // checkpoint of the last one to close (journal_size_limit): making and
     // removing it for each run of vsk would cost more waits for the disk.
     int persist = 1;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    sq().file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     std::string why = exec_waiting("PRAGMA journal_mode=WAL");
     if (why.empty()) why = exec_text("PRAGMA synchronous=NORMAL");
     if (why.empty()) why = exec_text("PRAGMA journal_size_limit=0");
@@ -117,7 +126,7 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
 
   void close() {
     insert_.reset();
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) sq().close_v2(db_);
     db_ = nullptr;
   }
 
@@ -126,7 +135,7 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
   std::string exec_waiting(const std::string& sql) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSqliteBusyMs);
     for (;;) {
-      const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+      const int rc = sq().exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) return {};
       if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) return error_text();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -134,7 +143,7 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
   }
 
   std::string exec_text(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return error_text();
+    if (sq().exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return error_text();
     return {};
   }
 
@@ -146,14 +155,14 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
     Statement st;
     const char* sql =
         "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'vaskor_log_schema')";
-    if (sqlite3_prepare_v2(db_, sql, -1, st.out(), nullptr) != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW)
+    if (sq().prepare_v2(db_, sql, -1, st.out(), nullptr) != SQLITE_OK || sq().step(st.get()) != SQLITE_ROW)
       return {error_text()};
-    if (sqlite3_column_int(st.get(), 0) == 0) return {};
+    if (sq().column_int(st.get(), 0) == 0) return {};
     Statement v;
-    if (sqlite3_prepare_v2(db_, "SELECT max(version) FROM vaskor_log_schema", -1, v.out(), nullptr) != SQLITE_OK ||
-        sqlite3_step(v.get()) != SQLITE_ROW)
+    if (sq().prepare_v2(db_, "SELECT max(version) FROM vaskor_log_schema", -1, v.out(), nullptr) != SQLITE_OK ||
+        sq().step(v.get()) != SQLITE_ROW)
       return {error_text()};
-    if (sqlite3_column_type(v.get(), 0) != SQLITE_NULL) version = sqlite3_column_int(v.get(), 0);
+    if (sq().column_type(v.get(), 0) != SQLITE_NULL) version = sq().column_int(v.get(), 0);
     return {};
   }
 
@@ -161,25 +170,25 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
     if (!insert_) {
       insert_ = std::make_unique<Statement>();
       const std::string sql = log_sql::insert_statement(Dialect::sqlite);
-      if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, insert_->out(), nullptr) != SQLITE_OK)
+      if (sq().prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, insert_->out(), nullptr) != SQLITE_OK)
         return error_text();
     }
     sqlite3_stmt* st = insert_->get();
-    sqlite3_reset(st);
+    sq().reset(st);
     const log_sql::Values values = log_sql::row_values(entry);
     for (std::size_t i = 0; i < values.size(); ++i) {
       const int at = static_cast<int>(i + 1);
-      if (values[i]) sqlite3_bind_text(st, at, values[i]->data(), static_cast<int>(values[i]->size()), SQLITE_TRANSIENT);
-      else sqlite3_bind_null(st, at);
+      if (values[i]) sq().bind_text(st, at, values[i]->data(), static_cast<int>(values[i]->size()), SQLITE_TRANSIENT);
+      else sq().bind_null(st, at);
     }
     if (std::string why = exec_text("BEGIN IMMEDIATE"); !why.empty()) return why;
-    if (sqlite3_step(st) != SQLITE_DONE) {
+    if (sq().step(st) != SQLITE_DONE) {
       std::string why = error_text();
-      sqlite3_reset(st);
+      sq().reset(st);
       (void)exec_text("ROLLBACK");
       return why;
     }
-    sqlite3_reset(st);
+    sq().reset(st);
     if (std::string why = exec_text("COMMIT"); !why.empty()) {
       (void)exec_text("ROLLBACK");
       return why;
@@ -190,17 +199,17 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
   std::string select(const LogFilter& filter, std::vector<LogEntry>& rows) {
     const log_sql::Select q = log_sql::select_statement(filter, Dialect::sqlite);
     Statement st;
-    if (sqlite3_prepare_v2(db_, q.sql.c_str(), -1, st.out(), nullptr) != SQLITE_OK) return error_text();
+    if (sq().prepare_v2(db_, q.sql.c_str(), -1, st.out(), nullptr) != SQLITE_OK) return error_text();
     for (std::size_t i = 0; i < q.params.size(); ++i)
-      sqlite3_bind_text(st.get(), static_cast<int>(i + 1), q.params[i].data(), static_cast<int>(q.params[i].size()),
+      sq().bind_text(st.get(), static_cast<int>(i + 1), q.params[i].data(), static_cast<int>(q.params[i].size()),
                         SQLITE_TRANSIENT);
-    const int columns = sqlite3_column_count(st.get());
+    const int columns = sq().column_count(st.get());
     log_sql::Values values(static_cast<std::size_t>(columns));
     int rc = 0;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    while ((rc = sq().step(st.get())) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), c));
-        if (text) values[static_cast<std::size_t>(c)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st.get(), c)));
+        const auto* text = reinterpret_cast<const char*>(sq().column_text(st.get(), c));
+        if (text) values[static_cast<std::size_t>(c)] = std::string(text, static_cast<std::size_t>(sq().column_bytes(st.get(), c)));
         else values[static_cast<std::size_t>(c)].reset();
       }
       rows.push_back(log_sql::entry_from(values));

@@ -20,9 +20,8 @@ TEST(LibpqCalls, TheInstalledLibraryHasEveryCall) {
 TEST(LibpqCalls, AMissingLibraryIsNamedWithItsPackage) {
   std::string why;
   EXPECT_FALSE(open_libpq("libpq-not-installed.so.5", why));
-  EXPECT_NE(why.find("the PostgreSQL client library libpq-not-installed.so.5 cannot be loaded ("), std::string::npos)
-      << why;
-  EXPECT_NE(why.find("the package libpq5 holds it"), std::string::npos) << why;
+  EXPECT_EQ(why.find("the PostgreSQL client library libpq-not-installed.so.5 cannot be loaded ("), 0u) << why;
+  EXPECT_TRUE(why.ends_with("); the package libpq5 holds it")) << why;
 }
 
 TEST(LibpqCalls, ALibraryWithoutTheCallsIsRefused) {
