@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "kit/display.h"
 #include "kit/fatal.h"
@@ -100,11 +101,13 @@ void Editor::paint() {
   if (border_)
     draw_frame(t, row_ - 1, col_ - 1, height() + 2, width() + 2, *border_, border_attr_, title_,
                prompt_line_ ? std::string_view{} : std::string_view{prompt_});
-  for (int r = 0; r < height(); ++r) {
-    for (int c = 0; c < width(); ++c) {
-      const LayoutCell lc = layout_.at(scroll_ + r, c);
-      t.put(row_ + r, col_ + c,
-            {lc.ch, lc.attr < 0 ? text_attr_ : static_cast<std::uint8_t>(lc.attr)});
+  const int h = height();
+  const int w = width();
+  for (int r = 0; r < h; ++r) {
+    const std::span<const LayoutCell> line = layout_.row(scroll_ + r);
+    for (int c = 0; c < w; ++c) {
+      const LayoutCell lc = c < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(c)] : LayoutCell{};
+      t.put(row_ + r, col_ + c, {lc.ch, lc.attr < 0 ? text_attr_ : static_cast<std::uint8_t>(lc.attr)});
     }
   }
   draw_fields();

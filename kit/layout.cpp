@@ -320,6 +320,11 @@ int Layout::width() const {
   return static_cast<int>(w);
 }
 
+std::span<const LayoutCell> Layout::row(int row) const {
+  if (row < 0 || row >= height()) return {};
+  return rows_[static_cast<std::size_t>(row)];
+}
+
 LayoutCell Layout::at(int row, int col) const {
   if (row < 0 || row >= height() || col < 0 || col >= static_cast<int>(rows_[row].size()))
     return {};

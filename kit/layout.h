@@ -71,6 +71,8 @@ class Layout {
   int width() const;
   // A cell, blank outside what was written.
   LayoutCell at(int row, int col) const;
+  // The cells written on a row (none outside the layout); blank after them.
+  std::span<const LayoutCell> row(int row) const;
   std::vector<Field>& fields() { return fields_; }
   const std::vector<Field>& fields() const { return fields_; }
 

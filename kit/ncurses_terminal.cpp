@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -144,37 +145,43 @@ attr_t mono_attrs(std::uint8_t a) {
   return r;
 }
 
-// Curses' attributes and colour pair for each PC attribute, worked out (and
-// the pair made) when a cell first needs them.
+// Curses' cells for each PC attribute and character, each made (and the
+// attribute's colour pair) when a cell first needs it.
 struct CellLooks {
   struct Look {
-    bool known = false;
     attr_t attrs = A_NORMAL;
     short pair = 0;
+    std::array<cchar_t, 256> cells;
+    std::bitset<256> made;
   };
-  std::array<Look, 256> looks{};
+  std::array<std::unique_ptr<Look>, 256> looks;
 
-  cchar_t curses_cell(Cell c, bool mono, int colours) {
-    Look& look = looks[c.attr];
-    if (!look.known) {
-      look.known = true;
-      if (mono) {
-        look.attrs = mono_attrs(c.attr);
-      } else {
-        const ColourSpec s = colour_for_attr(c.attr, colours);
-        const short pair = pair_for_attr(c.attr, colours);
-        if (pair < COLOR_PAIRS) {
-          init_pair(pair, s.fg, s.bg);
-          look.pair = pair;
-        }
-        if (s.bold) look.attrs |= A_BOLD;
-        if (s.blink) look.attrs |= A_BLINK;
-      }
+  const cchar_t& curses_cell(Cell c, bool mono, int colours) {
+    std::unique_ptr<Look>& l = looks[c.attr];
+    if (!l) l = new_look(c.attr, mono, colours);
+    if (!l->made[c.ch]) {
+      const wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
+      setcchar(&l->cells[c.ch], glyph, l->attrs, l->pair, nullptr);
+      l->made.set(c.ch);
     }
-    const wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
-    cchar_t cc;
-    setcchar(&cc, glyph, look.attrs, look.pair, nullptr);
-    return cc;
+    return l->cells[c.ch];
+  }
+
+  static std::unique_ptr<Look> new_look(std::uint8_t attr, bool mono, int colours) {
+    auto look = std::make_unique<Look>();
+    if (mono) {
+      look->attrs = mono_attrs(attr);
+      return look;
+    }
+    const ColourSpec s = colour_for_attr(attr, colours);
+    const short pair = pair_for_attr(attr, colours);
+    if (pair < COLOR_PAIRS) {
+      init_pair(pair, s.fg, s.bg);
+      look->pair = pair;
+    }
+    if (s.bold) look->attrs |= A_BOLD;
+    if (s.blink) look->attrs |= A_BLINK;
+    return look;
   }
 };
 
