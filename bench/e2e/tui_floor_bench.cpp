@@ -1,7 +1,9 @@
 // vaskor's screens against their floor, tui_floor: a bare ncurses program
-// that paints the same screens, captured from vaskor, with one refresh each.
-// Both run in a pseudo-terminal under libvterm and are timed until the whole
-// screen's text is the captured one. They run in turn, pair by pair (the one
+// that paints the same screens, captured from vaskor, with one refresh each:
+// the start screen from its start; for a menu key only the cells that change
+// (its key echo); for a form opened from the edit menu every cell (its full
+// repaint). Both run in a pseudo-terminal under libvterm, get the same keys,
+// and are timed until the whole screen's text is the captured one. They run in turn, pair by pair (the one
 // that goes first alternates), so a load that comes and goes meets both.
 // Counters, medians over the pairs:
 //   ratio             wall time (key sent or program started, to the screen)
