@@ -13,8 +13,8 @@
 namespace vsk {
 
 double measure_loop_speed_factor() {
-  // A tenth of the 100000 counts, taken ten times: the same scale, and a
-  // tenth of the start-up time it costs (the clock is finer than the loop).
+  // A tenth of the 100000 counts, its time scaled by ten: the same factor
+  // for a tenth of the start-up time (the clock is finer than the loop).
   constexpr std::uint32_t counts = 10000;
   auto start = std::chrono::steady_clock::now();
   volatile std::uint32_t counter = 0;
