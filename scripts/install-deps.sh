@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libvterm-dev
   qt6-base-dev nlohmann-json3-dev libcli11-dev
-  libsqlite3-dev libpq-dev postgresql
+  libsqlite3-dev libpq-dev libssl-dev postgresql
   srecord xvfb xauth
   dpkg-dev file man-db
   lintian mandoc desktop-file-utils appstream shared-mime-info locales
