@@ -1,3 +1,5 @@
+// The pseudo-terminal harness: the program started as from a shell, its
+// output fed to the screen model, its queries answered, waits until it settles.
 #include "e2e/pty_screen.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The PS 852 link against its model: bits clocked in and read back, pulse
+// words and times per type, the blank check and the loop-back that opens it.
 #include "eprom/ps852_link.h"
 
 #include <gtest/gtest.h>

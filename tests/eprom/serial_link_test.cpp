@@ -1,3 +1,5 @@
+// The serial programmers' link on virtual time: commands and their time-outs,
+// set-up attempts, type choice, blank check, programming and the rest's read.
 #include "eprom/serial_link.h"
 
 #include <gtest/gtest.h>

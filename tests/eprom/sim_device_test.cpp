@@ -1,3 +1,5 @@
+// Names of the simulated programmers: each option within its bound or the
+// whole name refused.
 #include "eprom/sim/sim_device.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The editor's data file: its layout, both versions read, the files refused,
+// and failed writes that keep the good file.
 #include "formats/data_file.h"
 
 #include <gtest/gtest.h>

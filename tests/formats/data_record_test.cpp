@@ -1,3 +1,5 @@
+// The converter's 1007-byte data file: loaded byte for byte, what it refuses,
+// and saves that replace an old file whole or keep it.
 #include "formats/data_record.h"
 
 #include <gtest/gtest.h>

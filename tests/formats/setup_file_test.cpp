@@ -1,3 +1,5 @@
+// The setup record: its words, files shorter or longer than 16 bytes, the
+// folder name and the drive codes.
 #include "formats/setup_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The channel area of the image: used slots first then fill, entries without
+// a frequency, the entry a failure names, and where the decode stops.
 #include "image/channel_area.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// One channel's ten bytes: worked examples, frequencies that cannot be stored,
+// the 70 cm prescaler, decodes of any bytes, and the CTCSS codes.
 #include "image/channel_block.h"
 
 #include <gtest/gtest.h>

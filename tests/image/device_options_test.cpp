@@ -1,3 +1,5 @@
+// The device options in the image: tone digits, special tone dividers, every
+// field round trip, each option in its own bytes, and the band codes.
 #include "model/device_options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The working image built from the working variables and back: templates per
+// tone system, the checksum, date bytes, resets and the data search path.
 #include "image/image_build.h"
 
 #include <gtest/gtest.h>

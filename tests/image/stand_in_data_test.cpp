@@ -1,3 +1,5 @@
+// The shipped data files: what the generator makes, demo folders of copies,
+// the templates' defaults and band data files on their own band.
 #include "data/stand_in_data.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Message boxes, choice boxes and the text pop-up: placement, wrapping, keys,
+// help chapters and what they give back of the screen.
 #include "kit/boxes.h"
 
 #include <gtest/gtest.h>

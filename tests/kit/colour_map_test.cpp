@@ -1,3 +1,4 @@
+// PC colours to curses colours and pairs.
 #include "kit/colour_map.h"
 
 #include <gtest/gtest.h>

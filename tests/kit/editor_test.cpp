@@ -1,3 +1,5 @@
+// The kit's field editor: typing, exit and key routines, protected fields,
+// the window that follows the current field, the prompt line and F1.
 #include "kit/editor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Terminal escape sequences, characters and curses key names to PC keys.
 #include "kit/key_decoder.h"
 
 #include <gtest/gtest.h>

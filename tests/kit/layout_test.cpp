@@ -1,3 +1,5 @@
+// Layouts: positions, attributes and repeats, fields from pictures, literal
+// arguments, help links, and the faults that stop with the kit's text.
 #include "kit/layout.h"
 
 #include <gtest/gtest.h>

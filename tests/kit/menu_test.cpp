@@ -1,3 +1,5 @@
+// Menus: keys that move, start and end, sub-menus on the item last used, help
+// by chapter and item, widths, and the screen put back.
 #include "kit/menu.h"
 
 #include <gtest/gtest.h>

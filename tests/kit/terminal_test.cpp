@@ -1,3 +1,5 @@
+// The memory terminal the tests draw on, the error signal, fatal stops with
+// their texts, and the kit's feedback to the user.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Two-digit years and the days of each month.
 #include "model/calendar.h"
 
 #include <gtest/gtest.h>

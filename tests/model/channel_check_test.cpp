@@ -1,3 +1,4 @@
+// The channel entry checks: numbers taken, frequency limits and the grid.
 #include "model/channel_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Operations on the channel tables: making and clearing channels, switching
+// band, the extended ranges, and sorting and packing.
 #include "model/channel_ops.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// CP437 and Unicode both ways, and what outside text cannot hold.
 #include "model/cp437.h"
 
 #include <gtest/gtest.h>

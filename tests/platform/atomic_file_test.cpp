@@ -1,3 +1,5 @@
+// Replacing files whole: modes, failures that leave the target, links and
+// pipes, sets replaced together, syncs, and stale temporaries cleared.
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The system clock's waits and the virtual clock the tests run on.
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

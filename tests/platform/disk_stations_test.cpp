@@ -1,3 +1,5 @@
+// The disk stations as folders: file lists, names typed in any case, the
+// write test, write protection, free space and the simulated drives.
 #include "platform/disk_stations.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Whole-file reads: what is no regular file is refused at once, the limit is
+// kept, and files that state no size are read too.
 #include "platform/file_read.h"
 
 #include <gtest/gtest.h>

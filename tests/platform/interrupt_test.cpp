@@ -1,3 +1,5 @@
+// Ctrl-C during a job: the signal noted and the wait woken, the ports'
+// exclusive mode released on every way out.
 #include "platform/interrupt.h"
 
 #include <fcntl.h>

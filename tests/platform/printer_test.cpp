@@ -1,3 +1,5 @@
+// The printers: the port's status bits, the device, a file and the spooler,
+// each failure told, and a spooler that never ends stopped.
 #include "platform/printer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Where the running program lies and its data folder beside it.
 #include "platform/program_location.h"
 
 #include <gtest/gtest.h>

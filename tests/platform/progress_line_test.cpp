@@ -1,3 +1,5 @@
+// The progress line: the bar, rate and time left, notes on lines of their
+// own, and silence when it is off.
 #include "platform/progress_line.h"
 
 #include <gtest/gtest.h>

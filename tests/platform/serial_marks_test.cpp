@@ -1,3 +1,4 @@
+// Line errors and doubled 0xFF bytes as the serial port marks them, undone.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The settings file: comments and blanks, faulty lines named by their number,
+// unreadable files told, the folders searched, and the shipped example.
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>

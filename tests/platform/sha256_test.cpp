@@ -1,3 +1,4 @@
+// SHA-256 digests against known values.
 #include "platform/sha256.h"
 
 #include <gtest/gtest.h>

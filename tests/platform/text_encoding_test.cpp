@@ -1,3 +1,4 @@
+// Outside texts: well-formed UTF-8, or else read as Windows-1252.
 #include "platform/text_encoding.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The user's folders: XDG variables or their defaults, made private with
+// their parents, and a folder that cannot be made named.
 #include "platform/user_folders.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The identification and administrative screens: fields at their places,
+// the PROM number's range, dates by their calendar, texts and choices.
 #include "screens/admin_screens.h"
 
 #include <gtest/gtest.h>

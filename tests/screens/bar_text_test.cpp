@@ -1,3 +1,4 @@
+// Bar texts and menu titles centred in their widths.
 #include "screens/base/bar_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The title and help bars, and the start screen with its block letters.
 #include "screens/base/bars.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The device options form: fields at their places, choices that wrap, the
+// rules that protect and clear fields, numeric ranges and codes.
 #include "screens/device_options_form.h"
 
 #include <gtest/gtest.h>

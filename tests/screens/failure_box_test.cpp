@@ -1,3 +1,4 @@
+// The box text of each reason the editor meets, and how a failure is shown.
 #include "screens/base/failure_box.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The load and save screens: drive codes and their stations, replacing a
+// file, write protection, free space, the file list and every refusal.
 #include "screens/file_screens.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The help file: the index looked up and refused, and texts cut into pieces
+// the window can show.
 #include "screens/base/help_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The print screen: the printer's status messages, both pages sent, and
+// printers that fail, cannot be opened or never take the pages.
 #include "screens/print_screen.h"
 
 #include <gtest/gtest.h>

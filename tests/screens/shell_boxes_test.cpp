@@ -1,3 +1,4 @@
+// The shell's choice box: asked again on Escape, and help on its chapter.
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The cold-start channel check after the forms: the hint, its window, and the
+// channel it brings into the table.
 #include "screens/user_hint.h"
 
 #include <gtest/gtest.h>

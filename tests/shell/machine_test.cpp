@@ -1,3 +1,4 @@
+// What start-up measures of the machine: free memory and the loop speed.
 #include "shell/machine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The editor's menus: the leave question, keys, the image flag each item
+// keeps or clears, the band question, and saves after the conversion.
 #include "shell/menus.h"
 
 #include <gtest/gtest.h>

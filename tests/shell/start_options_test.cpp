@@ -1,3 +1,5 @@
+// vaskor's command-line switches, matched whole in any case, and anything
+// else named.
 #include "shell/start_options.h"
 
 #include <gtest/gtest.h>

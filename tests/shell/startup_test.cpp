@@ -1,3 +1,5 @@
+// Start-up to the end: start, band and menu screens, setup, help and settings
+// files that are missing or faulty, colours, Ctrl-C and too little memory.
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
