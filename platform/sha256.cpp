@@ -10,6 +10,7 @@ namespace {
 
 // libcrypto is loaded at the first digest: linked, it would add to every
 // start of the programs, and only a row of the workshop's log needs one.
+// libpq needs it too, so the package's libpq brings it.
 struct DigestCalls {
   decltype(&::EVP_Digest) digest = nullptr;
   decltype(&::EVP_sha256) sha256 = nullptr;

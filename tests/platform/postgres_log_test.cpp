@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "log_fixture.h"
+#include "support/scoped_env.h"
 
 namespace vsk {
 namespace {
@@ -20,23 +21,7 @@ LogEntry entry() {
   return e;
 }
 
-// Sets an environment variable while alive.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(PostgresLog, AServerThatIsDownIsToldAtOnceWithoutThePassword) {
   // Nothing listens on port 1 of the loopback: the connection is refused.

@@ -14,6 +14,7 @@
 #include "model/cp437.h"
 #include "support/fs_faults.h"
 #include "support/test_paths.h"
+#include "support/scoped_env.h"
 
 namespace vsk {
 namespace {
@@ -99,26 +100,7 @@ TEST_F(SettingsFile, PrinterForms) {
   }
 }
 
-// Sets an environment variable while alive, then puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST_F(SettingsFile, StationsExpandHome) {
   const ScopedEnv home("HOME", "/home/tech");

@@ -15,6 +15,7 @@
 
 #include "log_fixture.h"
 #include "support/fs_faults.h"
+#include "support/scoped_env.h"
 
 namespace vsk {
 namespace {
@@ -39,23 +40,7 @@ std::size_t count_rows(const WorkshopLogSetting& setting) {
   return rows.size();
 }
 
-// Sets an environment variable while alive.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(SqliteLog, DefaultFileAndItsPrivateFoldersAreMadeOnTheFirstRow) {
   test::ScratchDir dir;
