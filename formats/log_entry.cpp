@@ -53,4 +53,11 @@ void describe_admin(const AdminData& admin, LogEntry& entry) {
   entry.made_by = field_text(admin.made_by);
 }
 
+LogStatus write_log_entry(WorkshopLog& log, const LogEntry& entry) {
+  if (entry.checksum && entry.image_sha256.empty())
+    return {"cannot write the workshop's log " + log.where() + ": the image's SHA-256 cannot be made: " +
+            sha256_trouble()};
+  return log.write(entry);
+}
+
 }  // namespace vsk

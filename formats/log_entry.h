@@ -26,4 +26,8 @@ void describe_image(const EpromImage& image, LogEntry& entry);
 // filled in.
 void describe_admin(const AdminData& admin, LogEntry& entry);
 
+// Writes the row; one whose image has no SHA-256 (libcrypto missing) is
+// refused with the reason, as a log that cannot be written is.
+LogStatus write_log_entry(WorkshopLog& log, const LogEntry& entry);
+
 }  // namespace vsk

@@ -32,8 +32,8 @@ const DigestCalls& digest_calls() {
 
 std::string sha256_hex(std::span<const std::uint8_t> bytes) {
   const DigestCalls& c = digest_calls();
-  // The package depends on it: without it the installation is broken.
-  if (!c.why.empty()) throw InternalError(c.why, "sha256_hex");
+  // Only a broken installation lacks it; what needs the digest says so.
+  if (!c.why.empty()) return {};
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (c.digest(bytes.data(), bytes.size(), digest, &size, c.sha256(), nullptr) != 1 || size != 32)
@@ -47,5 +47,7 @@ std::string sha256_hex(std::span<const std::uint8_t> bytes) {
   }
   return out;
 }
+
+std::string sha256_trouble() { return digest_calls().why; }
 
 }  // namespace vsk

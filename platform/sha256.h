@@ -6,6 +6,10 @@
 
 namespace vsk {
 
+// Empty when the digest cannot be made (libcrypto missing): sha256_trouble()
+// says why.
 std::string sha256_hex(std::span<const std::uint8_t> bytes);
+// Why no digest can be made; empty when it can.
+std::string sha256_trouble();
 
 }  // namespace vsk

@@ -48,7 +48,11 @@ LogFilter filter_of(const LogOptions& o) {
   if (!f.since_utc.empty() && !f.before_utc.empty() && f.before_utc <= f.since_utc)
     throw CommandFailure(kExitUsage, "--until " + o.until + " is before --since " + o.since);
   f.limit = o.limit;
-  if (!o.image.empty()) f.image_sha256 = sha256_hex(image_for_file(o.image, o.templates, false));
+  if (!o.image.empty()) {
+    f.image_sha256 = sha256_hex(image_for_file(o.image, o.templates, false));
+    if (f.image_sha256.empty())
+      throw CommandFailure(kExitTrouble, o.image + ": its SHA-256 cannot be made: " + sha256_trouble());
+  }
   return f;
 }
 

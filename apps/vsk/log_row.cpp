@@ -41,7 +41,7 @@ void log_eprom_operation(const OperationRecord& record, const LogRow& row) {
   // The command told the settings' faults already.
   const auto log = make_workshop_log(log_setting(false));
   if (!log) return;
-  if (const LogStatus written = log->write(entry); !written.ok())
+  if (const LogStatus written = write_log_entry(*log, entry); !written.ok())
     std::cerr << "vsk: " << written.error << " (the " << log_operation_name(entry.operation)
               << " itself is not affected)\n";
 }

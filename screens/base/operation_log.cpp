@@ -12,7 +12,7 @@ LogEntry editor_log_entry(const ShellContext& shell, LogOperation operation) {
 
 void log_operation(ShellContext& shell, const LogEntry& entry) {
   if (!shell.workshop_log) return;
-  const LogStatus written = shell.workshop_log->write(entry);
+  const LogStatus written = write_log_entry(*shell.workshop_log, entry);
   if (!written.ok() && !shell.workshop_log_failure_told && shell.workshop_log_failure.empty())
     shell.workshop_log_failure = written.error;
 }
