@@ -9,7 +9,7 @@
 # taskset -c 2,3 bench/converter/vsk_sync.sh build-rel.
 set -euo pipefail
 build=${1:?build dir}; count=${2:-1000}; pairs=${3:-7}
-vsk=${VSK:-$(cd "$build" && pwd)/apps/vsk}
+vsk=$(readlink -f "${VSK:-$build/apps/vsk}")
 src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -x "$vsk" ] || { echo "no $vsk"; exit 1; }
 work=$(mktemp -d)

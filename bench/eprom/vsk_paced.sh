@@ -9,7 +9,7 @@
 # VSK=path times another vsk binary (an older build).
 set -euo pipefail
 build=${1:?build dir}; pairs=${2:-5}
-vsk=${VSK:-$(cd "$build" && pwd)/apps/vsk}
+vsk=$(readlink -f "${VSK:-$build/apps/vsk}")
 floor=$(cd "$build" && pwd)/bench/eprom/bench_paced_floor
 src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -x "$vsk" ] || { echo "no $vsk"; exit 1; }

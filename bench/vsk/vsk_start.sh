@@ -12,7 +12,7 @@
 # VSK=path times another vsk binary (an older build).
 set -euo pipefail
 build=${1:?build dir}; pairs=${2:-301}
-vsk=${VSK:-$(cd "$build" && pwd)/apps/vsk}
+vsk=$(readlink -f "${VSK:-$build/apps/vsk}")
 hello=$(cd "$build" && pwd)/bench/vsk/bench_hello_floor
 src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -x "$vsk" ] || { echo "no $vsk"; exit 1; }
