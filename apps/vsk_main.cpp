@@ -158,14 +158,16 @@ std::string formats_help() {
 namespace vsk::cli {
 namespace {
 
-// The table of programmer kinds, made only for a command that takes a
-// programmer.
-class Programmers {
+// What the commands share with main: the table of programmer kinds, made
+// only for a command that takes a programmer, and the exit status of a
+// command that ran to its end.
+class Shared {
  public:
   const ProgrammerKinds& kinds() {
     if (!kinds_) kinds_.emplace(builtin_programmer_kinds());
     return *kinds_;
   }
+  int status = kExitOk;
 
  private:
   std::optional<ProgrammerKinds> kinds_;
@@ -173,36 +175,36 @@ class Programmers {
 
 struct Command {
   std::string_view name;
-  void (*add)(CLI::App& app, Programmers& programmers);
+  void (*add)(CLI::App& app, Shared& shared);
 };
 
 // Every command, in the order the help lists them.
 constexpr Command kCommands[] = {
-    {"show", [](CLI::App& app, Programmers&) { add_show_command(app); }},
-    {"build", [](CLI::App& app, Programmers&) { add_build_command(app); }},
-    {"convert", [](CLI::App& app, Programmers&) { add_convert_command(app); }},
-    {"burn", [](CLI::App& app, Programmers& p) { add_burn_command(app, p.kinds()); }},
-    {"read", [](CLI::App& app, Programmers& p) { add_read_command(app, p.kinds()); }},
-    {"verify", [](CLI::App& app, Programmers& p) { add_verify_command(app, p.kinds()); }},
-    {"blank", [](CLI::App& app, Programmers& p) { add_blank_command(app, p.kinds()); }},
-    {"diff", [](CLI::App& app, Programmers& p) { add_diff_command(app, p.kinds()); }},
-    {"channels", [](CLI::App& app, Programmers&) { add_channels_command(app); }},
-    {"fleet", [](CLI::App& app, Programmers&) { add_fleet_command(app); }},
-    {"erase", [](CLI::App& app, Programmers& p) { add_erase_command(app, p.kinds()); }},
-    {"types", [](CLI::App& app, Programmers& p) { add_types_command(app, p.kinds()); }},
-    {"log", [](CLI::App& app, Programmers&) { add_log_command(app); }},
+    {"show", [](CLI::App& app, Shared&) { add_show_command(app); }},
+    {"build", [](CLI::App& app, Shared&) { add_build_command(app); }},
+    {"convert", [](CLI::App& app, Shared&) { add_convert_command(app); }},
+    {"burn", [](CLI::App& app, Shared& p) { add_burn_command(app, p.kinds()); }},
+    {"read", [](CLI::App& app, Shared& p) { add_read_command(app, p.kinds()); }},
+    {"verify", [](CLI::App& app, Shared& p) { add_verify_command(app, p.kinds()); }},
+    {"blank", [](CLI::App& app, Shared& p) { add_blank_command(app, p.kinds()); }},
+    {"diff", [](CLI::App& app, Shared& p) { add_diff_command(app, p.kinds(), p.status); }},
+    {"channels", [](CLI::App& app, Shared&) { add_channels_command(app); }},
+    {"fleet", [](CLI::App& app, Shared&) { add_fleet_command(app); }},
+    {"erase", [](CLI::App& app, Shared& p) { add_erase_command(app, p.kinds()); }},
+    {"types", [](CLI::App& app, Shared& p) { add_types_command(app, p.kinds()); }},
+    {"log", [](CLI::App& app, Shared&) { add_log_command(app); }},
 };
 
 // A command line that starts with a command's name needs that command alone:
 // building the others is most of a short command's start. Any other line
 // (no command, an option first, a word that names none) gets all of them,
 // for the help, the short usage and the messages that list them.
-void add_commands(CLI::App& app, Programmers& programmers, int argc, char** argv) {
+void add_commands(CLI::App& app, Shared& shared, int argc, char** argv) {
   const std::string_view first = argc > 1 ? argv[1] : "";
   for (const Command& c : kCommands) {
-    if (c.name == first) return c.add(app, programmers);
+    if (c.name == first) return c.add(app, shared);
   }
-  for (const Command& c : kCommands) c.add(app, programmers);
+  for (const Command& c : kCommands) c.add(app, shared);
 }
 
 }  // namespace
@@ -210,7 +212,7 @@ void add_commands(CLI::App& app, Programmers& programmers, int argc, char** argv
 
 int main(int argc, char** argv) {
   using namespace vsk::cli;
-  Programmers programmers;  // outlives the app, whose commands hold it
+  Shared shared;  // outlives the app, whose commands hold it
   CLI::App app{"Command-line companion of the radio programming toolset"};
   app.name("vsk");
   add_common_flags(app);
@@ -219,7 +221,7 @@ int main(int argc, char** argv) {
   app.footer(formats_help() + "\n" +
              "Exit status: 0 on success, 1 when the command failed, 2 when the command line was refused;\n"
              "burn, read, verify and blank tell their failures apart (see their --help); diff exits 1 when the sets differ.");
-  add_commands(app, programmers, argc, argv);
+  add_commands(app, shared, argc, argv);
 
   if (argc == 1) {
     std::cerr << short_usage(app);
@@ -266,5 +268,5 @@ int main(int argc, char** argv) {
               << '\n';
     return kExitFailure;
   }
-  return kExitOk;
+  return shared.status;
 }

@@ -99,7 +99,10 @@ void add_burn_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_read_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_verify_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_blank_command(CLI::App& app, const ProgrammerKinds& kinds);
-void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds);
+// `status` becomes 1 when the sets differ: a result, not a failure, so it
+// is no exception either (a program's first throw costs a short command a
+// tenth of its time).
+void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds, int& status);
 void add_erase_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_types_command(CLI::App& app, const ProgrammerKinds& kinds);
 void add_log_command(CLI::App& app);

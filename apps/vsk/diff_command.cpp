@@ -52,7 +52,8 @@ DiffSide file_side(const std::string& file, const std::string& templates, const 
   return side;
 }
 
-void run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_first) {
+// The exit status: 0 the same, kExitDiffers different.
+int run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_first) {
   const bool with_eprom = !opt.programmer.port.empty();
   if (opt.a.empty() || with_eprom != opt.b.empty())
     throw CommandFailure(kExitTrouble, with_eprom ? "compare one file with the EPROM of --port"
@@ -74,12 +75,12 @@ void run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_fi
   const ParameterDiff diff = diff_parameter_sets(a, b);
   std::cout << (opt.json ? diff_json(diff, a, b) : diff_text(diff, a, b)) << std::flush;
   if (!std::cout) throw CommandFailure(kExitTrouble, "cannot write the output");
-  if (!diff.equal()) throw CommandFailure(kExitDiffers, "");
+  return diff.equal() ? kExitOk : kExitDiffers;
 }
 
 }  // namespace
 
-void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds) {
+void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds, int& status) {
   auto opt = std::make_shared<DiffOptions>();
   auto* cmd = app.add_subcommand("diff", "Compare two parameter sets field by field; either may be the EPROM of a "
                                          "programmer (--port)");
@@ -102,14 +103,14 @@ void add_diff_command(CLI::App& app, const ProgrammerKinds& kinds) {
       "or whose image fails its checksum and complement, is refused unless --raw.\n"
       "Exit status: 0 the same, 1 different, 2 trouble (a file or the EPROM could not be read, a bad\n"
       "command line).");
-  cmd->callback([opt, cmd, &kinds] {
+  cmd->callback([opt, cmd, &kinds, &status] {
     // The EPROM is side A when --port comes before the file.
     bool port_first = false;
     for (const CLI::Option* o : cmd->parse_order()) {
       if (o->get_name() == "--port") port_first = true;
       if (o->get_name() == "A") break;
     }
-    run_diff(*opt, kinds, port_first);
+    status = run_diff(*opt, kinds, port_first);
   });
 }
 
