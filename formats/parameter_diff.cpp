@@ -94,6 +94,8 @@ void compare_channels(const ChannelTable& ta, const ChannelTable& tb, ParameterD
         diff.fields.push_back(std::move(d));
         continue;
       }
+      // Equal fields read the same: only a channel that differs is put in words.
+      if (la[k] == lb[k]) continue;
       const auto va = channel_values(la[k]), vb = channel_values(lb[k]);
       for (std::size_t c = 0; c < kChannelColumns.size(); ++c)
         if (va[c] != vb[c])
