@@ -3,16 +3,21 @@
 # process per .dat, writing .bin, .int and .txt, first into an empty folder,
 # then again replacing them) beside srec_cat turning the same images into
 # Intel HEX (one process per file, replacing its output the second time).
-# TMPDIR chooses the folder (tmpfs leaves the disk's flush time out).
+# TMPDIR chooses the folder (tmpfs leaves the disk's flush time out). The
+# ratio is given of the totals and, file by file, as the median of the pairs.
+# Pin it to cores of its own: taskset -c 2,3 bench/converter/compare_srec.sh
+# build-rel. VSK=path times another vsk binary (an older build).
 set -euo pipefail
 build=${1:?build dir}; count=${2:-500}
-vsk=$(cd "$build" && pwd)/apps/vsk
+vsk=$(readlink -f "${VSK:-$build/apps/vsk}")
 src=$(cd "$(dirname "$0")/../.." && pwd)
 command -v srec_cat >/dev/null || { echo "srec_cat is not installed"; exit 1; }
 [ -x "$vsk" ] || { echo "no $vsk"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The user's own settings play no part.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 mkdir "$work/srec" "$work/vsk"
 
 # Distinct images: the template with its own prom number (bytes 769-770).
@@ -27,26 +32,33 @@ done
 
 # The two tools take turns file by file, so that a busy machine slows both
 # alike; $EPOCHREALTIME costs no process of its own.
-run_both() {  # prints the total microseconds of srec_cat, then of vsk convert
-  local srec=0 vskt=0 t0 t1 t2
+run_both() {  # prints the microseconds of srec_cat and of vsk convert, a line per file
+  local t0 t1 t2
   for ((i = 0; i < count; i++)); do
     t0=${EPOCHREALTIME/./}
     srec_cat "$work/srec/job$i.bin" -Binary -o "$work/srec/job$i.int" -Intel
     t1=${EPOCHREALTIME/./}
     "$vsk" convert "$work/vsk/job$i.dat" >/dev/null
     t2=${EPOCHREALTIME/./}
-    srec=$((srec + 10#$t1 - 10#$t0))
-    vskt=$((vskt + 10#$t2 - 10#$t1))
+    echo "$((10#$t1 - 10#$t0)) $((10#$t2 - 10#$t1))"
   done
-  echo "$srec $vskt"
 }
-read -r srec_ns vsk_ns <<<"$(run_both)"
-read -r srec_again_ns vsk_again_ns <<<"$(run_both)"
+run_both > "$work/new.times"
+run_both > "$work/replaced.times"
 for ((i = 0; i < count; i += count / 10 + 1)); do
   cmp -s "$work/vsk/job$i.bin" "$work/srec/job$i.bin" || { echo "job$i.bin differs"; exit 1; }
 done
-awk -v n="$count" -v s="$srec_ns" -v v="$vsk_ns" -v s2="$srec_again_ns" -v v2="$vsk_again_ns" 'BEGIN {
-  printf "files: %d\n", n
-  printf "new outputs:      srec_cat %.3f ms, vsk convert %.3f ms per file, vsk / srec_cat %.2f\n", s / n / 1e3, v / n / 1e3, v / s
-  printf "replaced outputs: srec_cat %.3f ms, vsk convert %.3f ms per file, vsk / srec_cat %.2f\n", s2 / n / 1e3, v2 / n / 1e3, v2 / s2
-}'
+report() {  # report WHAT TIMES-FILE
+  awk -v what="$1" '
+    { s[NR] = $1; v[NR] = $2; r[NR] = $2 / $1; st += $1; vt += $2 }
+    function median(a, k,   i, j, t, m) {
+      for (i = 1; i <= k; i++) m[i] = a[i]
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && m[j - 1] > m[j]; j--) { t = m[j]; m[j] = m[j - 1]; m[j - 1] = t }
+      return k % 2 ? m[(k + 1) / 2] : (m[k / 2] + m[k / 2 + 1]) / 2
+    }
+    END { printf "%-17s srec_cat %.3f ms, vsk convert %.3f ms per file, vsk / srec_cat %.2f (totals), %.2f (median of %d pairs)\n",
+                 what ":", st / NR / 1e3, vt / NR / 1e3, vt / st, median(r, NR), NR }' "$2"
+}
+echo "files: $count"
+report "new outputs" "$work/new.times"
+report "replaced outputs" "$work/replaced.times"
