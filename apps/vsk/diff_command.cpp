@@ -42,11 +42,11 @@ DiffSide eprom_side(const DiffOptions& opt, const ProgrammerKinds& kinds, const 
   }
 }
 
-DiffSide file_side(const std::string& file, const std::string& templates, const std::string& today) {
+DiffSide file_side(const std::string& file, const DataFolders& folders, const std::string& today) {
   Input input;
   if (Outcome o = read_input(file, input); !o.ok()) fail(kExitTrouble, o);
   DiffSide side;
-  if (Outcome o = load_diff_side(input.name, input.bytes, data_folders(templates), today, side); !o.ok())
+  if (Outcome o = load_diff_side(input.name, input.bytes, folders, today, side); !o.ok())
     fail(kExitTrouble, o);
   tell_format(input.name, side.taken);
   return side;
@@ -61,13 +61,16 @@ int run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_fir
   if (is_standard_stream(opt.a) && is_standard_stream(opt.b))
     throw CommandFailure(kExitTrouble, "A and B both name the standard input, which is read once");
   const std::string today = local_today();
+  // Made once for both sides: finding the installed data folder asks the
+  // kernel where the program lies, which a short command notices.
+  const DataFolders folders = data_folders(opt.templates);
   DiffSide a, b;
   if (!with_eprom) {
-    a = file_side(opt.a, opt.templates, today);
-    b = file_side(opt.b, opt.templates, today);
+    a = file_side(opt.a, folders, today);
+    b = file_side(opt.b, folders, today);
   } else {
     // The file first, so that a file that cannot be read costs no EPROM read.
-    DiffSide file = file_side(opt.a, opt.templates, today);
+    DiffSide file = file_side(opt.a, folders, today);
     DiffSide eprom = eprom_side(opt, kinds, today);
     a = std::move(port_first ? eprom : file);
     b = std::move(port_first ? file : eprom);
