@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int exit_failure = 1;
-constexpr int exit_usage = 2;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 // "the current folder (/home/tech), /usr/bin, /usr/share/vaskor"
 std::string searched_text(const vsk::DataFolders& folders) {
@@ -58,12 +58,12 @@ void print_usage(const vsk::DataFolders& folders) {
 // The screen's data must be there before the terminal is taken over: the help
 // file is the one the program cannot start without.
 bool data_files_found(const vsk::DataFolders& folders) {
-  if (vsk::find_data_file(vsk::help_file_name, folders)) return true;
+  if (vsk::find_data_file(vsk::kHelpFileName, folders)) return true;
   std::fprintf(stderr,
                "vaskor: the data files are missing: %s is not in %s.\n"
                "Start vaskor in a folder that holds help.txt, setup.vsk and vaskor.conf, or install them\n"
                "(see vaskor --help).\n",
-               vsk::help_file_name, searched_text(folders).c_str());
+               vsk::kHelpFileName, searched_text(folders).c_str());
   return false;
 }
 
@@ -96,18 +96,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vaskor: --settings needs a FILE (see vaskor --help)\n");
     else
       std::fprintf(stderr, "vaskor: unknown argument '%s' (see vaskor --help)\n", unknown->c_str());
-    return exit_usage;
+    return kExitUsage;
   }
   const vsk::StartOptions options = vsk::parse_start_options(args);
-  if (!options.settings_file.empty() && !settings_file_readable(options.settings_file)) return exit_usage;
+  if (!options.settings_file.empty() && !settings_file_readable(options.settings_file)) return kExitUsage;
   if (start_args.size() != args.size()) {
     std::printf("vaskor %s\n%s", VASKOR_VERSION, vsk::settings_files_report(options.settings_file, true).c_str());
     return 0;
   }
-  if (!data_files_found(folders)) return exit_failure;
+  if (!data_files_found(folders)) return kExitFailure;
   if (const auto why = vsk::terminal_refusal()) {
     std::fprintf(stderr, "vaskor: %s.\n", why->c_str());
-    return exit_failure;
+    return kExitFailure;
   }
   std::unique_ptr<vsk::WorkingData> data;
   try {

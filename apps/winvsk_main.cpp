@@ -24,8 +24,8 @@ bool wants_window(int argc, char** argv) {
   return true;
 }
 
-constexpr int exit_usage = 2;
-constexpr const char* batch_hint = "winvsk --batch FILE... converts without a window (see winvsk --help)";
+constexpr int kExitUsage = 2;
+constexpr const char* kBatchHint = "winvsk --batch FILE... converts without a window (see winvsk --help)";
 
 bool env_set(const char* name) {
   const char* value = std::getenv(name);
@@ -36,7 +36,7 @@ bool env_set(const char* name) {
 // window is not started then, and the user hears what works instead.
 bool display_available() {
   if (env_set("DISPLAY") || env_set("WAYLAND_DISPLAY") || env_set("QT_QPA_PLATFORM")) return true;
-  std::cerr << "winvsk: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n" << batch_hint << '\n';
+  std::cerr << "winvsk: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n" << kBatchHint << '\n';
   return false;
 }
 
@@ -47,8 +47,8 @@ void on_start_message(QtMsgType type, const QMessageLogContext& context, const Q
     std::cerr << qFormatLogMessage(type, context, message).toStdString() << '\n';
     return;
   }
-  std::cerr << "winvsk: the display cannot be opened\n" << batch_hint << '\n';
-  std::_Exit(exit_usage);
+  std::cerr << "winvsk: the display cannot be opened\n" << kBatchHint << '\n';
+  std::_Exit(kExitUsage);
 }
 
 vsk::ConverterSetup load_setup(const std::filesystem::path& settings) {
@@ -103,9 +103,9 @@ int run_window(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) before_qt.push_back(QString::fromLocal8Bit(argv[i]));
   if (const std::string refused = window_arguments(before_qt, false).refused; !refused.empty()) {
     std::cerr << "winvsk: " << refused << '\n';
-    return exit_usage;
+    return kExitUsage;
   }
-  if (!display_available()) return exit_usage;
+  if (!display_available()) return kExitUsage;
   qInstallMessageHandler(on_start_message);
   QApplication app(argc, argv);
   qInstallMessageHandler(nullptr);
@@ -113,7 +113,7 @@ int run_window(int argc, char** argv) {
   const WindowArguments args = window_arguments(QApplication::arguments().mid(1), true);
   if (!args.refused.empty()) {
     std::cerr << "winvsk: " << args.refused << '\n';
-    return exit_usage;
+    return kExitUsage;
   }
   const vsk::ConverterSetup setup = load_setup(args.settings);
   vsk::MainForm form(vsk::make_context(setup.texts), QString::fromStdString(setup.dialog_folder.string()));
@@ -152,7 +152,7 @@ int run_batch(int argc, char** argv) {
     for (const std::string& extra : cli.remaining()) {
       std::cerr << "winvsk: " << (extra.starts_with("-") ? "unknown option '" : "unexpected argument '") << extra
                 << "' (see winvsk --help)\n";
-      return exit_usage;
+      return kExitUsage;
     }
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
@@ -160,11 +160,11 @@ int run_batch(int argc, char** argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "winvsk: " << e.what() << " (see winvsk --help)\n";
-    return exit_usage;
+    return kExitUsage;
   }
   if (files.empty()) {
     std::cerr << "winvsk: --batch needs at least one FILE (see winvsk --help)\n";
-    return exit_usage;
+    return kExitUsage;
   }
   vsk::OutputSet outputs = vsk::converter_outputs();
   if (no_bin) outputs &= static_cast<vsk::OutputSet>(~vsk::output_bit(vsk::Format::image));

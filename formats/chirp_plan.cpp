@@ -62,11 +62,11 @@ std::string tone_hz(int tenths) {
 
 std::string channel_name(std::string_view format, int number) {
   std::string out;
-  constexpr std::string_view field = "{number}";
+  constexpr std::string_view kField = "{number}";
   for (std::size_t i = 0; i < format.size();) {
-    if (format.substr(i, field.size()) == field) {
+    if (format.substr(i, kField.size()) == kField) {
       out += std::to_string(number);
-      i += field.size();
+      i += kField.size();
     } else {
       out += format[i++];
     }

@@ -8,7 +8,7 @@
 
 namespace vsk {
 
-inline constexpr const char* setup_file_name = "setup.vsk";
+inline constexpr const char* kSetupFileName = "setup.vsk";
 
 // Fills the record from the file, unchanged except that the folder name always
 // ends in a NUL; a shorter file leaves the rest zero, a longer one is read as

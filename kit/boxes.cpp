@@ -147,14 +147,14 @@ int choice_box(Screen& s, std::string_view title, std::string_view choices, int 
     draw();
     const Key k = t.read_key();
     switch (k) {
-      case keys::esc: result = 0; break;
-      case keys::enter: result = cur + 1; break;
-      case keys::up: cur = (cur + n - 1) % n; break;
-      case keys::down: cur = (cur + 1) % n; break;
-      case keys::home: cur = 0; break;
-      case keys::end: cur = n - 1; break;
+      case keys::kEsc: result = 0; break;
+      case keys::kEnter: result = cur + 1; break;
+      case keys::kUp: cur = (cur + n - 1) % n; break;
+      case keys::kDown: cur = (cur + 1) % n; break;
+      case keys::kHome: cur = 0; break;
+      case keys::kEnd: cur = n - 1; break;
       // The choices answer one question: its help is the chapter's general text.
-      case keys::f1: s.show_help(help_chapter, 0); break;
+      case keys::kF1: s.show_help(help_chapter, 0); break;
       default:
         if (is_printable(k) && std::isalnum(key_char(k))) {
           for (int i = 1; i <= n; ++i) {
@@ -193,15 +193,15 @@ void text_popup(Screen& s, std::string_view title, std::string_view text, int ro
                  lines[static_cast<std::size_t>(first + i)].substr(0, static_cast<std::size_t>(width)),
                  attr);
     const Key k = t.read_key();
-    if (k == keys::esc) break;
+    if (k == keys::kEsc) break;
     switch (k) {
-      case keys::up: --first; break;
-      case keys::down: ++first; break;
-      case keys::pgup: first -= h; break;
-      case keys::pgdn: first += h; break;
-      case keys::home: first = 0; break;
-      case keys::end: first = last_top; break;
-      case keys::f1: s.show_help(help_chapter, 0); break;
+      case keys::kUp: --first; break;
+      case keys::kDown: ++first; break;
+      case keys::kPgUp: first -= h; break;
+      case keys::kPgDn: first += h; break;
+      case keys::kHome: first = 0; break;
+      case keys::kEnd: first = last_top; break;
+      case keys::kF1: s.show_help(help_chapter, 0); break;
       default: break;
     }
     first = std::clamp(first, 0, last_top);

@@ -4,8 +4,8 @@ namespace vsk {
 
 short curses_colour(int pc) {
   // PC order: black, blue, green, cyan, red, magenta, brown, grey.
-  static constexpr short map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return map[pc & 7];
+  static constexpr short kMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kMap[pc & 7];
 }
 
 ColourSpec colour_for_attr(std::uint8_t attr, int colours) {

@@ -208,44 +208,44 @@ void Editor::handle_key(Key k) {
 
 void Editor::default_key(Key k) {
   if (current_ < 0) {
-    if (k == keys::esc) set_exit(0);
+    if (k == keys::kEsc) set_exit(0);
     return;
   }
   Field& f = field(current_);
   switch (k) {
-    case keys::esc: set_exit(0); return;
-    case keys::left: set_field_cursor(f.cursor - 1); return;
-    case keys::right: set_field_cursor(f.cursor + 1); return;
-    case keys::home: set_field_cursor(0); return;
-    case keys::end: {
+    case keys::kEsc: set_exit(0); return;
+    case keys::kLeft: set_field_cursor(f.cursor - 1); return;
+    case keys::kRight: set_field_cursor(f.cursor + 1); return;
+    case keys::kHome: set_field_cursor(0); return;
+    case keys::kEnd: {
       const auto last = f.record.find_last_not_of(' ');
       set_field_cursor(last == std::string::npos ? 0 : static_cast<int>(last) + 1);
       return;
     }
-    case keys::backspace:
+    case keys::kBackspace:
       if (f.cursor > 0) {
         set_field_cursor(f.cursor - 1);
         delete_char();
       }
       return;
-    case keys::del: delete_char(); return;
+    case keys::kDel: delete_char(); return;
     // read_key has toggled the flag already.
-    case keys::ins: terminal().set_cursor_shape(insert_cursor_shape(terminal())); return;
-    case keys::up:
-    case keys::shift_tab:
+    case keys::kIns: terminal().set_cursor_shape(insert_cursor_shape(terminal())); return;
+    case keys::kUp:
+    case keys::kShiftTab:
       if (int p = next_field(current_, -1); p >= 0) goto_field(p);
       return;
-    case keys::down:
-    case keys::tab:
+    case keys::kDown:
+    case keys::kTab:
       if (int n = next_field(current_, +1); n >= 0) goto_field(n);
       return;
-    case keys::enter:
+    case keys::kEnter:
       if (int n = next_field(current_, +1); n >= 0) goto_field(n);
       else set_exit(current_ + 1);
       return;
-    case keys::pgup: page(-1); return;
-    case keys::pgdn: page(+1); return;
-    case keys::f1: screen_.show_help(help_chapter_, current_ + 1); return;
+    case keys::kPgUp: page(-1); return;
+    case keys::kPgDn: page(+1); return;
+    case keys::kF1: screen_.show_help(help_chapter_, current_ + 1); return;
     default: break;
   }
   if (is_printable(k)) {

@@ -37,7 +37,7 @@ void fatal_exit(Terminal* t, std::string_view cp437_line) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
   // A failure must not look like success to the caller.
-  std::exit(fatal_exit_status);
+  std::exit(kFatalExitStatus);
 }
 
 int run_with_fatal_stop(Terminal& t, const std::function<int()>& body) {

@@ -10,7 +10,7 @@
 
 namespace vsk {
 
-inline constexpr int fatal_exit_status = 70;
+inline constexpr int kFatalExitStatus = 70;
 
 // Thrown by the kit where the program must stop; what() is the line to print
 // (CP437). The program's outermost frame turns it into fatal_exit.
@@ -28,7 +28,7 @@ struct SessionEnd {
 };
 
 // The terminal's input ended: standard input at its end, or a terminal that hung up.
-inline constexpr int input_ended_exit_status = 3;
+inline constexpr int kInputEndedExitStatus = 3;
 
 // "Internal Error: %s" or "Internal Error: %s in routine %s".
 std::string internal_error_text(std::string_view message, std::string_view routine = {});

@@ -9,12 +9,12 @@ namespace vsk {
 
 std::optional<Key> key_from_char(char32_t ch) {
   switch (ch) {
-    case 0x1B: return keys::esc;
+    case 0x1B: return keys::kEsc;
     case 0x08:
-    case 0x7F: return keys::backspace;
-    case 0x09: return keys::tab;
+    case 0x7F: return keys::kBackspace;
+    case 0x09: return keys::kTab;
     case 0x0A:
-    case 0x0D: return keys::enter;
+    case 0x0D: return keys::kEnter;
     default: break;
   }
   if (ch >= 0x01 && ch < 0x20) {
@@ -29,21 +29,21 @@ std::optional<Key> key_from_char(char32_t ch) {
 }
 
 std::optional<Key> key_from_curses_name(std::string_view name) {
-  static constexpr std::pair<std::string_view, Key> table[] = {
-      {"KEY_F(1)", keys::f1},       {"KEY_F(2)", keys::f2},        {"KEY_F(3)", keys::f3},
-      {"KEY_F(4)", keys::f4},       {"KEY_F(5)", keys::f5},        {"KEY_F(6)", keys::f6},
-      {"KEY_F(7)", keys::f7},       {"KEY_F(8)", keys::f8},        {"KEY_F(9)", keys::f9},
-      {"KEY_F(10)", keys::f10},     {"KEY_HOME", keys::home},      {"KEY_UP", keys::up},
-      {"KEY_PPAGE", keys::pgup},    {"KEY_LEFT", keys::left},      {"KEY_RIGHT", keys::right},
-      {"KEY_END", keys::end},       {"KEY_DOWN", keys::down},      {"KEY_NPAGE", keys::pgdn},
-      {"KEY_IC", keys::ins},        {"KEY_DC", keys::del},         {"KEY_BACKSPACE", keys::backspace},
-      {"KEY_ENTER", keys::enter},   {"KEY_BTAB", keys::shift_tab}, {"KEY_A1", keys::home},
-      {"KEY_A3", keys::pgup},       {"KEY_C1", keys::end},         {"KEY_C3", keys::pgdn},
-      {"KEY_FIND", keys::home},     {"KEY_SELECT", keys::end},     {"kHOM5", keys::ctrl_home},
-      {"kEND5", keys::ctrl_end},    {"kNXT5", keys::ctrl_pgdn},    {"kPRV5", keys::ctrl_pgup},
-      {"kLFT5", keys::ctrl_left},   {"kRIT5", keys::ctrl_right},   {"KEY_LL", keys::end},
+  static constexpr std::pair<std::string_view, Key> kTable[] = {
+      {"KEY_F(1)", keys::kF1},       {"KEY_F(2)", keys::kF2},        {"KEY_F(3)", keys::kF3},
+      {"KEY_F(4)", keys::kF4},       {"KEY_F(5)", keys::kF5},        {"KEY_F(6)", keys::kF6},
+      {"KEY_F(7)", keys::kF7},       {"KEY_F(8)", keys::kF8},        {"KEY_F(9)", keys::kF9},
+      {"KEY_F(10)", keys::kF10},     {"KEY_HOME", keys::kHome},      {"KEY_UP", keys::kUp},
+      {"KEY_PPAGE", keys::kPgUp},    {"KEY_LEFT", keys::kLeft},      {"KEY_RIGHT", keys::kRight},
+      {"KEY_END", keys::kEnd},       {"KEY_DOWN", keys::kDown},      {"KEY_NPAGE", keys::kPgDn},
+      {"KEY_IC", keys::kIns},        {"KEY_DC", keys::kDel},         {"KEY_BACKSPACE", keys::kBackspace},
+      {"KEY_ENTER", keys::kEnter},   {"KEY_BTAB", keys::kShiftTab}, {"KEY_A1", keys::kHome},
+      {"KEY_A3", keys::kPgUp},       {"KEY_C1", keys::kEnd},         {"KEY_C3", keys::kPgDn},
+      {"KEY_FIND", keys::kHome},     {"KEY_SELECT", keys::kEnd},     {"kHOM5", keys::kCtrlHome},
+      {"kEND5", keys::kCtrlEnd},    {"kNXT5", keys::kCtrlPgDn},    {"kPRV5", keys::kCtrlPgUp},
+      {"kLFT5", keys::kCtrlLeft},   {"kRIT5", keys::kCtrlRight},   {"KEY_LL", keys::kEnd},
   };
-  for (const auto& [n, k] : table)
+  for (const auto& [n, k] : kTable)
     if (n == name) return k;
   return std::nullopt;
 }
@@ -57,16 +57,16 @@ constexpr SequenceResult none() { return {SequenceMatch::none, 0}; }
 // The final letter of CSI and SS3 sequences; ctrl: modifier 5.
 std::optional<Key> letter_key(char final, bool ctrl) {
   switch (final) {
-    case 'A': return keys::up;
-    case 'B': return keys::down;
-    case 'C': return ctrl ? keys::ctrl_right : keys::right;
-    case 'D': return ctrl ? keys::ctrl_left : keys::left;
-    case 'H': return ctrl ? keys::ctrl_home : keys::home;
-    case 'F': return ctrl ? keys::ctrl_end : keys::end;
-    case 'P': return keys::f1;
-    case 'Q': return keys::f2;
-    case 'R': return keys::f3;
-    case 'S': return keys::f4;
+    case 'A': return keys::kUp;
+    case 'B': return keys::kDown;
+    case 'C': return ctrl ? keys::kCtrlRight : keys::kRight;
+    case 'D': return ctrl ? keys::kCtrlLeft : keys::kLeft;
+    case 'H': return ctrl ? keys::kCtrlHome : keys::kHome;
+    case 'F': return ctrl ? keys::kCtrlEnd : keys::kEnd;
+    case 'P': return keys::kF1;
+    case 'Q': return keys::kF2;
+    case 'R': return keys::kF3;
+    case 'S': return keys::kF4;
     default: return std::nullopt;
   }
 }
@@ -74,22 +74,22 @@ std::optional<Key> letter_key(char final, bool ctrl) {
 // "\e[n~" with its modifier.
 std::optional<Key> tilde_key(int n, bool ctrl) {
   switch (n) {
-    case 1: case 7: return ctrl ? keys::ctrl_home : keys::home;
-    case 2: return keys::ins;
-    case 3: return keys::del;
-    case 4: case 8: return ctrl ? keys::ctrl_end : keys::end;
-    case 5: return ctrl ? keys::ctrl_pgup : keys::pgup;
-    case 6: return ctrl ? keys::ctrl_pgdn : keys::pgdn;
-    case 11: return keys::f1;
-    case 12: return keys::f2;
-    case 13: return keys::f3;
-    case 14: return keys::f4;
-    case 15: return keys::f5;
-    case 17: return keys::f6;
-    case 18: return keys::f7;
-    case 19: return keys::f8;
-    case 20: return keys::f9;
-    case 21: return keys::f10;
+    case 1: case 7: return ctrl ? keys::kCtrlHome : keys::kHome;
+    case 2: return keys::kIns;
+    case 3: return keys::kDel;
+    case 4: case 8: return ctrl ? keys::kCtrlEnd : keys::kEnd;
+    case 5: return ctrl ? keys::kCtrlPgUp : keys::kPgUp;
+    case 6: return ctrl ? keys::kCtrlPgDn : keys::kPgDn;
+    case 11: return keys::kF1;
+    case 12: return keys::kF2;
+    case 13: return keys::kF3;
+    case 14: return keys::kF4;
+    case 15: return keys::kF5;
+    case 17: return keys::kF6;
+    case 18: return keys::kF7;
+    case 19: return keys::kF8;
+    case 20: return keys::kF9;
+    case 21: return keys::kF10;
     default: return std::nullopt;
   }
 }
@@ -99,7 +99,7 @@ SequenceResult csi(std::string_view body) {
   if (!body.empty() && body[0] == '[') {
     if (body.size() == 1) return partial();
     if (body.size() == 2 && body[1] >= 'A' && body[1] <= 'E')
-      return full(static_cast<Key>(keys::f1 + ((body[1] - 'A') << 8)));
+      return full(static_cast<Key>(keys::kF1 + ((body[1] - 'A') << 8)));
     return none();
   }
   std::array<int, 2> params{0, 1};
@@ -123,7 +123,7 @@ SequenceResult csi(std::string_view body) {
     const bool ctrl = index >= 1 && params[1] == 5;
     std::optional<Key> k;
     if (c == '~') k = tilde_key(params[0], ctrl);
-    else if (c == 'Z') k = keys::shift_tab;
+    else if (c == 'Z') k = keys::kShiftTab;
     else k = letter_key(c, ctrl);
     return k ? full(*k) : none();
   }

@@ -9,8 +9,8 @@
 namespace vsk {
 
 namespace {
-constexpr int max_position = 1000;
-constexpr int max_repeat = 10000;
+constexpr int kMaxPosition = 1000;
+constexpr int kMaxRepeat = 10000;
 }  // namespace
 
 std::string layout_error_text(int number, int offset) {
@@ -35,17 +35,17 @@ struct LayoutParser {
   bool at_end() const { return pos >= fmt.size(); }
   char peek() const { return at_end() ? '\0' : fmt[pos]; }
   void expect(char c) {
-    if (peek() != c) fail(layout_error::missing_bracket);
+    if (peek() != c) fail(layout_error::kMissingBracket);
     ++pos;
   }
 
   const LayoutArg& take_arg() {
-    if (!conversions || next_arg >= args.size()) fail(layout_error::missing_argument);
+    if (!conversions || next_arg >= args.size()) fail(layout_error::kMissingArgument);
     return args[next_arg++];
   }
   long long take_int() {
     const auto* v = std::get_if<long long>(&take_arg());
-    if (!v) fail(layout_error::wrong_argument);
+    if (!v) fail(layout_error::kWrongArgument);
     return *v;
   }
 
@@ -54,15 +54,15 @@ struct LayoutParser {
     if (peek() == '%' && conversions) {
       ++pos;
       if (peek() == 'l') ++pos;
-      if (peek() != 'd' && peek() != 'c' && peek() != 'u') fail(layout_error::bad_conversion);
+      if (peek() != 'd' && peek() != 'c' && peek() != 'u') fail(layout_error::kBadConversion);
       ++pos;
       return take_int();
     }
-    if (!std::isdigit(static_cast<unsigned char>(peek()))) fail(layout_error::bad_number);
+    if (!std::isdigit(static_cast<unsigned char>(peek()))) fail(layout_error::kBadNumber);
     long long v = 0;
     while (std::isdigit(static_cast<unsigned char>(peek()))) {
       v = v * 10 + (fmt[pos++] - '0');
-      if (v > max_repeat) fail(layout_error::too_large);
+      if (v > kMaxRepeat) fail(layout_error::kTooLarge);
     }
     return v;
   }
@@ -73,7 +73,7 @@ struct LayoutParser {
       pos += 2;
       return static_cast<std::uint8_t>(take_int());
     }
-    if (at_end() || peek() == ']') fail(layout_error::bad_number);
+    if (at_end() || peek() == ']') fail(layout_error::kBadNumber);
     return static_cast<std::uint8_t>(fmt[pos++]);
   }
 
@@ -87,7 +87,7 @@ struct LayoutParser {
   }
 
   void run() {
-    if (out.closed_) fail(layout_error::closed);
+    if (out.closed_) fail(layout_error::kClosed);
     const std::string_view specials = conversions ? "@%\n" : "@\n";
     while (!at_end()) {
       // Plain text up to the next code goes in at once.
@@ -118,7 +118,7 @@ struct LayoutParser {
       case 'c': {
         expect('[');
         const long long a = number();
-        if (a > 0xFF) fail(layout_error::too_large);
+        if (a > 0xFF) fail(layout_error::kTooLarge);
         expect(']');
         out.attr_ = static_cast<int>(a);
         return;
@@ -135,7 +135,7 @@ struct LayoutParser {
       default: break;
     }
     --pos;
-    if (!links) fail(layout_error::unknown_code);
+    if (!links) fail(layout_error::kUnknownCode);
     if (!link()) out.put('@');
   }
 
@@ -143,10 +143,10 @@ struct LayoutParser {
   bool link() {
     std::size_t p = pos;
     long long number = 0;
-    while (p < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[p])) && number <= max_repeat)
+    while (p < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[p])) && number <= kMaxRepeat)
       number = number * 10 + (fmt[p++] - '0');
     const auto close = fmt.find(']', p);
-    if (p == pos || number > max_repeat || p >= fmt.size() || fmt[p] != '[' ||
+    if (p == pos || number > kMaxRepeat || p >= fmt.size() || fmt[p] != '[' ||
         close == std::string_view::npos || fmt.substr(p + 1, close - p - 1).find('\n') != std::string_view::npos)
       return false;
     const std::string_view text = fmt.substr(p + 1, close - p - 1);
@@ -172,7 +172,7 @@ struct LayoutParser {
       col = number();
     }
     expect(']');
-    if (r >= max_position || col >= max_position) fail(layout_error::too_large);
+    if (r >= kMaxPosition || col >= kMaxPosition) fail(layout_error::kTooLarge);
     out.row_ = static_cast<int>(r);
     out.col_ = static_cast<int>(col);
   }
@@ -189,7 +189,7 @@ struct LayoutParser {
     expect('[');
     std::string picture;
     while (peek() != ']') {
-      if (at_end()) fail(layout_error::missing_bracket);
+      if (at_end()) fail(layout_error::kMissingBracket);
       const char ch = fmt[pos++];
       if (ch == '@') {
         if (peek() == '[') {
@@ -199,7 +199,7 @@ struct LayoutParser {
           ++pos;
           picture += '@';
         } else {
-          fail(layout_error::unknown_code);
+          fail(layout_error::kUnknownCode);
         }
       } else {
         picture += ch;
@@ -207,7 +207,7 @@ struct LayoutParser {
     }
     ++pos;
     const auto inputs = std::count(picture.begin(), picture.end(), '#');
-    if (inputs == 0) fail(layout_error::empty_picture);
+    if (inputs == 0) fail(layout_error::kEmptyPicture);
 
     Field f;
     f.row = out.row_;
@@ -216,19 +216,19 @@ struct LayoutParser {
     f.record.assign(static_cast<std::size_t>(inputs), ' ');
     f.is_protected = is_protected;
     const auto* bind = std::get_if<FieldBind>(&take_arg());
-    if (!bind) fail(layout_error::wrong_argument);
+    if (!bind) fail(layout_error::kWrongArgument);
     f.var = bind->var;
     f.routines = bind->routines;
     if (prompt) {
       const auto* p = std::get_if<std::string>(&take_arg());
-      if (!p) fail(layout_error::wrong_argument);
+      if (!p) fail(layout_error::kWrongArgument);
       f.prompt = *p;
     }
     if (second) {
       const LayoutArg& a = take_arg();
       if (const auto* s = std::get_if<std::string>(&a)) f.range = *s;
       else if (const auto* d = std::get_if<Datum>(&a)) f.data = d->value;
-      else fail(layout_error::wrong_argument);
+      else fail(layout_error::kWrongArgument);
     }
     // The literal characters of the picture show through the layout.
     for (char ch : picture) out.put(static_cast<std::uint8_t>(ch == '#' ? ' ' : ch));
@@ -251,7 +251,7 @@ struct LayoutParser {
       while (std::isdigit(static_cast<unsigned char>(peek())))
         precision = precision * 10 + (fmt[pos++] - '0');
     }
-    if (width > max_position || precision > max_repeat) fail(layout_error::too_large);
+    if (width > kMaxPosition || precision > kMaxRepeat) fail(layout_error::kTooLarge);
     while (peek() == 'l' || peek() == 'h') ++pos;
     const char conv = peek();
     ++pos;
@@ -269,11 +269,11 @@ struct LayoutParser {
       case 'c': body = std::string(1, static_cast<char>(take_int())); break;
       case 's': {
         const auto* s = std::get_if<std::string>(&take_arg());
-        if (!s) fail(layout_error::wrong_argument);
+        if (!s) fail(layout_error::kWrongArgument);
         body = precision >= 0 ? s->substr(0, static_cast<std::size_t>(precision)) : *s;
         break;
       }
-      default: --pos; fail(layout_error::bad_conversion);
+      default: --pos; fail(layout_error::kBadConversion);
     }
     if (static_cast<int>(body.size()) >= width) return body;
     const std::size_t pad = width - body.size();
@@ -299,7 +299,7 @@ Layout& Layout::print(std::string_view format, std::span<const LayoutArg> args) 
   p.run();
   if (p.next_arg != args.size()) {
     p.pos = format.size();
-    p.fail(layout_error::wrong_argument);
+    p.fail(layout_error::kWrongArgument);
   }
   return *this;
 }

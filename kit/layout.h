@@ -38,15 +38,15 @@ struct LayoutCell {
 
 // Layout error numbers.
 namespace layout_error {
-inline constexpr int unknown_code = 1;
-inline constexpr int missing_bracket = 2;
-inline constexpr int bad_number = 3;
-inline constexpr int missing_argument = 4;
-inline constexpr int wrong_argument = 5;
-inline constexpr int closed = 6;
-inline constexpr int bad_conversion = 7;
-inline constexpr int too_large = 8;
-inline constexpr int empty_picture = 9;
+inline constexpr int kUnknownCode = 1;
+inline constexpr int kMissingBracket = 2;
+inline constexpr int kBadNumber = 3;
+inline constexpr int kMissingArgument = 4;
+inline constexpr int kWrongArgument = 5;
+inline constexpr int kClosed = 6;
+inline constexpr int kBadConversion = 7;
+inline constexpr int kTooLarge = 8;
+inline constexpr int kEmptyPicture = 9;
 }  // namespace layout_error
 
 // "C-scape: Error Number %d in menu_Printf() %d." (the second number is the

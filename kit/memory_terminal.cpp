@@ -35,17 +35,17 @@ std::vector<std::string> MemoryTerminal::screen_text() const {
 }
 
 int MemoryTerminal::video_mode() const {
-  if (lines43_) return video::lines43;
-  return monochrome_ ? video::monochrome : video::colour80;
+  if (lines43_) return video::kLines43;
+  return monochrome_ ? video::kMonochrome : video::kColour80;
 }
 
 bool MemoryTerminal::set_video_mode(int mode) {
-  if (mode == video::lines43) {
+  if (mode == video::kLines43) {
     lines43_ = true;
     resize_grid(43, cols());
     return true;
   }
-  if (mode == video::colour80 || mode == video::monochrome) {
+  if (mode == video::kColour80 || mode == video::kMonochrome) {
     lines43_ = false;
     resize_grid(25, cols());
     return true;

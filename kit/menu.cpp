@@ -98,15 +98,15 @@ int run_menu(Screen& s, Menu& m, int row, int col, int min_width) {
     box.draw();
     const Key k = t.read_key();
     switch (k) {
-      case keys::up: m.current = (m.current + n - 1) % n; break;
-      case keys::down: m.current = (m.current + 1) % n; break;
-      case keys::home: m.current = 0; break;
-      case keys::end: m.current = n - 1; break;
-      case keys::pgup: m.current = std::max(0, m.current - height); break;
-      case keys::pgdn: m.current = std::min(n - 1, m.current + height); break;
-      case keys::enter: result = start(); break;
-      case keys::esc: result = 0; break;
-      case keys::f1: s.show_help(m.help_chapter, menu_help_paragraph(m, m.current)); break;
+      case keys::kUp: m.current = (m.current + n - 1) % n; break;
+      case keys::kDown: m.current = (m.current + 1) % n; break;
+      case keys::kHome: m.current = 0; break;
+      case keys::kEnd: m.current = n - 1; break;
+      case keys::kPgUp: m.current = std::max(0, m.current - height); break;
+      case keys::kPgDn: m.current = std::min(n - 1, m.current + height); break;
+      case keys::kEnter: result = start(); break;
+      case keys::kEsc: result = 0; break;
+      case keys::kF1: s.show_help(m.help_chapter, menu_help_paragraph(m, m.current)); break;
       default:
         if (is_printable(k)) {
           if (int i = menu_item_for_char(m, m.current, key_char(k)); i >= 0) {

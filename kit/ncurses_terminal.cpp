@@ -49,7 +49,7 @@ NcursesTerminal* g_guarded = nullptr;
 // Shows the cursor, resets the cursor shape and attributes, puts the keypad
 // back into its normal mode and leaves the alternate screen: what the
 // normal end does, for terminals without a description of their own.
-constexpr char reset_sequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\r\n";
+constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\r\n";
 
 const char* string_cap(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
@@ -61,10 +61,10 @@ struct CtrlKey {
   const char* xterm;
   Key key;
 };
-constexpr CtrlKey ctrl_keys[] = {
-    {"kHOM5", "\x1b[1;5H", keys::ctrl_home}, {"kEND5", "\x1b[1;5F", keys::ctrl_end},
-    {"kNXT5", "\x1b[6;5~", keys::ctrl_pgdn}, {"kPRV5", "\x1b[5;5~", keys::ctrl_pgup},
-    {"kLFT5", "\x1b[1;5D", keys::ctrl_left}, {"kRIT5", "\x1b[1;5C", keys::ctrl_right},
+constexpr CtrlKey kCtrlKeys[] = {
+    {"kHOM5", "\x1b[1;5H", keys::kCtrlHome}, {"kEND5", "\x1b[1;5F", keys::kCtrlEnd},
+    {"kNXT5", "\x1b[6;5~", keys::kCtrlPgDn}, {"kPRV5", "\x1b[5;5~", keys::kCtrlPgUp},
+    {"kLFT5", "\x1b[1;5D", keys::kCtrlLeft}, {"kRIT5", "\x1b[1;5C", keys::kCtrlRight},
 };
 
 bool big_enough(const Terminal& t) { return LINES >= t.rows() && COLS >= t.cols(); }
@@ -82,7 +82,7 @@ bool input_at_end(int read_errno) {
 }
 
 [[noreturn]] void input_ended() {
-  throw SessionEnd{input_ended_exit_status,
+  throw SessionEnd{kInputEndedExitStatus,
                    "the terminal's input has ended (end of file, or the terminal hung up); "
                    "the session ends, and what was not saved is lost."};
 }
@@ -215,8 +215,8 @@ struct NcursesTerminal::State {
 NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
     : Terminal(rows, 80, clock), st_(std::make_unique<State>()) {
   if (tcgetattr(STDIN_FILENO, &g_signal_restore.tio) == 0) g_signal_restore.have_tio = true;
-  std::memcpy(g_signal_restore.seq, reset_sequence, sizeof reset_sequence - 1);
-  g_signal_restore.seq_len = sizeof reset_sequence - 1;
+  std::memcpy(g_signal_restore.seq, kResetSequence, sizeof kResetSequence - 1);
+  g_signal_restore.seq_len = sizeof kResetSequence - 1;
 
   // The glyphs need a UTF-8 locale; a plain "C" environment gets C.UTF-8.
   const char* loc = std::setlocale(LC_CTYPE, "");
@@ -242,13 +242,13 @@ NcursesTerminal::NcursesTerminal(Clock& clock, int rows)
   } else {
     st_->mono = true;
   }
-  for (const auto& ck : ctrl_keys) {
+  for (const auto& ck : kCtrlKeys) {
     int code = 0;
     if (const char* s = string_cap(ck.cap)) code = key_defined(s);
     if (code <= 0) {
       code = key_defined(ck.xterm);
       if (code <= 0) {
-        code = KEY_MAX + 1 + static_cast<int>(&ck - ctrl_keys);
+        code = KEY_MAX + 1 + static_cast<int>(&ck - kCtrlKeys);
         define_key(ck.xterm, code);
       }
     }
@@ -285,16 +285,16 @@ void NcursesTerminal::restore() {
 }
 
 int NcursesTerminal::video_mode() const {
-  if (st_->lines43) return video::lines43;
-  return st_->mono ? video::monochrome : video::colour80;
+  if (st_->lines43) return video::kLines43;
+  return st_->mono ? video::kMonochrome : video::kColour80;
 }
 
 bool NcursesTerminal::set_video_mode(int mode) {
   // A terminal that cannot hold 43 rows stays at 25, as a display without
   // the 43-line mode does.
-  if (mode == video::lines43 && LINES < 43) return false;
-  if (mode == video::lines43) st_->lines43 = true;
-  else if (mode == video::colour80 || mode == video::monochrome) st_->lines43 = false;
+  if (mode == video::kLines43 && LINES < 43) return false;
+  if (mode == video::kLines43) st_->lines43 = true;
+  else if (mode == video::kColour80 || mode == video::kMonochrome) st_->lines43 = false;
   else return false;
   resize_grid(st_->lines43 ? 43 : 25, 80);
   redraw_all();
@@ -450,11 +450,11 @@ std::vector<Key> read_escape() {
     if (r.match == SequenceMatch::none) break;
   }
   nodelay(stdscr, FALSE);
-  if (seq.size() == 1) return {keys::esc};
+  if (seq.size() == 1) return {keys::kEsc};
   if (seq.size() == 2 && seq[1] != '[' && seq[1] != 'O') {
-    if (last == 0x1B) return {keys::esc, keys::esc};
-    if (auto k = key_from_char(static_cast<char32_t>(last))) return {keys::esc, *k};
-    return {keys::esc};
+    if (last == 0x1B) return {keys::kEsc, keys::kEsc};
+    if (auto k = key_from_char(static_cast<char32_t>(last))) return {keys::kEsc, *k};
+    return {keys::kEsc};
   }
   return {};  // an unknown sequence is dropped
 }
@@ -579,7 +579,7 @@ void on_terminate() {
   std::abort();
 }
 
-constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kGuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 }  // namespace
 
@@ -591,7 +591,7 @@ TerminalGuard::TerminalGuard(NcursesTerminal& t) {
     exit_hook = true;
   }
   g_old_terminate = std::set_terminate(on_terminate);
-  for (int s : guarded_signals) {
+  for (int s : kGuardedSignals) {
     struct sigaction sa{};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
@@ -601,7 +601,7 @@ TerminalGuard::TerminalGuard(NcursesTerminal& t) {
 
 TerminalGuard::~TerminalGuard() {
   if (g_guarded) g_guarded->restore();
-  for (int s : guarded_signals) std::signal(s, SIG_DFL);
+  for (int s : kGuardedSignals) std::signal(s, SIG_DFL);
   std::set_terminate(g_old_terminate);
   g_guarded = nullptr;
 }

@@ -56,11 +56,11 @@ void Terminal::set_cursor_shape(CursorShape s) {
 }
 
 Key Terminal::note_key(Key k) {
-  if (k == keys::ins) insert_ = !insert_;
+  if (k == keys::kIns) insert_ = !insert_;
   return k;
 }
 
-bool Terminal::is_interrupt(Key k) const { return k == keys::ctrl_c && interrupt_ && !in_interrupt_; }
+bool Terminal::is_interrupt(Key k) const { return k == keys::kCtrlC && interrupt_ && !in_interrupt_; }
 
 void Terminal::run_interrupt() {
   struct Reset {

@@ -24,9 +24,9 @@ enum class CursorShape : int { hidden = 0, type2 = 2, type5 = 5 };
 
 // Video modes the program asks about.
 namespace video {
-inline constexpr int colour80 = 3;
-inline constexpr int monochrome = 7;
-inline constexpr int lines43 = 0x101;
+inline constexpr int kColour80 = 3;
+inline constexpr int kMonochrome = 7;
+inline constexpr int kLines43 = 0x101;
 }  // namespace video
 
 class Terminal {

@@ -31,9 +31,9 @@ PrintResult failed(PrintFailure f, const std::string& target, int error = 0) {
 
 std::uint8_t printer_bits_from_lp_status(int lp_status) {
   std::uint8_t bits = 0;
-  if ((lp_status & LP_PSELECD) == 0) bits |= printer_bits::timeout;
-  if ((lp_status & LP_PERRORP) == 0) bits |= printer_bits::io_error;
-  if ((lp_status & LP_POUTPA) != 0) bits |= printer_bits::out_of_paper;
+  if ((lp_status & LP_PSELECD) == 0) bits |= printer_bits::kTimeout;
+  if ((lp_status & LP_PERRORP) == 0) bits |= printer_bits::kIoError;
+  if ((lp_status & LP_POUTPA) != 0) bits |= printer_bits::kOutOfPaper;
   return bits;
 }
 
@@ -110,7 +110,7 @@ std::int64_t FdPrinterDevice::now_ms() {
 
 PrinterStatus DevicePrinter::status() {
   if (const int err = device_->open(); err != 0) {
-    return {printer_bits::io_error, open_error_message("printer", device_->path(), err)};
+    return {printer_bits::kIoError, open_error_message("printer", device_->path(), err)};
   }
   const auto lp = device_->lp_status();
   device_->close();

@@ -16,9 +16,9 @@ namespace vsk {
 
 // Status bits of the PC printer service, tested in this order.
 namespace printer_bits {
-inline constexpr std::uint8_t timeout = 0x01;
-inline constexpr std::uint8_t io_error = 0x08;
-inline constexpr std::uint8_t out_of_paper = 0x20;
+inline constexpr std::uint8_t kTimeout = 0x01;
+inline constexpr std::uint8_t kIoError = 0x08;
+inline constexpr std::uint8_t kOutOfPaper = 0x20;
 }  // namespace printer_bits
 
 // The bits from a Linux LPGETSTATUS word: a printer that is not selected

@@ -54,7 +54,7 @@ struct FormBuilder {
 
 LayoutArg range_of(const PromptRow& row) { return row.range; }
 LayoutArg list_of(const ChoiceList& list) { return Datum{&list}; }
-const LayoutArg no_second = std::string();
+const LayoutArg kNoSecond = std::string();
 
 // Runs a form in the window both screens use: below `frame_row` at column
 // 0, 76 wide and rows - 13 high, under its help bar.
@@ -77,7 +77,7 @@ void run_admin_screen(ShellContext& shell) {
   const FieldPromptTable& p = shell.prompts;
   DateRecord date = date_record(a.admin_date);
 
-  FormContext form{shell, form_number::admin};
+  FormContext form{shell, form_number::kAdmin};
   const FieldRoutines text = padded_text_field(form);
   const FieldRoutines choice = choice_field(form);
   FormBuilder b;
@@ -92,19 +92,19 @@ void run_admin_screen(ShellContext& shell) {
   b.label(14, 2, "Opmerkingen.......:");
   for (int row = 15; row <= 23; ++row) b.label(row, 2, "                  :");
 
-  b.field(1, 22, positions(50), {&a.customer, text}, p.row("customer"), no_second);
-  b.field(3, 22, positions(50), {&a.client, text}, p.row("client"), no_second);
+  b.field(1, 22, positions(50), {&a.customer, text}, p.row("customer"), kNoSecond);
+  b.field(3, 22, positions(50), {&a.client, text}, p.row("client"), kNoSecond);
   b.field(5, 22, "###", {&a.device_count, numeric_field(form)}, p.row("device_count"), range_of(p.row("device_count")));
-  b.field(5, 43, positions(15), {&a.material, text}, p.row("material"), no_second);
+  b.field(5, 43, positions(15), {&a.material, text}, p.row("material"), kNoSecond);
   b.field(7, 22, positions(17), {&a.receiver_option, choice}, p.row("receiver_option"), list_of(receiver_options()));
   b.field(7, 41, positions(23), {&a.option_print, choice}, p.row("option_print"), list_of(option_prints()));
-  b.field(9, 22, positions(50), {&a.according_to, text}, p.row("according_to"), no_second);
-  b.field(11, 9, "##.##.##", {std::monostate{}, date_field(form, date)}, p.row("admin_date"), no_second);
-  b.field(11, 37, positions(29), {&a.made_by, text}, p.row("made_by"), no_second);
+  b.field(9, 22, positions(50), {&a.according_to, text}, p.row("according_to"), kNoSecond);
+  b.field(11, 9, "##.##.##", {std::monostate{}, date_field(form, date)}, p.row("admin_date"), kNoSecond);
+  b.field(11, 37, positions(29), {&a.made_by, text}, p.row("made_by"), kNoSecond);
   for (std::size_t k = 0; k < kRemarkLines; ++k)
-    b.field(14 + static_cast<int>(k), 22, positions(50), {&a.remarks[k], text}, p.row("remarks"), no_second);
+    b.field(14 + static_cast<int>(k), 22, positions(50), {&a.remarks[k], text}, p.row("remarks"), kNoSecond);
 
-  run_window(shell, std::move(b.layout), 6, "Administratieve Data", form_number::admin, admin_help_first);
+  run_window(shell, std::move(b.layout), 6, "Administratieve Data", form_number::kAdmin, kAdminHelpFirst);
   a.admin_date = date_text_of(date);
 }
 
@@ -113,20 +113,20 @@ void run_identification_screen(ShellContext& shell) {
   const FieldPromptTable& p = shell.prompts;
   DateRecord date = date_record(id.prom_date);
 
-  FormContext form{shell, form_number::identification};
+  FormContext form{shell, form_number::kIdentification};
   FormBuilder b;
   b.label(5, 0, " Softwareversie  :");
   b.label(6, 0, " Checksum........:");
   b.label(7, 0, " Promnr..........:");
   b.label(8, 0, " Datum...........:");
-  b.field(5, 19, "####", {&id.software_version, int32_routines()}, p.row("software_version"), no_second, true);
-  b.field(6, 19, "####", {&id.checksum, hex_routines()}, p.row("checksum"), no_second, true);
+  b.field(5, 19, "####", {&id.software_version, int32_routines()}, p.row("software_version"), kNoSecond, true);
+  b.field(6, 19, "####", {&id.checksum, hex_routines()}, p.row("checksum"), kNoSecond, true);
   b.field(7, 19, "#####", {&id.prom_number, long_numeric_field(form)}, p.row("prom_number"),
           range_of(p.row("prom_number")));
-  b.field(8, 19, "##.##.##", {std::monostate{}, date_field(form, date)}, p.row("prom_date"), no_second);
+  b.field(8, 19, "##.##.##", {std::monostate{}, date_field(form, date)}, p.row("prom_date"), kNoSecond);
 
-  run_window(shell, std::move(b.layout), 3, "Identificatie-gegevens  ", form_number::identification,
-             identification_help_first);
+  run_window(shell, std::move(b.layout), 3, "Identificatie-gegevens  ", form_number::kIdentification,
+             kIdentificationHelpFirst);
   id.prom_date = date_text_of(date);
 }
 

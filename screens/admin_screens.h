@@ -13,9 +13,9 @@ void run_admin_screen(ShellContext& shell);
 // Edit item 2.
 void run_identification_screen(ShellContext& shell);
 
-inline constexpr std::string_view admin_help_first =
+inline constexpr std::string_view kAdminHelpFirst =
     " ESC = invoer stoppen                                    F1 = Helpfunctie   ";
-inline constexpr std::string_view identification_help_first =
+inline constexpr std::string_view kIdentificationHelpFirst =
     " ESC = Stoppen invoer                                    F1 = Helpfunctie   ";
 
 }  // namespace vsk

@@ -8,7 +8,7 @@
 namespace vsk {
 
 void band_limits_menu(ShellContext& shell) {
-  shell_bars(shell, bar_texts::question_first, " F1 = Helpfunctie   ", 0);
+  shell_bars(shell, bar_texts::kQuestionFirst, " F1 = Helpfunctie   ", 0);
   // The 41-character title widens the box (40) by one.
   const int chosen = shell_choice(shell, cp437("Bandgrenzen ändern. Bitte Wählen Sie aus."),
                                   cp437("       Zurück        ") + "\nBandgrenzen erweitern\nBandgrenzen Standard ", 8,
@@ -18,7 +18,7 @@ void band_limits_menu(ShellContext& shell) {
   if (chosen == 2 && known) {
     switch_to_band(shell.data.bands, static_cast<std::int16_t>(band + 1),
                    kBandExtensions[static_cast<std::size_t>(band)], shell.feedback);
-    shell_message(shell, cp437(band_limits_warning_utf8));
+    shell_message(shell, cp437(kBandLimitsWarningUtf8));
     error_signal(shell.terminal());
     shell.terminal().read_key();
     shell_message(shell, "");

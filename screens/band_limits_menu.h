@@ -7,7 +7,7 @@
 
 namespace vsk {
 
-inline constexpr std::string_view band_limits_warning_utf8 =
+inline constexpr std::string_view kBandLimitsWarningUtf8 =
     "Achtung! Für die Einhaltung der HF-Parameter bei Frequenzen außerhalb der Standard-Bandgrenzen wird nicht "
     "garantiert! Bitte beliebige Taste betätigen.";
 

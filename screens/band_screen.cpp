@@ -34,19 +34,19 @@ void load_band_data_file(ShellContext& shell) {
 // The band chosen in the window, switched to and its band data file read
 // while the window is still up, so that a failed read is told over it.
 void band_screen(ShellContext& shell) {
-  FormContext form{shell, form_number::band};
+  FormContext form{shell, form_number::kBand};
   Layout l;
   const PromptRow& prompt = shell.prompts.row("band");
   l.print("@p[6,10]Frequentie  :@p[6,27]@fd2[@[17,#]]",
           {FieldBind{&shell.data.options.band, choice_field(form)}, prompt.prompt, Datum{&band_choices()}});
   l.close();
-  FormWindow window{.number = form_number::band,
+  FormWindow window{.number = form_number::kBand,
                     .row = 4,
                     .col = 1,
                     .height = shell.terminal().rows() - 13,
                     .width = 76,
                     .title = "Frequentie  ",
-                    .help_bar = HelpBarTexts{band_screen_help_first, ""},
+                    .help_bar = HelpBarTexts{kBandScreenHelpFirst, ""},
                     .editing_cursor = false};
   run_form_window(shell, std::move(l), window, {}, [&shell](Editor&, int) {
     WorkingData& data = shell.data;

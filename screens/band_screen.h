@@ -12,7 +12,7 @@ namespace vsk {
 // (a failed read leaves the image as it was).
 void band_screen(ShellContext& shell);
 
-inline constexpr std::string_view band_screen_help_first =
+inline constexpr std::string_view kBandScreenHelpFirst =
     " ESC = Stoppen invoer       RETURN = Stoppen invoer      F1 = Help functie  ";
 
 }  // namespace vsk

@@ -14,9 +14,9 @@ namespace vsk {
 namespace {
 
 // Places of a frequency field: three integer places, then five decimals.
-constexpr int units_place = 2;
-constexpr int first_decimal = 3;
-constexpr int frequency_places = 8;
+constexpr int kUnitsPlace = 2;
+constexpr int kFirstDecimal = 3;
+constexpr int kFrequencyPlaces = 8;
 
 template <class T>
 T* var_of(Field& f) {
@@ -32,7 +32,7 @@ bool dispatch(FormContext& form, Editor& e, Key k) {
 
 int entry_of(FormContext& form, Editor& e, const Field& f) {
   const int offset = form.window ? form.window->offset : 0;
-  return offset + field_number(e, f) / channel_columns;
+  return offset + field_number(e, f) / kChannelFormColumns;
 }
 
 bool is_digit(Key k) { return key_char(k) >= '0' && key_char(k) <= '9'; }
@@ -46,11 +46,11 @@ bool number_exit(FormContext& form, Editor& e, Field& f) {
     *var = kEmptyChannel;
   } else {
     const auto v = parse_decimal(f.record);
-    if (!v) return field_error(e, illegal_value_text);
+    if (!v) return field_error(e, kIllegalValueText);
     switch (check_channel_number(form.shell.data.channels, entry_of(form, e, f), *v)) {
-      case ChannelCheck::number_taken: return field_error(e, channel_taken_text);
+      case ChannelCheck::number_taken: return field_error(e, kChannelTakenText);
       case ChannelCheck::accepted: break;
-      default: return field_error(e, illegal_value_text);
+      default: return field_error(e, kIllegalValueText);
     }
     *var = static_cast<std::int16_t>(*v);
   }
@@ -68,7 +68,7 @@ bool number_key(FormContext& form, Editor& e, Field& f, Key k) {
   } else if (is_digit(k)) {
     if (all_dashes(f.record)) e.set_field_text(n, " 0");
     numeric_edit_key(e, k);
-  } else if ((k == keys::backspace || k == keys::del) && !all_dashes(f.record)) {
+  } else if ((k == keys::kBackspace || k == keys::kDel) && !all_dashes(f.record)) {
     numeric_edit_key(e, k);
   }
   return true;
@@ -85,29 +85,29 @@ void frequency_digit(FormContext& form, Editor& e, Field& f, char d) {
   std::string& r = f.record;
   if (all_dashes(r)) {
     r = "  000000";
-    f.cursor = units_place;
+    f.cursor = kUnitsPlace;
   }
-  int c = std::clamp(f.cursor, 0, frequency_places - 1);
-  if (c >= first_decimal) {
+  int c = std::clamp(f.cursor, 0, kFrequencyPlaces - 1);
+  if (c >= kFirstDecimal) {
     r[static_cast<std::size_t>(c)] = d;
     e.draw_field(e.current());
     // The last decimal filled: on to the next field, through its exit check.
-    if (c == frequency_places - 1) navigation_keys(form, e, keys::right);
+    if (c == kFrequencyPlaces - 1) navigation_keys(form, e, keys::kRight);
     else e.set_field_cursor(c + 1);
     return;
   }
-  const int top = first_decimal - integer_places(form);  // leftmost place a digit may fill
-  const bool lone_zero = c == units_place && r[units_place] == '0' &&
-                         r.find_first_not_of(' ') == static_cast<std::size_t>(units_place);
+  const int top = kFirstDecimal - integer_places(form);  // leftmost place a digit may fill
+  const bool lone_zero = c == kUnitsPlace && r[kUnitsPlace] == '0' &&
+                         r.find_first_not_of(' ') == static_cast<std::size_t>(kUnitsPlace);
   if (lone_zero) {
-    r[units_place] = d;
+    r[kUnitsPlace] = d;
   } else {
     if (r[static_cast<std::size_t>(std::max(top, 0))] != ' ' || (top > 0 && r[0] != ' ')) return;
     for (int i = top; i < c; ++i) r[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i + 1)];
     r[static_cast<std::size_t>(c)] = d;
   }
   e.draw_field(e.current());
-  if (r[static_cast<std::size_t>(top)] != ' ') e.set_field_cursor(first_decimal);
+  if (r[static_cast<std::size_t>(top)] != ' ') e.set_field_cursor(kFirstDecimal);
   else e.set_field_cursor(c);
 }
 
@@ -115,10 +115,10 @@ void frequency_digit(FormContext& form, Editor& e, Field& f, char d) {
 // right (none left: a 0 at c); in the decimals the rest moves left and a 0
 // comes in at the end.
 void remove_place(std::string& r, int c) {
-  if (c < first_decimal) {
+  if (c < kFirstDecimal) {
     for (int i = c; i > 0; --i) r[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i - 1)];
     r[0] = ' ';
-    if (r.substr(0, first_decimal).find_first_not_of(' ') == std::string::npos) r[static_cast<std::size_t>(c)] = '0';
+    if (r.substr(0, kFirstDecimal).find_first_not_of(' ') == std::string::npos) r[static_cast<std::size_t>(c)] = '0';
   } else {
     r.erase(static_cast<std::size_t>(c), 1);
     r.push_back('0');
@@ -129,34 +129,34 @@ void frequency_step(FormContext& form, Editor& e, Field& f, bool up) {
   const int n = field_number(e, f);
   std::int32_t start = 0;
   if (!all_dashes(f.record)) start = shown_value(f.record);
-  else if (n >= channel_columns) start = shown_value(e.field_text(n - channel_columns));
+  else if (n >= kChannelFormColumns) start = shown_value(e.field_text(n - kChannelFormColumns));
   const BandEntry& band = current_band(form.shell.data.bands);
   const std::int32_t v =
       step_frequency(start, spacing_step(form.shell.data.options.channel_spacing), band.lower_limit, band.upper_limit, up);
   e.set_field_text(n, frequency_text(v));
-  e.set_field_cursor(units_place);
+  e.set_field_cursor(kUnitsPlace);
 }
 
 bool frequency_key(FormContext& form, Editor& e, Field& f, Key k) {
   if (dispatch(form, e, k)) return true;
-  const int c = std::clamp(f.cursor, 0, frequency_places - 1);
+  const int c = std::clamp(f.cursor, 0, kFrequencyPlaces - 1);
   const int n = field_number(e, f);
   if (is_digit(k)) {
     frequency_digit(form, e, f, static_cast<char>(key_char(k)));
-  } else if (k == keys::backspace || k == keys::del) {
+  } else if (k == keys::kBackspace || k == keys::kDel) {
     if (all_dashes(f.record)) return true;
     int at = c;
-    if (k == keys::backspace) at = c == first_decimal ? units_place : (c > first_decimal ? c - 1 : c);
+    if (k == keys::kBackspace) at = c == kFirstDecimal ? kUnitsPlace : (c > kFirstDecimal ? c - 1 : c);
     remove_place(f.record, at);
     e.draw_field(n);
     e.set_field_cursor(at);
   } else if (key_char(k) == ' ') {
-    e.set_field_text(n, std::string(frequency_places, '-'));
-    e.set_field_cursor(units_place);
+    e.set_field_text(n, std::string(kFrequencyPlaces, '-'));
+    e.set_field_cursor(kUnitsPlace);
   } else if (key_char(k) == '.') {
-    e.set_field_cursor(c < first_decimal ? first_decimal : units_place);
-  } else if (k == keys::f7 || k == keys::f8) {
-    frequency_step(form, e, f, k == keys::f7);
+    e.set_field_cursor(c < kFirstDecimal ? kFirstDecimal : kUnitsPlace);
+  } else if (k == keys::kF7 || k == keys::kF8) {
+    frequency_step(form, e, f, k == keys::kF7);
   }
   return true;
 }
@@ -183,12 +183,12 @@ bool frequency_exit(FormContext& form, Editor& e, Field& f, bool tx) {
     *var = 0;
   } else {
     const auto v = frequency_value(f.record);
-    if (!v) return field_error(e, illegal_value_text);
+    if (!v) return field_error(e, kIllegalValueText);
     // The field's range is the current band's working limits.
     switch (check_channel_frequency(*v, current_band(form.shell.data.bands))) {
-      case ChannelCheck::off_grid: return field_error(e, cp437(off_grid_utf8));
+      case ChannelCheck::off_grid: return field_error(e, cp437(kOffGridUtf8));
       case ChannelCheck::accepted: break;
-      default: return field_error(e, illegal_value_text);
+      default: return field_error(e, kIllegalValueText);
     }
     const std::int32_t before = *var;
     *var = *v;
@@ -220,8 +220,8 @@ std::string channel_number_text(std::int16_t number) {
 }
 
 std::string frequency_text(std::int32_t frequency) {
-  if (frequency == 0) return std::string(frequency_places, '-');
-  if (frequency < 0 || frequency > 99999999) return std::string(frequency_places, '?');
+  if (frequency == 0) return std::string(kFrequencyPlaces, '-');
+  if (frequency < 0 || frequency > 99999999) return std::string(kFrequencyPlaces, '?');
   char buf[16];
   std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(frequency));
   return buf;
@@ -284,7 +284,7 @@ FieldRoutines frequency_field(FormContext& form, bool tx) {
   r.default_keys = false;
   r.enter = [](Editor& e, Field& f) {
     e.set_prompt(f.prompt);
-    e.set_field_cursor(units_place);
+    e.set_field_cursor(kUnitsPlace);
   };
   r.screen_enter = [](Editor&, Field& f) {
     if (auto v = var_of<std::int32_t>(f)) set_record(f, frequency_text(*v));

@@ -41,7 +41,7 @@ FieldRoutines channel_number_field(FormContext& form);
 // the RX frequency of a row without one.
 FieldRoutines frequency_field(FormContext& form, bool tx);
 
-inline constexpr std::string_view channel_taken_text = " Kanalnummer bereits vergeben!";
-inline constexpr std::string_view off_grid_utf8 = " Frequenz ist außerhalb des erlaubten Rasters!";
+inline constexpr std::string_view kChannelTakenText = " Kanalnummer bereits vergeben!";
+inline constexpr std::string_view kOffGridUtf8 = " Frequenz ist außerhalb des erlaubten Rasters!";
 
 }  // namespace vsk

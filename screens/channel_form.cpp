@@ -16,10 +16,10 @@ namespace {
 // Frame rows (screen row = frame row + 3) of a screen of R rows: the header
 // down to row 5, the entries from row 6, then the closing line (R - 9), the
 // prompt line (R - 8) and the line on the help bar's top edge (R - 7).
-constexpr int frame_top = 3;
-constexpr int first_entry_row = 6;
-constexpr int number_col = 5, tx_col = 14, rx_col = 28, tx_tone_col = 41, rx_tone_col = 57;
-constexpr int mark_col = 2, scroll_line_col = 3;
+constexpr int kFrameTop = 3;
+constexpr int kFirstEntryRow = 6;
+constexpr int kNumberCol = 5, kTxCol = 14, kRxCol = 28, kTxToneCol = 41, kRxToneCol = 57;
+constexpr int kMarkCol = 2, kScrollLineCol = 3;
 
 std::string repeat(std::string_view utf8, int n) {
   std::string s;
@@ -36,7 +36,7 @@ std::string column_line(const char* left, const char* cross, const char* right) 
 class ChannelForm {
  public:
   explicit ChannelForm(ShellContext& shell)
-      : shell_(shell), rows_(channel_form_rows(shell.terminal().rows())), ctx_{shell, form_number::channel_entry, &window_} {
+      : shell_(shell), rows_(channel_form_rows(shell.terminal().rows())), ctx_{shell, form_number::kChannelEntry, &window_} {
     window_.offset = 0;
     window_.rows = rows_;
     window_.last = rows_ - 1;
@@ -66,7 +66,7 @@ class ChannelForm {
 
 void ChannelForm::frame(Layout& l) const {
   const int screen_rows = shell_.terminal().rows();
-  l.print("@c[%d]", {static_cast<long long>(shell_.attr(pal::border))});
+  l.print("@c[%d]", {static_cast<long long>(shell_.attr(pal::kBorder))});
   auto at = [&l](int row, int col, const std::string& cp) {
     l.print("@p[%d,%d]", {static_cast<long long>(row), static_cast<long long>(col)});
     l.raw(cp);
@@ -90,9 +90,9 @@ void ChannelForm::frame(Layout& l) const {
   at(4, 0, cp437("│    nr.   │   Frequenz  │   Frequenz  │     Geber     │   Auswerter   │       ║"));
   at(5, 0, column_line("├", "┼", "╢"));
   const int body_end = screen_rows - 10;
-  for (int row = first_entry_row; row <= body_end; ++row) {
+  for (int row = kFirstEntryRow; row <= body_end; ++row) {
     for (int col : {0, 11, 25, 39, 55}) at(row, col, bar);
-    if (row < first_entry_row + rows_) at(row, scroll_line_col, bar);
+    if (row < kFirstEntryRow + rows_) at(row, kScrollLineCol, bar);
     at(row, 71, right_edge);
   }
   at(screen_rows - 9, 0, column_line("├", "┴", "╢"));
@@ -114,12 +114,12 @@ Layout ChannelForm::build() {
   const Datum tones{&ctcss_choices()};
   for (int r = 0; r < rows_; ++r) {
     ChannelEntry& c = table[static_cast<std::size_t>(r)];
-    const long long row = first_entry_row + r;
-    l.print("@p[%d,%d]@fd2[##]", {row, number_col, FieldBind{&c.number, number}, number_row.prompt, number_row.range});
-    l.print("@p[%d,%d]@fd2[###.#####]", {row, tx_col, FieldBind{&c.tx_frequency, tx}, tx_row.prompt, tx_row.range});
-    l.print("@p[%d,%d]@fd2[###.#####]", {row, rx_col, FieldBind{&c.rx_frequency, rx}, rx_row.prompt, rx_row.range});
-    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, tx_tone_col, FieldBind{&c.tx_tone, tone}, p.row("tx_tone").prompt, tones});
-    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, rx_tone_col, FieldBind{&c.rx_tone, tone}, p.row("rx_tone").prompt, tones});
+    const long long row = kFirstEntryRow + r;
+    l.print("@p[%d,%d]@fd2[##]", {row, kNumberCol, FieldBind{&c.number, number}, number_row.prompt, number_row.range});
+    l.print("@p[%d,%d]@fd2[###.#####]", {row, kTxCol, FieldBind{&c.tx_frequency, tx}, tx_row.prompt, tx_row.range});
+    l.print("@p[%d,%d]@fd2[###.#####]", {row, kRxCol, FieldBind{&c.rx_frequency, rx}, rx_row.prompt, rx_row.range});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, kTxToneCol, FieldBind{&c.tx_tone, tone}, p.row("tx_tone").prompt, tones});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, kRxToneCol, FieldBind{&c.rx_tone, tone}, p.row("rx_tone").prompt, tones});
   }
   l.close();
   return l;
@@ -129,11 +129,11 @@ Layout ChannelForm::build() {
 // while entries lie below it.
 void ChannelForm::draw_marks(Editor& e) const {
   Terminal& t = e.terminal();
-  const std::uint8_t attr = shell_.attr(pal::border);
-  const int top = e.row() + first_entry_row;
-  for (int r = 0; r < rows_; ++r) t.put(top + r, e.col() + mark_col, {' ', attr});
-  if (window_.offset > 0) t.put(top, e.col() + mark_col, {30, attr});
-  if (window_.last < kChannelCount - 1) t.put(top + rows_ - 1, e.col() + mark_col, {31, attr});
+  const std::uint8_t attr = shell_.attr(pal::kBorder);
+  const int top = e.row() + kFirstEntryRow;
+  for (int r = 0; r < rows_; ++r) t.put(top + r, e.col() + kMarkCol, {' ', attr});
+  if (window_.offset > 0) t.put(top, e.col() + kMarkCol, {30, attr});
+  if (window_.last < kChannelCount - 1) t.put(top + rows_ - 1, e.col() + kMarkCol, {31, attr});
 }
 
 // Every field to the entry its row shows now.
@@ -141,11 +141,11 @@ void ChannelForm::bind(Editor& e) {
   auto& table = shell_.data.channels;
   for (int r = 0; r < rows_; ++r) {
     ChannelEntry& c = table[static_cast<std::size_t>(window_.offset + r)];
-    e.field(r * channel_columns + channel_column::number).var = &c.number;
-    e.field(r * channel_columns + channel_column::tx).var = &c.tx_frequency;
-    e.field(r * channel_columns + channel_column::rx).var = &c.rx_frequency;
-    e.field(r * channel_columns + channel_column::tx_tone).var = &c.tx_tone;
-    e.field(r * channel_columns + channel_column::rx_tone).var = &c.rx_tone;
+    e.field(r * kChannelFormColumns + channel_column::kNumber).var = &c.number;
+    e.field(r * kChannelFormColumns + channel_column::kTx).var = &c.tx_frequency;
+    e.field(r * kChannelFormColumns + channel_column::kRx).var = &c.rx_frequency;
+    e.field(r * kChannelFormColumns + channel_column::kTxTone).var = &c.tx_tone;
+    e.field(r * kChannelFormColumns + channel_column::kRxTone).var = &c.rx_tone;
   }
 }
 
@@ -179,8 +179,8 @@ void ChannelForm::pack(Editor& e) {
 
 // F2 packs, F9 changes the band limits.
 bool ChannelForm::function_key(Editor& e, Key k) {
-  if (k == keys::f2) pack(e);
-  else if (k == keys::f9) band_limits(e);
+  if (k == keys::kF2) pack(e);
+  else if (k == keys::kF9) band_limits(e);
   else return false;
   return true;
 }
@@ -190,8 +190,8 @@ bool ChannelForm::function_key(Editor& e, Key k) {
 void ChannelForm::band_limits(Editor& e) {
   band_limits_menu(shell_);
   for (int r = 0; r < rows_; ++r) {
-    for (auto [col, name] : {std::pair{channel_column::tx, "tx_frequency"}, std::pair{channel_column::rx, "rx_frequency"}}) {
-      Field& f = e.field(r * channel_columns + col);
+    for (auto [col, name] : {std::pair{channel_column::kTx, "tx_frequency"}, std::pair{channel_column::kRx, "rx_frequency"}}) {
+      Field& f = e.field(r * kChannelFormColumns + col);
       f.prompt = shell_.prompts.row(name).prompt;
       f.range = shell_.prompts.row(name).range;
     }
@@ -207,14 +207,14 @@ int channel_form_rows(int screen_rows) { return std::clamp(screen_rows - 15, 1, 
 void run_channel_form(ShellContext& shell) {
   ChannelForm form(shell);
   const int rows = shell.terminal().rows();
-  const FormWindow window{.number = form_number::channel_entry,
-                          .row = frame_top,
+  const FormWindow window{.number = form_number::kChannelEntry,
+                          .row = kFrameTop,
                           .col = 0,
                           .height = rows - 6,
                           .width = 80,
                           .framed = false,
                           .prompt_line = PromptLinePlace{rows - 8, 1, 78},
-                          .help_bar = HelpBarTexts{channel_form_help_first, channel_form_help_second}};
+                          .help_bar = HelpBarTexts{kChannelFormHelpFirst, kChannelFormHelpSecond}};
   run_form_window(
       shell, form.build(), window, [&form](Editor& e) { e.paint_hook = [&form](Editor& ed) { form.draw_marks(ed); }; },
       [&shell](Editor&, int) { sort_and_pack(shell.data, shell.data.channels.data(), shell.feedback); });
@@ -222,7 +222,7 @@ void run_channel_form(ShellContext& shell) {
 
 void channel_entry_screen(ShellContext& shell) {
   run_channel_form(shell);
-  do_user_hint(shell, form_number::channel_entry);
+  do_user_hint(shell, form_number::kChannelEntry);
 }
 
 }  // namespace vsk

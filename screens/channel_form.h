@@ -16,9 +16,9 @@ void run_channel_form(ShellContext& shell);
 // Edit item 4: the form, then the cold-start channel check.
 void channel_entry_screen(ShellContext& shell);
 
-inline constexpr std::string_view channel_form_help_first =
+inline constexpr std::string_view kChannelFormHelpFirst =
     " ESC = Invoer beindigen  F1 = Hulp.........   F2 = Sorteren. / Packen ";
-inline constexpr std::string_view channel_form_help_second =
+inline constexpr std::string_view kChannelFormHelpSecond =
     " F7 = Frequentie omhoog.   F8 = Frequentie omlaag.  F9 = Bandgrenzen ";
 
 }  // namespace vsk

@@ -10,7 +10,7 @@
 namespace vsk {
 namespace {
 
-constexpr int digit_count = 6;
+constexpr int kDigitCount = 6;
 
 // Two decimal digits of a number of the record; a number that has no two
 // digits (a text read from a file can bring one) shows as 00.
@@ -27,13 +27,13 @@ int pair_at(std::string_view digits, std::size_t at) {
 // Home, Left, Right and End move inside the digits before they leave the
 // field; true when the cursor moved.
 bool move_inside(Editor& e, Field& f, Key k) {
-  const int last = digit_count - 1;
+  const int last = kDigitCount - 1;
   int to = f.cursor;
   switch (k) {
-    case keys::home: to = 0; break;
-    case keys::left: to = f.cursor - 1; break;
-    case keys::right: to = f.cursor + 1; break;
-    case keys::end: to = last; break;
+    case keys::kHome: to = 0; break;
+    case keys::kLeft: to = f.cursor - 1; break;
+    case keys::kRight: to = f.cursor + 1; break;
+    case keys::kEnd: to = last; break;
     default: return false;
   }
   if (to < 0 || to > last || to == f.cursor) return false;
@@ -45,11 +45,11 @@ bool edit_key(Editor& e, Field& f, Key k) {
   const int n = field_number(e, f);
   auto& r = f.record;
   const auto at = static_cast<std::size_t>(f.cursor);
-  if (k == keys::backspace) {
+  if (k == keys::kBackspace) {
     r[at] = '0';
     e.draw_field(n);
     e.set_field_cursor(f.cursor - 1);
-  } else if (k == keys::del) {
+  } else if (k == keys::kDel) {
     r[at] = '0';
     e.draw_field(n);
   } else if (key_char(k) >= '0' && key_char(k) <= '9') {
@@ -108,7 +108,7 @@ FieldRoutines date_field(FormContext& form, DateRecord& record) {
   r.screen_exit = [&record](Editor&, Field& f) { record = date_from_digits(f.record); };
   r.exit = [&record](Editor& e, Field& f) {
     record = date_from_digits(f.record);
-    if (!date_accepted(record)) return field_error(e, bad_date_text);
+    if (!date_accepted(record)) return field_error(e, kBadDateText);
     e.set_prompt("");
     return true;
   };

@@ -36,6 +36,6 @@ bool date_accepted(const DateRecord& record);
 // Field routines on `record`; the picture is "##.##.##".
 FieldRoutines date_field(FormContext& form, DateRecord& record);
 
-inline constexpr std::string_view bad_date_text = " Falsches Datumsformat!";
+inline constexpr std::string_view kBadDateText = " Falsches Datumsformat!";
 
 }  // namespace vsk

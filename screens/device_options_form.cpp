@@ -96,7 +96,7 @@ consteval int field_of(std::string_view key) {
 }
 
 // The fields the rules name.
-constexpr int squelch_f = field_of("squelch_open_time"), emergency_mode_f = field_of("emergency_mode"),
+constexpr int kSquelchF = field_of("squelch_open_time"), kEmergencyModeF = field_of("emergency_mode"),
               emergency_tone_f = field_of("emergency_tone"), id_code_f = field_of("id_code"),
               id_repeat_f = field_of("id_repeat"), decoder_f = field_of("decoder_code"),
               group_mode_f = field_of("group_call_mode"), external_f = field_of("external_signal"),
@@ -122,7 +122,7 @@ std::string frame_bottom() { return cp437("└") + std::string(70, cp437("─")[
 
 class DeviceOptionsForm {
  public:
-  explicit DeviceOptionsForm(ShellContext& shell) : shell_(shell), ctx_{shell, form_number::device_options} {
+  explicit DeviceOptionsForm(ShellContext& shell) : shell_(shell), ctx_{shell, form_number::kDeviceOptions} {
     ctx_.own_keys = [this](Editor& e, Key k) { return function_key(e, k); };
   }
 
@@ -279,8 +279,8 @@ Layout DeviceOptionsForm::build() {
 }
 
 bool DeviceOptionsForm::function_key(Editor& e, Key k) {
-  if (k == keys::f4) run_special_tones_form(shell_);
-  else if (k == keys::f5) show_tone_table(shell_, e.current());
+  if (k == keys::kF4) run_special_tones_form(shell_);
+  else if (k == keys::kF5) show_tone_table(shell_, e.current());
   else return false;
   return true;
 }
@@ -304,7 +304,7 @@ void DeviceOptionsForm::status_rule(Field& f, int n, int value) {
 void DeviceOptionsForm::start_protection(Editor& e) {
   const DeviceOptions& o = opt();
   const bool no_decoder = is_empty_code(o.decoder_code);
-  for (int n : {squelch_f, emergency_mode_f, group_mode_f, external_f, authorisation_f, atris_f, ack_code_f})
+  for (int n : {kSquelchF, kEmergencyModeF, group_mode_f, external_f, authorisation_f, atris_f, ack_code_f})
     e.protect(n, no_decoder);
   e.protect(emergency_tone_f, o.emergency_mode < 2 || no_decoder);
   e.protect(id_repeat_f, is_empty_code(o.id_code));
@@ -316,37 +316,37 @@ bool DeviceOptionsForm::decoder_rule(Editor& e) {
   const std::string code = text(e, decoder_f);
   if (code.size() >= 2 && code[0] == '-' && code[1] == '-') {
     for (int n : {group_mode_f, external_f, authorisation_f, atris_f, ack_code_f, ack_mode_f, emergency_tone_f,
-                  emergency_mode_f, squelch_f})
+                  kEmergencyModeF, kSquelchF})
       e.protect(n, true);
     e.set_field_text(emergency_tone_f, "-");
     set_code(e, ack_code_f, o.ack_code, "-----");
     o.ack_mode = 0;
-    set_choice(e, emergency_mode_f, o.emergency_mode, 0);
+    set_choice(e, kEmergencyModeF, o.emergency_mode, 0);
     set_choice(e, atris_f, o.atris_mode, 0);
     set_choice(e, authorisation_f, o.authorisation, 0);
-    e.set_field_text(squelch_f, "  0");
+    e.set_field_text(kSquelchF, "  0");
     o.squelch_open_time = 0;
   } else {
     for (int n : {group_mode_f, external_f, authorisation_f, atris_f}) e.protect(n, false);
     if (o.ack_mode != 2 && !is_empty_code(o.ack_code)) e.protect(ack_code_f, false);
-    for (int n : {ack_mode_f, emergency_mode_f, emergency_tone_f, squelch_f}) e.protect(n, false);
+    for (int n : {ack_mode_f, kEmergencyModeF, emergency_tone_f, kSquelchF}) e.protect(n, false);
   }
   if (code.size() >= 2 && code[0] != '-' && code[1] == '-') {
     for (int n : {group_mode_f, ack_code_f, ack_mode_f}) e.protect(n, true);
     set_code(e, ack_code_f, o.ack_code, "-----");
     o.ack_mode = 0;
     e.protect(emergency_tone_f, true);
-    e.protect(emergency_mode_f, true);
+    e.protect(kEmergencyModeF, true);
     e.set_field_text(emergency_tone_f, "-");
-    set_choice(e, emergency_mode_f, o.emergency_mode, 0);
+    set_choice(e, kEmergencyModeF, o.emergency_mode, 0);
   }
-  for (int n : {ack_mode_f, ack_code_f, atris_f, authorisation_f, external_f, group_mode_f, emergency_mode_f,
+  for (int n : {ack_mode_f, ack_code_f, atris_f, authorisation_f, external_f, group_mode_f, kEmergencyModeF,
                 emergency_tone_f})
     e.refresh_field(n);
   if (is_single_tone_code(code) &&
       (code.substr(0, 1) == text(e, collective_f) || code.substr(0, 1) == text(e, clear_f)))
-    return field_error(e, cp437(code_texts::tones_differ));
-  if (code.size() >= 3 && code[2] == 'V' && o.ack_mode == 2) return field_error(e, cp437(code_texts::plus_minus_500));
+    return field_error(e, cp437(code_texts::kTonesDiffer));
+  if (code.size() >= 3 && code[2] == 'V' && o.ack_mode == 2) return field_error(e, cp437(code_texts::kPlusMinus500));
   e.set_prompt("");
   return true;
 }
@@ -375,7 +375,7 @@ bool DeviceOptionsForm::ack_mode_rule(Editor& e) {
   const std::string decoder = text(e, decoder_f);
   if (decoder.size() >= 3 && decoder[2] == 'V' && o.ack_mode == 2) {
     e.terminal().tone(1500, 1);
-    return field_message(e, cp437(code_texts::plus_minus_500));
+    return field_message(e, cp437(code_texts::kPlusMinus500));
   }
   if (o.ack_mode == 1) {
     if (is_empty_code(o.ack_code)) set_code(e, ack_code_f, o.ack_code, "12345");
@@ -403,12 +403,12 @@ bool DeviceOptionsForm::emergency_rule(Editor& e) {
 bool DeviceOptionsForm::tone_rule(Editor& e, int n) {
   const std::string tone = text(e, n);
   const std::string decoder = text(e, decoder_f);
-  const std::string differ = cp437(code_texts::tones_differ);
+  const std::string differ = cp437(code_texts::kTonesDiffer);
   if (is_single_tone_code(decoder) && tone != "-" && tone == decoder.substr(0, 1)) return field_error(e, differ);
   if (n == collective_f && tone != "-" && tone == text(e, clear_f)) return field_error(e, differ);
   if (n == clear_f && tone != "-" && tone == text(e, collective_f)) return field_error(e, differ);
   if (n == emergency_tone_f && opt().emergency_mode == 2 && tone == "-")
-    return field_error(e, cp437(code_texts::emergency_tone));
+    return field_error(e, cp437(code_texts::kEmergencyTone));
   return true;
 }
 
@@ -417,19 +417,19 @@ bool DeviceOptionsForm::tone_rule(Editor& e, int n) {
 void run_device_options_form(ShellContext& shell) {
   DeviceOptionsForm form(shell);
   const std::string title = cp437("Gerätespezifische Optionen");
-  const FormWindow window{.number = form_number::device_options,
+  const FormWindow window{.number = form_number::kDeviceOptions,
                           .row = 4,
                           .col = 1,
                           .height = shell.terminal().rows() - 13,
                           .width = 76,
                           .title = title,
-                          .help_bar = HelpBarTexts{device_options_help_first, device_options_help_second}};
+                          .help_bar = HelpBarTexts{kDeviceOptionsHelpFirst, kDeviceOptionsHelpSecond}};
   run_form_window(shell, form.build(), window, [&form](Editor& e) { form.start_protection(e); });
 }
 
 void device_options_screen(ShellContext& shell) {
   run_device_options_form(shell);
-  do_user_hint(shell, form_number::device_options);
+  do_user_hint(shell, form_number::kDeviceOptions);
 }
 
 }  // namespace vsk

@@ -11,8 +11,8 @@ void run_device_options_form(ShellContext& shell);
 // Edit item 3: the form, then the cold-start channel check.
 void device_options_screen(ShellContext& shell);
 
-inline constexpr std::string_view device_options_help_first =
+inline constexpr std::string_view kDeviceOptionsHelpFirst =
     " ESC = Stoppen invoer     F4 = Edit Tontabelle  F5 = Ansicht der Tontabelle ";
-inline constexpr std::string_view device_options_help_second = "  F1 = Helpfunctie   ";
+inline constexpr std::string_view kDeviceOptionsHelpSecond = "  F1 = Helpfunctie   ";
 
 }  // namespace vsk

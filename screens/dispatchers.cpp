@@ -13,8 +13,8 @@ Editor& valid_form(Editor* form, const char* routine) {
 }
 
 int go(Editor& e, int target) {
-  if (target < 0 || target == e.current()) return nav_stayed;
-  return e.goto_field(target) ? nav_moved : nav_refused;
+  if (target < 0 || target == e.current()) return kNavStayed;
+  return e.goto_field(target) ? kNavMoved : kNavRefused;
 }
 
 int first_row_with_fields(Editor& e) {
@@ -95,23 +95,23 @@ int sd_GotoUpperLowerField(Editor* form, int direction) {
     if (f.row < top || f.row > bottom) break;
     if (!f.is_protected) met = i;
   }
-  if (met < 0) return nav_stayed;
+  if (met < 0) return kNavStayed;
   return go(e, leftmost_field_of_row(e, e.field(met).row));
 }
 
 int sed_GotoLastRow(Editor* form) {
   Editor& e = valid_form(form, "sed_GotoLastRow");
   const int last = e.last_field();
-  if (last < 0) return nav_stayed;
+  if (last < 0) return kNavStayed;
   return go(e, leftmost_field_of_row(e, e.field(last).row));
 }
 
 int help_paragraph(int form_number, int field_number) {
-  return form_number == form_number::channel_entry ? field_number % channel_columns + 1 : field_number + 1;
+  return form_number == form_number::kChannelEntry ? field_number % kChannelFormColumns + 1 : field_number + 1;
 }
 
 bool function_keys(FormContext& form, Editor& e, Key k) {
-  if (k == keys::f1) {
+  if (k == keys::kF1) {
     e.screen().show_help(form.number, help_paragraph(form.number, e.current()));
     return true;
   }
@@ -121,21 +121,21 @@ bool function_keys(FormContext& form, Editor& e, Key k) {
 bool navigation_keys(FormContext& form, Editor& e, Key k) {
   if (e.current() < 0) return false;
   switch (k) {
-    case keys::esc: e.set_exit(0); return true;
-    case keys::enter: return_key(form, e); break;
-    case keys::home: sed_GotoLastFieldCol(&e, -1); return true;
-    case keys::end: sed_GotoLastFieldCol(&e, +1); return false;
-    case keys::up: vertical(form, e, -1); break;
-    case keys::down: vertical(form, e, +1); break;
-    case keys::left: go(e, e.nearest_field(e.current(), 0, -1)); return true;
-    case keys::right: go(e, e.nearest_field(e.current(), 0, +1)); return true;
-    case keys::ctrl_home: sd_GotoUpperLowerField(&e, -1); adjust_window(e); return false;
-    case keys::ctrl_end: sd_GotoUpperLowerField(&e, +1); adjust_window(e); return false;
-    case keys::ctrl_pgup:
+    case keys::kEsc: e.set_exit(0); return true;
+    case keys::kEnter: return_key(form, e); break;
+    case keys::kHome: sed_GotoLastFieldCol(&e, -1); return true;
+    case keys::kEnd: sed_GotoLastFieldCol(&e, +1); return false;
+    case keys::kUp: vertical(form, e, -1); break;
+    case keys::kDown: vertical(form, e, +1); break;
+    case keys::kLeft: go(e, e.nearest_field(e.current(), 0, -1)); return true;
+    case keys::kRight: go(e, e.nearest_field(e.current(), 0, +1)); return true;
+    case keys::kCtrlHome: sd_GotoUpperLowerField(&e, -1); adjust_window(e); return false;
+    case keys::kCtrlEnd: sd_GotoUpperLowerField(&e, +1); adjust_window(e); return false;
+    case keys::kCtrlPgUp:
       go(e, e.first_field());
       if (form.window && form.window->offset != 0) scroll(form, e, -form.window->offset);
       break;
-    case keys::ctrl_pgdn:
+    case keys::kCtrlPgDn:
       sed_GotoLastRow(&e);
       if (form.window && form.window->last < 19)
         scroll(form, e, 20 - form.window->offset - form.window->rows);
@@ -147,8 +147,8 @@ bool navigation_keys(FormContext& form, Editor& e, Key k) {
 }
 
 bool page_keys(FormContext& form, Editor& e, Key k) {
-  if (k != keys::pgup && k != keys::pgdn) return false;
-  const int dir = k == keys::pgup ? -1 : +1;
+  if (k != keys::kPgUp && k != keys::kPgDn) return false;
+  const int dir = k == keys::kPgUp ? -1 : +1;
   if (form.window) {
     ChannelWindow& w = *form.window;
     if (dir < 0 && w.offset != 0) scroll(form, e, -(w.rows - 1));

@@ -22,9 +22,9 @@ bool navigation_keys(FormContext& form, Editor& e, Key k);
 bool page_keys(FormContext& form, Editor& e, Key k);
 
 // Results of the three navigation routines.
-inline constexpr int nav_refused = 0;
-inline constexpr int nav_stayed = 1;
-inline constexpr int nav_moved = 22;
+inline constexpr int kNavRefused = 0;
+inline constexpr int kNavStayed = 1;
+inline constexpr int kNavMoved = 22;
 
 // The last unprotected field of the form, then the leftmost unprotected one of its line.
 int sed_GotoLastRow(Editor* form);

@@ -21,15 +21,15 @@ bool ask_go_on(ShellContext& shell, std::string_view title, int chapter) {
 }
 
 std::optional<EpromType> choose_type(ShellContext& shell, int chapter) {
-  shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0);
+  shell_bars(shell, bar_texts::kMenuFirst, bar_texts::kMenuSecond, 0);
   Menu m;
   m.help_chapter = chapter;
   // Each type's help is that of the item that opened the menu; its own item
   // numbers would name the texts of programming and reading.
   m.help_paragraph = kTypeHelpParagraph;
-  m.item_attr = shell.attr(pal::menu_item);
-  m.current_attr = shell.attr(pal::menu_current);
-  m.border_attr = shell.attr(pal::menu_border);
+  m.item_attr = shell.attr(pal::kMenuItem);
+  m.current_attr = shell.attr(pal::kMenuCurrent);
+  m.border_attr = shell.attr(pal::kMenuBorder);
   m.items = {{" 1.EPROM-Type 2732   ", "", nullptr, nullptr, 1},
              {" 2.EPROM-Type 2732A  ", "", nullptr, nullptr, 2},
              {" 3.EPROM-Type 2764   ", "", nullptr, nullptr, 3}};
@@ -53,9 +53,9 @@ void run_eprom_items(ShellContext& shell, std::string_view title, int chapter, s
   Menu m;
   m.title = centre_text(title, 36);
   m.help_chapter = chapter;
-  m.item_attr = shell.attr(pal::menu_item);
-  m.current_attr = shell.attr(pal::menu_current);
-  m.border_attr = shell.attr(pal::menu_border);
+  m.item_attr = shell.attr(pal::kMenuItem);
+  m.current_attr = shell.attr(pal::kMenuCurrent);
+  m.border_attr = shell.attr(pal::kMenuBorder);
   m.items = {{" 1. Eprom-Type kiezen             ", "Type Eprom kiezen        ", nullptr, std::move(choose), 1},
              {" 2. Eprom programmeren            ", "Eprom programmeren       ", nullptr, then_tell(std::move(program)), 2},
              {" 3. Eprom lezen                   ", " Eprom inlezen           ", nullptr, then_tell(std::move(read)), 3}};
@@ -88,10 +88,10 @@ void result_box(ShellContext& shell, std::string_view first, std::string_view cp
   shell_notice(shell, cp437_text);
 }
 
-void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0); }
+void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::kMenuFirst, bar_texts::kMenuSecond, 0); }
 
 void device_error_box(ShellContext& shell, const std::string& utf8_reason) {
-  shell_bars(shell, text::press_key, "  ", 0);
+  shell_bars(shell, text::kPressKey, "  ", 0);
   std::string text = "Fout : " + utf8_reason;
   shell_notice(shell, utf8_to_cp437_marked(text));
 }

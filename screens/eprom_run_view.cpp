@@ -22,11 +22,11 @@ Work RunView::work() {
   w.begin = [this](EpromStep step) {
     switch (step) {
       case EpromStep::set_up: break;
-      case EpromStep::blank_check: shell_message(shell_, text::blank_check); break;
+      case EpromStep::blank_check: shell_message(shell_, text::kBlankCheck); break;
       case EpromStep::programming:
         remove_box();
         address_.emplace(shell_, clock_);
-        shell_message(shell_, text::programming);
+        shell_message(shell_, text::kProgramming);
         break;
       case EpromStep::plausibility: shell_message(shell_, cp437(" Plausibilitätstest ")); break;
       case EpromStep::reading:

@@ -10,16 +10,16 @@ inline constexpr int kPs852Chapter = 14;
 inline constexpr int kTypeHelpParagraph = 1;
 
 namespace text {
-inline constexpr std::string_view choose_first = " Kiezen met cursor     Starten met RETURN  ";
-inline constexpr std::string_view choose_second = " F1 = Helpfunctie    ";
-inline constexpr std::string_view serial_menu_first =
+inline constexpr std::string_view kChooseFirst = " Kiezen met cursor     Starten met RETURN  ";
+inline constexpr std::string_view kChooseSecond = " F1 = Helpfunctie    ";
+inline constexpr std::string_view kSerialMenuFirst =
     "Starten van het menu met cijfers of met RETURN, Starten met cursor    ";
-inline constexpr std::string_view press_key = "Druk op een willekeurige toets....";
-inline constexpr std::string_view press_key_short = "Druk op een willekeurige toets    ";
-inline constexpr std::string_view blank_check = " EPROM Blank-Check ";
-inline constexpr std::string_view programming = " Programmierung des Eprom's ";
-inline constexpr std::string_view not_blank = "Fout : Eprom niet leeg ! ";
-inline constexpr std::string_view program_error = "Fout : Fout bij het programmeren opgetreden !";
+inline constexpr std::string_view kPressKey = "Druk op een willekeurige toets....";
+inline constexpr std::string_view kPressKeyShort = "Druk op een willekeurige toets    ";
+inline constexpr std::string_view kBlankCheck = " EPROM Blank-Check ";
+inline constexpr std::string_view kProgramming = " Programmierung des Eprom's ";
+inline constexpr std::string_view kNotBlank = "Fout : Eprom niet leeg ! ";
+inline constexpr std::string_view kProgramError = "Fout : Fout bij het programmeren opgetreden !";
 }  // namespace text
 
 }  // namespace vsk::eprom_ui

@@ -42,7 +42,7 @@ std::string five_places(const std::string& name) {
 
 LineWindow::LineWindow(ShellContext& shell, int row, int col, int width)
     : shell_(shell), row_(row), col_(col), width_(width), under_(save_area(shell.terminal(), row, col, 1, width)) {
-  shell_.terminal().fill(row_, col_, 1, width_, {' ', shell_.attr(pal::choice_box)});
+  shell_.terminal().fill(row_, col_, 1, width_, {' ', shell_.attr(pal::kChoiceBox)});
 }
 
 LineWindow::~LineWindow() {
@@ -52,7 +52,7 @@ LineWindow::~LineWindow() {
 
 void LineWindow::put(int col, std::string_view cp437_text, bool clear) {
   Terminal& t = shell_.terminal();
-  const std::uint8_t attr = shell_.attr(pal::choice_box);
+  const std::uint8_t attr = shell_.attr(pal::kChoiceBox);
   if (clear) t.fill(row_, col_, 1, width_, {' ', attr});
   const auto room = static_cast<std::size_t>(std::max(0, width_ - col));
   t.put_text(row_, col_ + col, cp437_text.substr(0, room), attr);

@@ -40,10 +40,10 @@ std::string centred(const std::string& text, int width) {
 
 bool is_move_key(Key k, ChoiceExits exits) {
   switch (k) {
-    case keys::enter: case keys::right: case keys::end: case keys::ctrl_end: case keys::ctrl_pgdn:
+    case keys::kEnter: case keys::kRight: case keys::kEnd: case keys::kCtrlEnd: case keys::kCtrlPgDn:
       return true;
-    case keys::home: case keys::up: case keys::left: case keys::down: case keys::ctrl_home:
-    case keys::ctrl_pgup:
+    case keys::kHome: case keys::kUp: case keys::kLeft: case keys::kDown: case keys::kCtrlHome:
+    case keys::kCtrlPgUp:
       return exits == ChoiceExits::all_moves;
     default: return false;
   }
@@ -109,7 +109,7 @@ FieldRoutines choice_field(FormContext& form, ChoiceExits exits, std::function<b
     if (!idx || !list || list->texts.empty()) return true;
     const bool outside = *idx < 0 || *idx > list->highest();
     if (key_char(k) == ' ') *idx = static_cast<std::int16_t>(outside || *idx >= list->highest() ? 0 : *idx + 1);
-    else if (k == keys::tab) *idx = static_cast<std::int16_t>(outside || *idx <= 0 ? list->highest() : *idx - 1);
+    else if (k == keys::kTab) *idx = static_cast<std::int16_t>(outside || *idx <= 0 ? list->highest() : *idx - 1);
     else return true;
     set_record(f, choice_text(f));
     e.draw_field(field_number(e, f));
@@ -125,7 +125,7 @@ bool numeric_edit_key(Editor& e, Key k) {
   const int cur = std::clamp(f.cursor, 0, n - 1);
   std::string& r = f.record;
   auto no_digit_left = [&] { return r.find_first_not_of(' ') == std::string::npos; };
-  if (k == keys::backspace || k == keys::del) {
+  if (k == keys::kBackspace || k == keys::kDel) {
     for (int i = cur; i > 0; --i) r[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i - 1)];
     r[0] = ' ';
     if (no_digit_left()) r[static_cast<std::size_t>(cur)] = '0';
@@ -161,7 +161,7 @@ FieldRoutines number_kind(FormContext& form, bool wide, NumericRule rule) {
   r.exit = [wide, rule = std::move(rule)](Editor& e, Field& f) {
     const auto v = parse_decimal(f.record);
     if (!v || (!f.range.empty() && !range_accepts(*v, f.range)) || (!wide && (*v < -32768 || *v > 32767)))
-      return field_error(e, illegal_value_text);
+      return field_error(e, kIllegalValueText);
     if (rule) rule(e, f, static_cast<int>(*v));
     e.refresh_field(field_number(e, f));
     e.set_prompt("");
@@ -182,16 +182,16 @@ FieldRoutines text_field(FormContext& form) {
     if (function_keys(form, e, k)) return true;
     const int last = f.width() - 1;
     switch (k) {
-      case keys::home:
+      case keys::kHome:
         if (f.cursor > 0) { e.set_field_cursor(0); return true; }
         break;
-      case keys::left:
+      case keys::kLeft:
         if (f.cursor > 0) { e.set_field_cursor(f.cursor - 1); return true; }
         break;
-      case keys::right:
+      case keys::kRight:
         if (f.cursor < last) { e.set_field_cursor(f.cursor + 1); return true; }
         break;
-      case keys::end: {
+      case keys::kEnd: {
         const auto end = f.record.find_last_not_of(' ');
         const int target = end == std::string::npos ? 0 : std::min(last, static_cast<int>(end) + 1);
         if (f.cursor != target) { e.set_field_cursor(target); return true; }
@@ -201,14 +201,14 @@ FieldRoutines text_field(FormContext& form) {
     }
     if (dispatch(form, e, k)) return true;
     switch (k) {
-      case keys::backspace:
+      case keys::kBackspace:
         if (f.cursor > 0) {
           e.set_field_cursor(f.cursor - 1);
           e.delete_char();
         }
         return true;
-      case keys::del: e.delete_char(); return true;
-      case keys::ins: e.terminal().set_cursor_shape(insert_cursor_shape(e.terminal())); return true;
+      case keys::kDel: e.delete_char(); return true;
+      case keys::kIns: e.terminal().set_cursor_shape(insert_cursor_shape(e.terminal())); return true;
       default: break;
     }
     if (is_printable(k)) {

@@ -52,6 +52,6 @@ FieldRoutines text_field(FormContext& form);
 // The digit editing of numeric fields, on the current field; true when the key was one.
 bool numeric_edit_key(Editor& e, Key k);
 
-inline constexpr std::string_view illegal_value_text = " Illegaler Wert!";
+inline constexpr std::string_view kIllegalValueText = " Illegaler Wert!";
 
 }  // namespace vsk

@@ -25,7 +25,7 @@ namespace vsk {
 namespace {
 
 // Only this much of the full name is searched for the drive colon.
-constexpr std::size_t colon_search = 40;
+constexpr std::size_t kColonSearch = 40;
 
 std::string trimmed_right(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -46,10 +46,10 @@ int station_of_drive(char letter) {
   }
 }
 
-void file_screen_bars(ShellContext& shell) { shell_bars(shell, bar_texts::file_screen_first, "", 0); }
+void file_screen_bars(ShellContext& shell) { shell_bars(shell, bar_texts::kFileScreenFirst, "", 0); }
 
 int ask(ShellContext& shell, std::string_view title, std::string_view choices) {
-  shell_bars(shell, bar_texts::question_first, bar_texts::question_second, 0);
+  shell_bars(shell, bar_texts::kQuestionFirst, bar_texts::kQuestionSecond, 0);
   // 40 wide; the box widens for a longer title.
   return shell_choice(shell, title, choices, 13, 12, 2, 40);
 }
@@ -59,14 +59,14 @@ enum class Step { open, edit_again, gave_up };
 // A failure of the checks: "Bewerken invoer  " shows the screen again,
 // "Terug " gives up.
 Step raise(ShellContext& shell, std::string_view message) {
-  if (ask(shell, message, file_texts::edit_choices) != 1) return Step::gave_up;
+  if (ask(shell, message, file_texts::kEditChoices) != 1) return Step::gave_up;
   file_screen_bars(shell);
   return Step::edit_again;
 }
 
 // A question: "Verder" goes on (true), "Terug " gives up.
 bool go_on(ShellContext& shell, std::string_view question) {
-  if (ask(shell, question, file_texts::go_on_choices) != 2) return false;
+  if (ask(shell, question, file_texts::kGoOnChoices) != 2) return false;
   file_screen_bars(shell);
   return true;
 }
@@ -74,12 +74,12 @@ bool go_on(ShellContext& shell, std::string_view question) {
 // What stands in for the floppy controller's tests, in their order.
 std::optional<std::string_view> station_fault(ShellContext& shell, FileMode mode, int station) {
   DiskStations& st = *shell.stations;
-  if (!st.readable(station)) return file_texts::disk_error;
+  if (!st.readable(station)) return file_texts::kDiskError;
   if (mode != FileMode::save) return std::nullopt;
-  if (st.write_protected(station)) return file_texts::write_protected;
+  if (st.write_protected(station)) return file_texts::kWriteProtected;
   if (auto space = st.free_space(station); space && space->block_size > 0) {
     const std::uint64_t needed = 1002 / space->block_size + 1;
-    if (space->free_blocks < needed) return file_texts::disk_full;
+    if (space->free_blocks < needed) return file_texts::kDiskFull;
   }
   return std::nullopt;
 }
@@ -88,23 +88,23 @@ std::optional<std::string_view> station_fault(ShellContext& shell, FileMode mode
 Step check_name(ShellContext& shell, FileMode mode, const StationPath& sp, std::filesystem::path& file) {
   const std::string name = trimmed_right(shell.file_name);
   const std::string full = sp.prefix + name;
-  const auto colon = full.substr(0, colon_search).find(':');
+  const auto colon = full.substr(0, kColonSearch).find(':');
   const char drive = colon != std::string::npos && colon > 0 ? full[colon - 1] : '\0';
   if (sp.station <= 1) {
     const int tested = station_of_drive(drive) >= 0 ? station_of_drive(drive) : sp.station;
     if (auto fault = station_fault(shell, mode, tested)) return raise(shell, *fault);
   }
-  if (colon != std::string::npos && station_of_drive(drive) < 0) return raise(shell, file_texts::wrong_drive);
+  if (colon != std::string::npos && station_of_drive(drive) < 0) return raise(shell, file_texts::kWrongDrive);
   const int station = colon != std::string::npos ? station_of_drive(drive) : sp.station;
   const auto target = station_file(shell.stations->folder(station), name);
   if (mode == FileMode::save) {
-    if (target && can_read_file(*target) && !go_on(shell, file_texts::file_exists)) return Step::gave_up;
-  } else if (!go_on(shell, file_texts::load_question)) {
+    if (target && can_read_file(*target) && !go_on(shell, file_texts::kFileExists)) return Step::gave_up;
+  } else if (!go_on(shell, file_texts::kLoadQuestion)) {
     return Step::gave_up;
   }
   // The test never creates or empties the file: the writer replaces it as a whole.
   const bool opens = target && (mode == FileMode::save ? can_replace_file(*target) : can_read_file(*target));
-  if (!opens) return raise(shell, mode == FileMode::save ? file_texts::no_folder : file_texts::no_file);
+  if (!opens) return raise(shell, mode == FileMode::save ? file_texts::kNoFolder : file_texts::kNoFile);
   file = *target;
   return Step::open;
 }
@@ -119,10 +119,10 @@ int name_end(const Field& f) {
 // the next letter would leave blanks in the name.
 bool move_in_name(Editor& e, Field& f, Key k) {
   switch (k) {
-    case keys::left: e.set_field_cursor(f.cursor - 1); return true;
-    case keys::right: e.set_field_cursor(std::min(f.cursor + 1, name_end(f))); return true;
-    case keys::home: e.set_field_cursor(0); return true;
-    case keys::end: e.set_field_cursor(name_end(f)); return true;
+    case keys::kLeft: e.set_field_cursor(f.cursor - 1); return true;
+    case keys::kRight: e.set_field_cursor(std::min(f.cursor + 1, name_end(f))); return true;
+    case keys::kHome: e.set_field_cursor(0); return true;
+    case keys::kEnd: e.set_field_cursor(name_end(f)); return true;
     default: return false;
   }
 }
@@ -134,7 +134,7 @@ std::string trimmed(const std::string& s) {
 
 void list_key(ShellContext& shell, Editor& e, int station) {
   if (station <= 1 && !shell.stations->readable(station)) {
-    shell_message(shell, file_texts::list_disk_error);
+    shell_message(shell, file_texts::kListDiskError);
     error_signal(shell.terminal());
     shell.terminal().wait(20);
     message_box(shell.screen, "");
@@ -146,15 +146,15 @@ void list_key(ShellContext& shell, Editor& e, int station) {
 void edit_name_key(Editor& e, Field& f, Key k) {
   if (move_in_name(e, f, k)) return;
   switch (k) {
-    case keys::backspace:
+    case keys::kBackspace:
       if (f.cursor > 0) {
         e.set_field_cursor(f.cursor - 1);
         e.delete_char();
       }
       return;
-    case keys::del: e.delete_char(); return;
+    case keys::kDel: e.delete_char(); return;
     // The terminal has toggled the insert flag already.
-    case keys::ins: e.terminal().set_cursor_shape(insert_cursor_shape(e.terminal())); return;
+    case keys::kIns: e.terminal().set_cursor_shape(insert_cursor_shape(e.terminal())); return;
     default: break;
   }
   if (!is_printable(k) || key_char(k) == ' ') return;
@@ -172,19 +172,19 @@ FieldRoutines name_field(FormContext& form, int station) {
   r.screen_exit = [&shell](Editor&, Field& f) {
     // The name as the field shows it, left-aligned.
     shell.file_name = trimmed(f.record);
-    shell.file_name.resize(file_name_buffer_size, ' ');
+    shell.file_name.resize(kFileNameBufferSize, ' ');
   };
   r.key = [&form, &shell, station](Editor& e, Field& f, Key k) {
     if (function_keys(form, e, k)) return true;
     switch (k) {
-      case keys::esc: e.set_exit(0); return true;
+      case keys::kEsc: e.set_exit(0); return true;
       // The name is the one field to enter: RETURN ends the screen.
-      case keys::enter: e.set_exit(e.current() + 1); return true;
-      case keys::up: case keys::down: return true;
+      case keys::kEnter: e.set_exit(e.current() + 1); return true;
+      case keys::kUp: case keys::kDown: return true;
       default: break;
     }
     if (page_keys(form, e, k)) return true;
-    if (k == keys::f10) list_key(shell, e, station);
+    if (k == keys::kF10) list_key(shell, e, station);
     else edit_name_key(e, f, k);
     return true;
   };
@@ -231,17 +231,17 @@ int run_file_screen(ShellContext& shell, FileMode mode, std::filesystem::path& f
     const StationPath sp = station_path(shell.data.setup);
     std::int16_t station = static_cast<std::int16_t>(sp.station);
     std::string path_text = sp.path_text;
-    FormContext form{shell, form_number::files};
+    FormContext form{shell, form_number::kFiles};
     Layout l;
     l.print("@p[1,0]Station :    @p[2,0]Pad.....:    @p[3,0]Filenaam:          ");
-    l.print("@p[1,10]@fpd2[##]", {FieldBind{&station, choice_field(form)}, std::string(file_texts::station_prompt),
+    l.print("@p[1,10]@fpd2[##]", {FieldBind{&station, choice_field(form)}, std::string(file_texts::kStationPrompt),
                                   Datum{&station_names()}});
-    l.print("@p[2,10]@fpd2[@[20,#]]", {FieldBind{&path_text, text_routines()}, std::string(file_texts::path_prompt),
+    l.print("@p[2,10]@fpd2[@[20,#]]", {FieldBind{&path_text, text_routines()}, std::string(file_texts::kPathPrompt),
                                        std::string()});
     l.print("@p[3,10]@fd[@[12,#]]", {FieldBind{std::monostate{}, name_field(form, sp.station)},
-                                     std::string(file_texts::name_prompt)});
-    const std::string title = centre_text(mode == FileMode::save ? file_texts::save_title : file_texts::load_title, 18);
-    const FormWindow window{.number = form_number::files,
+                                     std::string(file_texts::kNamePrompt)});
+    const std::string title = centre_text(mode == FileMode::save ? file_texts::kSaveTitle : file_texts::kLoadTitle, 18);
+    const FormWindow window{.number = form_number::kFiles,
                             .row = 9,
                             .col = 21,
                             .height = 4,
@@ -262,7 +262,7 @@ int run_file_screen(ShellContext& shell, FileMode mode, std::filesystem::path& f
 void save_data_screen(ShellContext& shell) {
   std::filesystem::path file;
   const bool chosen = run_file_screen(shell, FileMode::save, file) == 1;
-  shell_message(shell, file_texts::wait_saving);
+  shell_message(shell, file_texts::kWaitSaving);
   const LogStart started = std::chrono::steady_clock::now();
   const Outcome saved = chosen ? write_data_file(file, shell.data) : Outcome{};
   show_failure(shell, saved);

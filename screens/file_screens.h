@@ -36,27 +36,27 @@ void load_data_screen(ShellContext& shell);
 // of an empty station, eleven blanks after ESC.
 std::string choose_station_file(ShellContext& shell, int station);
 // F1 in the list: the paragraph after those of the screen's three fields.
-inline constexpr int file_list_help_paragraph = 4;
+inline constexpr int kFileListHelpParagraph = 4;
 
 namespace file_texts {
-inline constexpr std::string_view save_title = "Opslaan op file ";
-inline constexpr std::string_view load_title = " Lezen van File ";
-inline constexpr std::string_view station_prompt = " Station met spatietoets kiezen  ";
-inline constexpr std::string_view path_prompt = " Pad invoeren  ";
-inline constexpr std::string_view name_prompt = " File lijst met toets      <F10> ";
-inline constexpr std::string_view disk_error = "Diskettenfehler";
-inline constexpr std::string_view list_disk_error = "Diskettenfehler!";
-inline constexpr std::string_view write_protected = "Diskette schrijfbeveiligd !";
-inline constexpr std::string_view disk_full = "Opslaan niet mogenlijk    : Diskette vol";
-inline constexpr std::string_view wrong_drive = "Abspeichern nur auf Laufwerk A: od. C: erlaubt";
-inline constexpr std::string_view file_exists = "File reeds aanwezig !    ";
-inline constexpr std::string_view load_question = "File inlezen verstoort alle reeds bewerkte parameters...";
-inline constexpr std::string_view no_folder = "Directory niet aanwezig  ";
-inline constexpr std::string_view no_file = "Directory od. File nicht vorhanden";
-inline constexpr std::string_view edit_choices = "Bewerken invoer  \nTerug ";
-inline constexpr std::string_view go_on_choices = "Terug \nVerder";
-inline constexpr std::string_view wait_saving = "    Wachten svp  !   Data wordt opgeslagen     ";
-inline constexpr std::string_view list_title = "File lijst ";
+inline constexpr std::string_view kSaveTitle = "Opslaan op file ";
+inline constexpr std::string_view kLoadTitle = " Lezen van File ";
+inline constexpr std::string_view kStationPrompt = " Station met spatietoets kiezen  ";
+inline constexpr std::string_view kPathPrompt = " Pad invoeren  ";
+inline constexpr std::string_view kNamePrompt = " File lijst met toets      <F10> ";
+inline constexpr std::string_view kDiskError = "Diskettenfehler";
+inline constexpr std::string_view kListDiskError = "Diskettenfehler!";
+inline constexpr std::string_view kWriteProtected = "Diskette schrijfbeveiligd !";
+inline constexpr std::string_view kDiskFull = "Opslaan niet mogenlijk    : Diskette vol";
+inline constexpr std::string_view kWrongDrive = "Abspeichern nur auf Laufwerk A: od. C: erlaubt";
+inline constexpr std::string_view kFileExists = "File reeds aanwezig !    ";
+inline constexpr std::string_view kLoadQuestion = "File inlezen verstoort alle reeds bewerkte parameters...";
+inline constexpr std::string_view kNoFolder = "Directory niet aanwezig  ";
+inline constexpr std::string_view kNoFile = "Directory od. File nicht vorhanden";
+inline constexpr std::string_view kEditChoices = "Bewerken invoer  \nTerug ";
+inline constexpr std::string_view kGoOnChoices = "Terug \nVerder";
+inline constexpr std::string_view kWaitSaving = "    Wachten svp  !   Data wordt opgeslagen     ";
+inline constexpr std::string_view kListTitle = "File lijst ";
 }  // namespace file_texts
 
 }  // namespace vsk

@@ -12,13 +12,13 @@ namespace vsk {
 
 // Fields of one row of the channel entry form, in field-number order; the
 // help paragraph of a field is its column + 1.
-inline constexpr int channel_columns = 5;
+inline constexpr int kChannelFormColumns = 5;
 namespace channel_column {
-inline constexpr int number = 0;
-inline constexpr int tx = 1;
-inline constexpr int rx = 2;
-inline constexpr int tx_tone = 3;
-inline constexpr int rx_tone = 4;
+inline constexpr int kNumber = 0;
+inline constexpr int kTx = 1;
+inline constexpr int kRx = 2;
+inline constexpr int kTxTone = 3;
+inline constexpr int kRxTone = 4;
 }  // namespace channel_column
 
 // The channel entry form's window over the 20 records of the channel table.

@@ -64,22 +64,22 @@ bool link_key(Editor& e, Key k, bool can_go_back, Choice& choice) {
   const int n = e.field_count();
   const int cur = e.current();
   switch (k) {
-    case keys::esc: e.set_exit(0); break;
-    case keys::backspace:
+    case keys::kEsc: e.set_exit(0); break;
+    case keys::kBackspace:
       if (!can_go_back) break;
       choice.step = Step::back;
       e.set_exit(0);
       break;
-    case keys::enter:
+    case keys::kEnter:
       choice = {Step::follow, e.field(cur).user};
       e.set_exit(0);
       break;
-    case keys::up:
-    case keys::left: e.goto_field((cur + n - 1) % n); break;
-    case keys::down:
-    case keys::right: e.goto_field((cur + 1) % n); break;
-    case keys::home: e.goto_field(0); break;
-    case keys::end: e.goto_field(n - 1); break;
+    case keys::kUp:
+    case keys::kLeft: e.goto_field((cur + n - 1) % n); break;
+    case keys::kDown:
+    case keys::kRight: e.goto_field((cur + 1) % n); break;
+    case keys::kHome: e.goto_field(0); break;
+    case keys::kEnd: e.goto_field(n - 1); break;
     default:
       if (is_printable(k) && std::isalnum(key_char(k))) {
         if (const int i = link_for_char(e, cur, key_char(k)); i >= 0) e.goto_field(i);
@@ -99,14 +99,14 @@ Choice run_window(Screen& s, const HelpText& text, const HelpColours& colours, b
   e.set_size(t.rows() - 6, t.cols() - 2);
   e.set_border(double_border(), colours.border);
   e.set_title(title_of(text));
-  e.set_prompt(help_window_bottom);
+  e.set_prompt(kHelpWindowBottom);
   Choice choice;
   if (e.field_count() == 0) {
     e.paint();
     for (;;) {
       const Key k = t.read_key();
-      if (k == keys::esc) return choice;
-      if (k == keys::backspace && can_go_back) return {Step::back};
+      if (k == keys::kEsc) return choice;
+      if (k == keys::kBackspace && can_go_back) return {Step::back};
     }
   }
   e.key_hook = [&](Editor& ed, Key k) { return link_key(ed, k, can_go_back, choice); };

@@ -9,7 +9,7 @@
 
 namespace vsk {
 
-inline constexpr std::string_view help_window_bottom =
+inline constexpr std::string_view kHelpWindowBottom =
     "ESC Toets voor stoppen helpfunctie , BACKSPACE vorige helptekst.     ";
 
 // F1: the text of the chapter and paragraph (the chapter's general text when

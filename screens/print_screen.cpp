@@ -19,13 +19,13 @@ namespace {
 // The message of the first status bit that is set, tested in the order
 // time-out, I/O error, out of paper; nothing when the printer is ready.
 std::optional<std::string> status_message(std::uint8_t bits) {
-  if (bits & printer_bits::timeout) return "Printer kan OFFLINE staan ! !\n\n" + cp437("Bitte überprüfen !");
-  if (bits & printer_bits::io_error) return "Printer niet of foutief aangesloten    \n\nCorrigeren a.u.b.!    ";
-  if (bits & printer_bits::out_of_paper) return "Printer niet of foutief aangesloten    \n\nHerstellen a.u b. !   ";
+  if (bits & printer_bits::kTimeout) return "Printer kan OFFLINE staan ! !\n\n" + cp437("Bitte überprüfen !");
+  if (bits & printer_bits::kIoError) return "Printer niet of foutief aangesloten    \n\nCorrigeren a.u.b.!    ";
+  if (bits & printer_bits::kOutOfPaper) return "Printer niet of foutief aangesloten    \n\nHerstellen a.u b. !   ";
   return std::nullopt;
 }
 
-void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0); }
+void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::kMenuFirst, bar_texts::kMenuSecond, 0); }
 
 // Tests the printer until it is ready ("Verder" or ESC test again); false
 // for "Stoppen".
@@ -42,7 +42,7 @@ bool printer_ready(ShellContext& shell, Printer& printer) {
     }
     shell_bars(shell, "  Kiezen met de cursor    Starten met RETURN   ", " ", 0);
     const int chosen =
-        choice_box(shell.screen, *message, "Verder\nStoppen", -1, -1, 2, 40, shell.attr(pal::choice_box), 0);
+        choice_box(shell.screen, *message, "Verder\nStoppen", -1, -1, 2, 40, shell.attr(pal::kChoiceBox), 0);
     if (chosen == 2) return false;
   }
 }

@@ -28,7 +28,7 @@ class Ps852Menu {
   ~Ps852Menu() { release_programmer(shell_, programmer_); }
 
   void run() {
-    shell_bars(shell_, text::choose_first, text::choose_second, 0);
+    shell_bars(shell_, text::kChooseFirst, text::kChooseSecond, 0);
     if (!ask_go_on(shell_, "Programmer PS 852 inschakelen en kiezen !       ", kPs852Chapter)) return;
     if (!open_and_test()) return;
     {
@@ -50,7 +50,7 @@ class Ps852Menu {
   bool open_and_test() {
     for (;;) {
       if (open_device() && test_link()) return true;
-      shell_bars(shell_, text::choose_first, text::choose_second, 0);
+      shell_bars(shell_, text::kChooseFirst, text::kChooseSecond, 0);
       if (!ask_go_on(shell_, " Fout: Programmer inschakelen en kiezen !         ", kPs852Chapter)) {
         release_programmer(shell_, programmer_);
         return false;
@@ -113,11 +113,11 @@ class Ps852Menu {
     const OperationRecord r = burn_eprom(at(), image, view.work(), NotBlankDetail::none);
     view.remove_box();
     switch (r.status) {
-      case OperationStatus::ok: result_box(shell_, text::press_key, " Programmierung beendet "); break;
-      case OperationStatus::not_blank: result_box(shell_, text::press_key, text::not_blank); break;
+      case OperationStatus::ok: result_box(shell_, text::kPressKey, " Programmierung beendet "); break;
+      case OperationStatus::not_blank: result_box(shell_, text::kPressKey, text::kNotBlank); break;
       default:
         if (device_failure(r)) tell_device_failure(r.reason);
-        else result_box(shell_, text::press_key, text::program_error);
+        else result_box(shell_, text::kPressKey, text::kProgramError);
         break;
     }
   }
@@ -137,11 +137,11 @@ class Ps852Menu {
     }
     if (r.ok()) {
       take_read_image(shell_, image);
-      result_box(shell_, text::press_key, " Inlezen klaar... ", "");
+      result_box(shell_, text::kPressKey, " Inlezen klaar... ", "");
     } else if (device_failure(r)) {
       tell_device_failure(r.reason);
     } else {
-      result_box(shell_, text::press_key,
+      result_box(shell_, text::kPressKey,
                  " Fout : In te lezen Eprom klopt niet met de        juiste softwareversie   ");
     }
   }

@@ -7,7 +7,7 @@
 namespace vsk {
 namespace {
 
-constexpr std::size_t max_collected = 80;
+constexpr std::size_t kMaxCollected = 80;
 
 // The collected characters as a bound; none collected: no bound. The text
 // may hold stray '-' signs, as it is scanned loosely: strtoll reads what
@@ -40,7 +40,7 @@ bool range_accepts(std::int64_t value, std::string_view range) {
         ++i;
         break;
       } else if ((c >= '0' && c <= '9') || c == '-') {
-        if (collected.size() < max_collected) collected += c;
+        if (collected.size() < kMaxCollected) collected += c;
       }
     }
     if (!closed) break;

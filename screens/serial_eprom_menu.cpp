@@ -36,12 +36,12 @@ class SerialMenu {
   ~SerialMenu() { release_programmer(shell_, programmer_); }
 
   void run() {
-    shell_bars(shell_, text::choose_first, text::choose_second, 0);
+    shell_bars(shell_, text::kChooseFirst, text::kChooseSecond, 0);
     if (!ask_go_on(shell_, "Programmer inschakelen en kiezen !        ", kSerialChapter)) return;
     if (!make_ready()) return;
     TypeDisplay display(shell_, " Eingestellter EPROM-Typ:", device_);
     display_ = &display;
-    shell_bars(shell_, text::serial_menu_first, bar_texts::menu_second, 0);
+    shell_bars(shell_, text::kSerialMenuFirst, bar_texts::kMenuSecond, 0);
     run_eprom_items(
         shell_, " EPROM Menu voor PGS49 en PROM1000", kSerialChapter, [this] { select_type(); },
         [this] { program(); }, [this] { read(); });
@@ -57,7 +57,7 @@ class SerialMenu {
       const bool ok = open() && guarded([&] { return programmer_->set_up(type(), {}); });
       message_box(shell_.screen, "");
       if (ok) break;
-      shell_bars(shell_, text::choose_first, text::choose_second, 0);
+      shell_bars(shell_, text::kChooseFirst, text::kChooseSecond, 0);
       if (!ask_go_on(shell_, " Fout  : Programmer inschakelen en kiezen !       ", kSerialChapter)) return false;
     }
     return true;
@@ -108,7 +108,7 @@ class SerialMenu {
       // The chosen type stays selected even when the programmer does not confirm it.
       const bool ok = make_ready() && guarded([&] { return programmer_->choose_type(type()); });
       message_box(shell_.screen, "");
-      if (!ok) result_box(shell_, text::press_key, " Fout : Fout bij het instellen van het prom-type opgetreden  ! ");
+      if (!ok) result_box(shell_, text::kPressKey, " Fout : Fout bij het instellen van het prom-type opgetreden  ! ");
     }
     menu_bars(shell_);
   }
@@ -125,15 +125,15 @@ class SerialMenu {
     const OperationRecord r = burn_eprom(at(), image, view.work(), NotBlankDetail::none);
     view.remove_box();
     switch (r.status) {
-      case OperationStatus::ok: result_box(shell_, text::press_key_short, " Programmering klaar    "); break;
-      case OperationStatus::not_blank: result_box(shell_, text::press_key, text::not_blank); break;
+      case OperationStatus::ok: result_box(shell_, text::kPressKeyShort, " Programmering klaar    "); break;
+      case OperationStatus::not_blank: result_box(shell_, text::kPressKey, text::kNotBlank); break;
       case OperationStatus::timeout:
       case OperationStatus::line_error:
-        result_box(shell_, text::press_key, "Timeout-Fout bij het programmeren opgetreden !");
+        result_box(shell_, text::kPressKey, "Timeout-Fout bij het programmeren opgetreden !");
         break;
       default:
         if (device_failure(r)) tell_device_failure(r.reason);
-        else result_box(shell_, text::press_key_short, text::program_error);
+        else result_box(shell_, text::kPressKeyShort, text::kProgramError);
         break;
     }
   }
@@ -154,14 +154,14 @@ class SerialMenu {
     switch (r.status) {
       case OperationStatus::ok:
         take_read_image(shell_, image);
-        result_box(shell_, text::press_key, " Lezen klaar..... ", "");
+        result_box(shell_, text::kPressKey, " Lezen klaar..... ", "");
         break;
       case OperationStatus::timeout:
-      case OperationStatus::line_error: result_box(shell_, text::press_key, read_timeout_text(*r.address)); break;
+      case OperationStatus::line_error: result_box(shell_, text::kPressKey, read_timeout_text(*r.address)); break;
       default:
         if (device_failure(r)) tell_device_failure(r.reason);
         else
-          result_box(shell_, text::press_key_short,
+          result_box(shell_, text::kPressKeyShort,
                      cp437(" Fout :  Einzulesendes Eprom entspricht nicht der gültigen Softwareversie  "));
         break;
     }

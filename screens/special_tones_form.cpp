@@ -31,7 +31,7 @@ void special_tone_storage_check(ShellContext& shell, Editor& e, Field& f, int va
 }
 
 void run_special_tones_form(ShellContext& shell) {
-  FormContext form{shell, form_number::special_tones};
+  FormContext form{shell, form_number::kSpecialTones};
   const FieldRoutines numeric =
       numeric_field(form, [&shell](Editor& e, Field& f, int value) { special_tone_storage_check(shell, e, f, value); });
   const PromptRow& row = shell.prompts.row("special_tones");
@@ -47,7 +47,7 @@ void run_special_tones_form(ShellContext& shell) {
   // its title, so that the title shows whole.
   const std::string title = cp437("  Tontabelle   (Sondertöne)");
   run_form_window(shell, std::move(l),
-                  {.number = form_number::special_tones,
+                  {.number = form_number::kSpecialTones,
                    .row = 11,
                    .col = 51,
                    .height = 5,

@@ -39,24 +39,24 @@ bool code_key(FormContext& form, CodeKind kind, Editor& e, Field& f, Key k) {
   const int last = f.width() - 1;
   const int cur = f.cursor;
   switch (k) {
-    case keys::enter: case keys::up: case keys::down: case keys::ctrl_end: case keys::ctrl_pgdn:
-    case keys::ctrl_home: case keys::ctrl_pgup:
+    case keys::kEnter: case keys::kUp: case keys::kDown: case keys::kCtrlEnd: case keys::kCtrlPgDn:
+    case keys::kCtrlHome: case keys::kCtrlPgUp:
       if (strict && !exit_then_enter(e)) return true;
       dispatch(form, e, k);
       return true;
-    case keys::home:
+    case keys::kHome:
       if (cur > 0) e.set_field_cursor(0);
       else if (!strict || exit_then_enter(e)) navigation_keys(form, e, k);
       return true;
-    case keys::left:
+    case keys::kLeft:
       if (cur > 0) e.set_field_cursor(cur - 1);
       else navigation_keys(form, e, k);
       return true;
-    case keys::right:
+    case keys::kRight:
       if (cur < last) e.set_field_cursor(cur + 1);
       else if (!strict || exit_then_enter(e)) navigation_keys(form, e, k);
       return true;
-    case keys::end: {
+    case keys::kEnd: {
       const bool at_end = cur == last || (strict && f.record[static_cast<std::size_t>(cur)] == '-');
       if (!at_end) {
         int p = cur;
@@ -77,11 +77,11 @@ bool code_key(FormContext& form, CodeKind kind, Editor& e, Field& f, Key k) {
     redraw(e, f);
     e.set_field_cursor(0);
     if (strict) e.enter_current();
-  } else if (k == keys::backspace) {
+  } else if (k == keys::kBackspace) {
     if (cur > 0) e.set_field_cursor(cur - 1);
     delete_at(f, f.cursor);
     redraw(e, f);
-  } else if (k == keys::del) {
+  } else if (k == keys::kDel) {
     if (strict) delete_at(f, cur);
     else if (cur == last) f.record[static_cast<std::size_t>(cur)] = '-';
     redraw(e, f);
@@ -91,7 +91,7 @@ bool code_key(FormContext& form, CodeKind kind, Editor& e, Field& f, Key k) {
     if (cur < last) {
       e.set_field_cursor(cur + 1);
     } else if (!strict || exit_then_enter(e)) {
-      navigation_keys(form, e, keys::enter);
+      navigation_keys(form, e, keys::kEnter);
     }
   }
   return true;
@@ -99,7 +99,7 @@ bool code_key(FormContext& form, CodeKind kind, Editor& e, Field& f, Key k) {
 
 bool tone_key(FormContext& form, ToneKind kind, Editor& e, Field& f, Key k) {
   if (function_keys(form, e, k)) return true;
-  if (k == keys::home || k == keys::left || k == keys::right || k == keys::end) {
+  if (k == keys::kHome || k == keys::kLeft || k == keys::kRight || k == keys::kEnd) {
     navigation_keys(form, e, k);
     return true;
   }
@@ -111,14 +111,14 @@ bool tone_key(FormContext& form, ToneKind kind, Editor& e, Field& f, Key k) {
     f.record = "-";
     redraw(e, f);
     if (exit_then_enter(e)) redraw(e, f);
-  } else if (k == keys::backspace || k == keys::del) {
+  } else if (k == keys::kBackspace || k == keys::kDel) {
     if (fixed) return true;
     f.record = "-";
     redraw(e, f);
   } else if (is_printable(k) && tone_char_allowed(kind, c)) {
     f.record = std::string(1, c);
     redraw(e, f);
-    if (exit_then_enter(e)) navigation_keys(form, e, keys::enter);
+    if (exit_then_enter(e)) navigation_keys(form, e, keys::kEnter);
   }
   return true;
 }
@@ -140,7 +140,7 @@ bool tone_char_allowed(ToneKind kind, char c) {
 bool is_empty_code(std::string_view code) { return !code.empty() && code[0] == '-'; }
 
 bool is_single_tone_code(std::string_view code) {
-  return code.size() == code_length && code[0] != '-' && code.substr(1) == "----";
+  return code.size() == kCodeLength && code[0] != '-' && code.substr(1) == "----";
 }
 
 std::string code_check_message(CodeKind kind, std::string_view code) {
@@ -148,11 +148,11 @@ std::string code_check_message(CodeKind kind, std::string_view code) {
   const auto variables = std::count(code.begin(), code.end(), 'V');
   const bool single = !code.empty() && code[0] != '-' && dashes == 4;
   if (kind != CodeKind::identifier && single) {
-    if (code[0] == 'V') return cp437(code_texts::single_variable);
+    if (code[0] == 'V') return cp437(code_texts::kSingleVariable);
   } else if (dashes >= 1 && dashes <= 4) {
-    return cp437(code_texts::five_tones);
+    return cp437(code_texts::kFiveTones);
   }
-  if (variables > 2) return cp437(code_texts::two_variables);
+  if (variables > 2) return cp437(code_texts::kTwoVariables);
   return {};
 }
 

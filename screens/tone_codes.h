@@ -13,7 +13,7 @@ namespace vsk {
 enum class CodeKind { encoder, decoder, identifier };
 enum class ToneKind { emergency, collective, clear, group_call };
 
-inline constexpr int code_length = 5;
+inline constexpr int kCodeLength = 5;
 
 bool code_char_allowed(CodeKind kind, char c);
 bool tone_char_allowed(ToneKind kind, char c);
@@ -39,13 +39,13 @@ FieldRoutines code_field(FormContext& form, CodeKind kind, FieldRule rule = {});
 FieldRoutines tone_field(FormContext& form, ToneKind kind, FieldRule rule = {});
 
 namespace code_texts {
-inline constexpr std::string_view five_tones = " 5 Töne eingeben oder Eingabe mit Leertaste loeschen!";
-inline constexpr std::string_view single_variable = " Bei Eintongebern keine variable Stelle erlaubt!";
-inline constexpr std::string_view two_variables = " Nur 2 variable Stellen erlaubt!";
-inline constexpr std::string_view tones_differ =
+inline constexpr std::string_view kFiveTones = " 5 Töne eingeben oder Eingabe mit Leertaste loeschen!";
+inline constexpr std::string_view kSingleVariable = " Bei Eintongebern keine variable Stelle erlaubt!";
+inline constexpr std::string_view kTwoVariables = " Nur 2 variable Stellen erlaubt!";
+inline constexpr std::string_view kTonesDiffer =
     " Tonnummern des Eintonauswerters, Sammel - Löschrufs müssen verschieden sein!";
-inline constexpr std::string_view plus_minus_500 = " Bei Auswahl +/-500 keine variable Auswerterstelle an 3.Stelle!";
-inline constexpr std::string_view emergency_tone = " Gültige Tonnummer eingeben wenn <mit Notton> gewählt ist!";
+inline constexpr std::string_view kPlusMinus500 = " Bei Auswahl +/-500 keine variable Auswerterstelle an 3.Stelle!";
+inline constexpr std::string_view kEmergencyTone = " Gültige Tonnummer eingeben wenn <mit Notton> gewählt ist!";
 }  // namespace code_texts
 
 }  // namespace vsk

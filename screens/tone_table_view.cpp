@@ -19,7 +19,7 @@ void show_tone_table(ShellContext& shell, int current_field) {
   const ToneTableFile t = tone_table_for(shell.data.options.tone_system);
   std::string text;
   const auto path = find_data_file(t.name, shell.folders);
-  if (!path || !read_file(*path, tone_table_limit, text).ok()) {
+  if (!path || !read_file(*path, kToneTableLimit, text).ok()) {
     shell_notice(shell, cp437("       Tontabelle kann nicht göffnet werden !        "));
     return;
   }
@@ -28,7 +28,7 @@ void show_tone_table(ShellContext& shell, int current_field) {
   for (char c : text)
     if (c != '\r') lines += c;
   text_popup(shell.screen, t.title, lines, -1, current_field % 2 == 0 ? 50 : 10, 15, 20,
-             shell.attr(pal::current_field), 0);
+             shell.attr(pal::kCurrentField), 0);
 }
 
 }  // namespace vsk

@@ -7,7 +7,7 @@
 
 namespace vsk {
 
-inline constexpr std::size_t tone_table_limit = 415;
+inline constexpr std::size_t kToneTableLimit = 415;
 
 struct ToneTableFile {
   std::string_view name;

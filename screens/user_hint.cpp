@@ -35,7 +35,7 @@ void show_hints(ShellContext& shell, const std::vector<std::string>& rows) {
   }
   l.close();
   Editor w(shell.screen, std::move(l));
-  const std::uint8_t attr = shell.attr(pal::choice_box);
+  const std::uint8_t attr = shell.attr(pal::kChoiceBox);
   w.set_attributes(attr, attr, attr);
   w.set_size(height, width);
   // The frame's corner there; the inside starts one row and column further.
@@ -46,7 +46,7 @@ void show_hints(ShellContext& shell, const std::vector<std::string>& rows) {
   Terminal& t = shell.terminal();
   const CursorShape shape = t.cursor_shape();
   // The form's keys do nothing here: the bar says what does.
-  shell_bars(shell, bar_texts::press_key_first, bar_texts::question_second, 0);
+  shell_bars(shell, bar_texts::kPressKeyFirst, bar_texts::kQuestionSecond, 0);
   w.save_area();
   w.paint();
   t.set_cursor_shape(CursorShape::hidden);

@@ -15,19 +15,19 @@ namespace vsk {
 double measure_loop_speed_factor() {
   // A tenth of the 100000 counts, its time scaled by ten: the same factor
   // for a tenth of the start-up time (the clock is finer than the loop).
-  constexpr std::uint32_t counts = 10000;
+  constexpr std::uint32_t kCounts = 10000;
   auto start = std::chrono::steady_clock::now();
   volatile std::uint32_t counter = 0;
-  while (counter < counts) counter = counter + 1;
+  while (counter < kCounts) counter = counter + 1;
   std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-  return std::max(elapsed.count() * (100000.0 / counts) / 760.0, 1e-9);
+  return std::max(elapsed.count() * (100000.0 / kCounts) / 760.0, 1e-9);
 }
 
 std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
-  constexpr std::string_view key = "MemAvailable:";
-  auto at = meminfo.find(key);
+  constexpr std::string_view kKey = "MemAvailable:";
+  auto at = meminfo.find(kKey);
   if (at == std::string_view::npos) return std::nullopt;
-  auto rest = meminfo.substr(at + key.size());
+  auto rest = meminfo.substr(at + kKey.size());
   auto digits = rest.find_first_not_of(" \t");
   if (digits == std::string_view::npos) return std::nullopt;
   rest = rest.substr(digits);

@@ -11,7 +11,7 @@ namespace vsk {
 // Never 0, since the pulse code divides by it.
 double measure_loop_speed_factor();
 
-inline constexpr std::uint64_t min_free_memory = 10000;
+inline constexpr std::uint64_t kMinFreeMemory = 10000;
 
 // Bytes the system can still hand out ("MemAvailable" of /proc/meminfo,
 // else sysinfo); nothing when neither is known.

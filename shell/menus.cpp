@@ -8,15 +8,15 @@
 namespace vsk {
 namespace {
 
-void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0); }
+void menu_bars(ShellContext& shell) { shell_bars(shell, bar_texts::kMenuFirst, bar_texts::kMenuSecond, 0); }
 
 std::shared_ptr<Menu> new_menu(ShellContext& shell, std::string title, int chapter) {
   auto m = std::make_shared<Menu>();
   m->title = std::move(title);
   m->help_chapter = chapter;
-  m->item_attr = shell.attr(pal::menu_item);
-  m->current_attr = shell.attr(pal::menu_current);
-  m->border_attr = shell.attr(pal::menu_border);
+  m->item_attr = shell.attr(pal::kMenuItem);
+  m->current_attr = shell.attr(pal::kMenuCurrent);
+  m->border_attr = shell.attr(pal::kMenuBorder);
   return m;
 }
 
@@ -39,7 +39,7 @@ std::function<void()> edit_screen(ShellContext& shell, const ShellScreen& screen
 // A File-menu screen runs under the file-screen help bar.
 std::function<void()> file_screen(ShellContext& shell, std::function<void()> run) {
   return then_menu_bars(shell, [&shell, run = std::move(run)] {
-    shell_bars(shell, bar_texts::file_screen_first, "", 0);
+    shell_bars(shell, bar_texts::kFileScreenFirst, "", 0);
     run();
   });
 }
@@ -94,13 +94,13 @@ std::shared_ptr<Menu> build_menu_tree(ShellContext& shell, const ShellScreens& s
       {" 3.EPROM functies                 ", " EPROM programmeren / lezen     ", nullptr,
        screen(screens.eprom_menu), 3},
       {" 4.File  Handling                 ", " Data op/van file zetten / lezen     ", file_menu(shell, screens), nullptr, 4},
-      {" 5.Programma stoppen              ", " Terug naar DOS             ", nullptr, nullptr, main_menu_leave},
+      {" 5.Programma stoppen              ", " Terug naar DOS             ", nullptr, nullptr, kMainMenuLeave},
   };
   return m;
 }
 
 void band_question(ShellContext& shell, const ShellScreens& screens) {
-  shell_bars(shell, bar_texts::question_first, bar_texts::question_second, 0);
+  shell_bars(shell, bar_texts::kQuestionFirst, bar_texts::kQuestionSecond, 0);
   // The 62-character title widens the box (55) so that the whole warning shows.
   int chosen =
       shell_choice(shell, "Het kiezen van een andere band wist alle ingevoerde data......", "Terug \nVerder", 8, 6, 2, 55);
@@ -111,7 +111,7 @@ void band_question(ShellContext& shell, const ShellScreens& screens) {
 }
 
 bool leave_question(ShellContext& shell) {
-  shell_bars(shell, bar_texts::leave_first, bar_texts::question_second, 0);
+  shell_bars(shell, bar_texts::kLeaveFirst, bar_texts::kQuestionSecond, 0);
   return shell_choice(shell, "Wilt U het programma verlaten?    ", "nee \n ja ", 8, 16, 2, 40) == 2;
 }
 
@@ -133,7 +133,7 @@ void run_main_menu_loop(ShellContext& shell, const ShellScreens& screens) {
   for (;;) {
     menu_bars(shell);
     int value = 0;
-    while (value != main_menu_leave) {
+    while (value != kMainMenuLeave) {
       auto tree = build_menu_tree(shell, screens);
       value = run_menu(shell.screen, *tree, shell.terminal().rows() / 2 - 5, 19);
     }

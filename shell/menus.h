@@ -8,7 +8,7 @@
 
 namespace vsk {
 
-inline constexpr int main_menu_leave = 5;
+inline constexpr int kMainMenuLeave = 5;
 
 // A fresh tree; the actions start the screens of `screens`, which must
 // outlive it.

@@ -14,15 +14,15 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 
 bool is_switch(const std::string& a) { return same_ignoring_case(a, "/n") || same_ignoring_case(a, "/43"); }
 
-constexpr std::string_view settings_option = "--settings";
+constexpr std::string_view kSettingsOption = "--settings";
 
 // The FILE of "--settings=FILE", or of "--settings FILE" (then `i` steps over
 // it); nothing when args[i] is no settings option or lacks its FILE.
 std::optional<std::string> settings_value(const std::vector<std::string>& args, std::size_t& i) {
   const std::string& a = args[i];
-  if (a.starts_with(std::string(settings_option) + "=") && a.size() > settings_option.size() + 1)
-    return a.substr(settings_option.size() + 1);
-  if (a == settings_option && i + 1 < args.size()) return args[++i];
+  if (a.starts_with(std::string(kSettingsOption) + "=") && a.size() > kSettingsOption.size() + 1)
+    return a.substr(kSettingsOption.size() + 1);
+  if (a == kSettingsOption && i + 1 < args.size()) return args[++i];
   return std::nullopt;
 }
 

@@ -37,7 +37,7 @@ MachineProbe real_machine(const std::filesystem::path& chosen_settings) {
           [chosen_settings] { return find_settings_file(chosen_settings); },
           local_today,
           {},
-          [] { return find_settings_file(setup_file_name, settings_folders()); },
+          [] { return find_settings_file(kSetupFileName, settings_folders()); },
           no_color != nullptr && *no_color != '\0'};
 }
 
@@ -59,7 +59,7 @@ struct InterruptHookReset {
 };
 
 void open_help(ShellContext& shell) {
-  auto file = find_data_file(help_file_name, shell.folders);
+  auto file = find_data_file(kHelpFileName, shell.folders);
   if (!file) fatal_stop(help_missing_text());
   // Read whole and kept in memory, so that a pipe or a device in its place
   // cannot stop the program.
@@ -67,7 +67,7 @@ void open_help(ShellContext& shell) {
   if (!read_file(*file, kMaxHelpFileSize + 1, text).ok()) fatal_stop(help_missing_text());
   if (text.size() > kMaxHelpFileSize) fatal_stop(help_broken_text());
   auto stream = std::make_unique<std::istringstream>(std::move(text), std::ios::binary);
-  if (load_help_index(shell.help, std::move(stream), help_body_limit, help_colours(shell.palette)) != 0)
+  if (load_help_index(shell.help, std::move(stream), kHelpBodyLimit, help_colours(shell.palette)) != 0)
     fatal_stop(help_broken_text());
   shell.screen.set_help(
       [&shell](int chapter, int paragraph) { return show_help(shell.screen, shell.help, chapter, paragraph); });
@@ -91,7 +91,7 @@ void read_settings(ShellContext& shell, const MachineProbe& machine) {
 // Steps from the setup file on; false when it is missing.
 bool read_setup(ShellContext& shell, const MachineProbe& machine) {
   std::optional<std::filesystem::path> file;
-  if (!machine.setup_file) file = find_data_file(setup_file_name, shell.folders);
+  if (!machine.setup_file) file = find_data_file(kSetupFileName, shell.folders);
   else if (auto found = machine.setup_file(); !found.empty()) file = found;
   std::string notice;
   if (!file || !read_setup_file(*file, shell.data.setup, &notice).ok()) {
@@ -106,7 +106,7 @@ bool read_setup(ShellContext& shell, const MachineProbe& machine) {
 
 // False when the session ended for want of the setup file.
 bool run_session(ShellContext& shell, const ShellScreens& screens, const MachineProbe& machine) {
-  shell_bars(shell, title_text, "", bar_mode_title);
+  shell_bars(shell, kTitleText, "", kBarModeTitle);
   if (!read_setup(shell, machine)) return false;
   // From here on Ctrl-C asks whether to leave (before, any key ends anyway).
   Terminal& term = shell.terminal();
@@ -126,13 +126,13 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   const double loop_speed = machine.loop_speed_factor();
   reset_parameters(data, machine.today());
   auto free = machine.free_memory();
-  if (free && *free < min_free_memory) fatal_stop(out_of_memory_text());
+  if (free && *free < kMinFreeMemory) fatal_stop(out_of_memory_text());
 
   const auto options = parse_start_options(args);
-  Palette palette = colour_palette;
-  if (term.video_mode() == video::monochrome || options.monochrome || machine.no_color) palette = monochrome_palette;
+  Palette palette = kColourPalette;
+  if (term.video_mode() == video::kMonochrome || options.monochrome || machine.no_color) palette = kMonochromePalette;
 
-  KitFeedback feedback(screen, palette[pal::message_box]);
+  KitFeedback feedback(screen, palette[pal::kMessageBox]);
   // The field prompt table is built with the context; every band switch
   // from here on (band screen, decoded images, band limits) rewrites its
   // two frequency prompts.
@@ -150,11 +150,11 @@ int run_vaskor(Screen& screen, WorkingData& data, const std::vector<std::string>
   const int mode = term.video_mode();
   const int rows = term.rows();
   const auto saved = save_area(term, 0, 0, rows, term.cols());
-  clear_rect(term, 0, 0, rows, term.cols(), shell.attr(pal::text));
+  clear_rect(term, 0, 0, rows, term.cols(), shell.attr(pal::kText));
   bool mode43 = false;
   if (options.rows43) {
-    mode43 = term.set_video_mode(video::lines43);
-    if (term.rows() != rows) clear_rect(term, 0, 0, term.rows(), term.cols(), shell.attr(pal::text));
+    mode43 = term.set_video_mode(video::kLines43);
+    if (term.rows() != rows) clear_rect(term, 0, 0, term.rows(), term.cols(), shell.attr(pal::kText));
   }
 
   bool whole = true;

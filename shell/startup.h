@@ -11,8 +11,8 @@
 
 namespace vsk {
 
-inline constexpr const char* title_text = "VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck";
-inline constexpr const char* help_file_name = "help.txt";
+inline constexpr const char* kTitleText = "VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck";
+inline constexpr const char* kHelpFileName = "help.txt";
 
 // What start-up asks of the machine; tests replace it.
 struct MachineProbe {

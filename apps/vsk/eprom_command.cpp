@@ -89,7 +89,7 @@ void add_programmer_options(CLI::App& command, ProgrammerOptions& options, const
 ProgrammerChoice chosen_programmer(const ProgrammerOptions& options, const ProgrammerKinds& kinds) {
   SetupRecord setup;
   std::string notice;
-  if (auto file = find_settings_file(setup_file_name, settings_folders()); !file.empty()) {
+  if (auto file = find_settings_file(kSetupFileName, settings_folders()); !file.empty()) {
     if (Outcome read = read_setup_file(file, setup, &notice); !read.ok())
       std::cerr << "vsk: " << describe(read) << "; the " << kinds.for_setup(0).title << " is assumed\n";
     else if (!notice.empty())

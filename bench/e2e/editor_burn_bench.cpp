@@ -88,8 +88,8 @@ struct Editor {
     s.press_escape([&] { return s.screen_contains(" 5.Programma stoppen"); });
     s.send("5");
     s.wait_for_text("Wilt U het programma verlaten?");
-    s.send(vsk::e2e::keys::down);
-    s.send(vsk::e2e::keys::enter);
+    s.send(vsk::e2e::keys::kDown);
+    s.send(vsk::e2e::keys::kEnter);
     s.wait_exit();
   }
 };
@@ -112,8 +112,8 @@ double editor_serial_burn(const fs::path& folder) {
   if (!e.to_first_prompt()) return -1;
   PtyScreen& s = *e.screen;
   const auto t0 = std::chrono::steady_clock::now();
-  s.send(vsk::e2e::keys::down);
-  s.send(vsk::e2e::keys::enter);
+  s.send(vsk::e2e::keys::kDown);
+  s.send(vsk::e2e::keys::kEnter);
   if (!s.wait_for_text(" 3. Eprom lezen", kBurnTimeout)) return -1;
   s.send("2");
   if (!s.wait_for_text(" Programmering klaar", kBurnTimeout)) return -1;
@@ -126,8 +126,8 @@ double editor_ps852_burn(const fs::path& folder) {
   Editor e(folder);
   if (!e.to_first_prompt()) return -1;
   PtyScreen& s = *e.screen;
-  s.send(vsk::e2e::keys::down);
-  s.send(vsk::e2e::keys::enter);
+  s.send(vsk::e2e::keys::kDown);
+  s.send(vsk::e2e::keys::kEnter);
   if (!s.wait_for_text(" 3. Eprom lezen")) return -1;
   s.send("13");  // type 2764
   if (!s.wait_for_text("2764 ")) return -1;

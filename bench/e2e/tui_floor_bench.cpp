@@ -139,7 +139,7 @@ struct Took {
 
 // From `start` (the program's start or the key sent) to the screen `shown`.
 Took until_shown(PtyScreen& s, Clock::time_point start, double cpu_before, const std::string& shown) {
-  if (!s.wait_until([&] { return s.screen_text() == shown; }, vsk::e2e::generous_timeout, vsk::e2e::Settle::at_once))
+  if (!s.wait_until([&] { return s.screen_text() == shown; }, vsk::e2e::kGenerousTimeout, vsk::e2e::Settle::at_once))
     return {};
   const double wall = Ms(Clock::now() - start).count();
   const auto cpu = cpu_ms_when_waiting(s.pid());
@@ -256,7 +256,7 @@ void BM_MenuKeyVsFloorEcho(benchmark::State& state) {
   auto s = start_vaskor(dir.path());
   if (!to_main_menu(*s)) return state.SkipWithError("no main menu");
   const std::string up = s->up_key();
-  const std::string down = up == "\x1bOA" ? "\x1bOB" : std::string(keys::down);
+  const std::string down = up == "\x1bOA" ? "\x1bOB" : std::string(keys::kDown);
   const Shot first = capture(*s, fs::path(dir.path()) / "menu1.screen");
   s->send(down);
   if (!settle(*s, [&] { return s->screen_text() != first.text; })) return state.SkipWithError("no answer to Down");

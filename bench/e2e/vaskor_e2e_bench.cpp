@@ -17,7 +17,7 @@ namespace {
 
 using vsk::e2e::PtyScreen;
 using Ms = std::chrono::duration<double, std::milli>;
-constexpr auto at_once = vsk::e2e::Settle::at_once;
+constexpr auto kAtOnce = vsk::e2e::Settle::at_once;
 
 // Every text on the screen, seen as soon as they are.
 bool shows_all(PtyScreen& s, std::initializer_list<std::string_view> texts) {
@@ -27,7 +27,7 @@ bool shows_all(PtyScreen& s, std::initializer_list<std::string_view> texts) {
           if (!s.screen_contains(t)) return false;
         return true;
       },
-      vsk::e2e::generous_timeout, at_once);
+      vsk::e2e::kGenerousTimeout, kAtOnce);
 }
 
 void copy_demo(const std::filesystem::path& to) {
@@ -89,13 +89,13 @@ void BM_MenuKeystroke(benchmark::State& state) {
   if (!to_main_menu(s)) return state.SkipWithError("no main menu");
   // Down and Up in turn; the screen has answered when the item's help line shows.
   const char* help_lines[] = {"Aktuele gegevens afdrukken", "Bewerken van parameters"};
-  const std::string_view moves[] = {vsk::e2e::keys::down, vsk::e2e::keys::up};
+  const std::string_view moves[] = {vsk::e2e::keys::kDown, vsk::e2e::keys::kUp};
   std::vector<double> ms;
   int i = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     s.send(moves[i % 2]);
-    if (!s.wait_for_text(help_lines[i % 2], vsk::e2e::generous_timeout, at_once)) {
+    if (!s.wait_for_text(help_lines[i % 2], vsk::e2e::kGenerousTimeout, kAtOnce)) {
       state.SkipWithError("no answer to a key");
       break;
     }
@@ -150,7 +150,7 @@ void BM_DeviceOptionsKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     s.send(" ");
-    if (!s.wait_for_text(shown[i % 2], vsk::e2e::generous_timeout, at_once)) {
+    if (!s.wait_for_text(shown[i % 2], vsk::e2e::kGenerousTimeout, kAtOnce)) {
       state.SkipWithError("no answer to a key");
       break;
     }
@@ -170,8 +170,8 @@ bool to_full_channel_form(PtyScreen& s) {
   if (!s.wait_for_text("Invoer van kanalen")) return false;
   std::string keys;
   for (int n = 2; n <= 20; ++n)
-    keys += std::string(vsk::e2e::keys::down) + std::string(vsk::e2e::keys::home) + std::to_string(n) + "\r" +
-            std::string(vsk::e2e::keys::f7) + "\r";
+    keys += std::string(vsk::e2e::keys::kDown) + std::string(vsk::e2e::keys::kHome) + std::to_string(n) + "\r" +
+            std::string(vsk::e2e::keys::kF7) + "\r";
   s.send(keys);
   // Entries 10..19 in the window, channel 20 on the bottom row.
   if (!s.wait_until([&] { return s.row_text(18).find("│ 20    │   78.23750  │   78.23750  │") != std::string::npos; }))
@@ -193,7 +193,7 @@ void BM_ChannelFormKeystroke(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     s.send(on ? " " : "\t");
     if (!s.wait_until([&] { return (s.row_text(18).find("1 ( 67.0 Hz)") != std::string::npos) == on; },
-                      vsk::e2e::generous_timeout, at_once)) {
+                      vsk::e2e::kGenerousTimeout, kAtOnce)) {
       state.SkipWithError("no answer to a key");
       break;
     }
@@ -220,10 +220,10 @@ void BM_ChannelFormPageDown(benchmark::State& state) {
   for (auto _ : state) {
     const int k = i % 2;
     auto t0 = std::chrono::steady_clock::now();
-    s.send(k == 0 ? vsk::e2e::keys::page_up : vsk::e2e::keys::page_down);
+    s.send(k == 0 ? vsk::e2e::keys::kPageUp : vsk::e2e::keys::kPageDown);
     if (!s.wait_until([&] {
           return s.row_text(9).find(tops[k]) != std::string::npos && s.row_text(18).find(bottoms[k]) != std::string::npos;
-        }, vsk::e2e::generous_timeout, at_once)) {
+        }, vsk::e2e::kGenerousTimeout, kAtOnce)) {
       state.SkipWithError("no answer to a key");
       break;
     }

@@ -179,6 +179,6 @@ void register_all() {
   }
 }
 
-const int registered = (register_all(), 0);
+const int kRegistered = (register_all(), 0);
 
 }  // namespace

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::string file(reinterpret_cast<const char*>(bytes), size);
   vsk::HelpFile help;
-  if (vsk::load_help_index(help, std::make_unique<std::istringstream>(file), vsk::help_body_limit) != 0) return 0;
+  if (vsk::load_help_index(help, std::make_unique<std::istringstream>(file), vsk::kHelpBodyLimit) != 0) return 0;
   // A small screen keeps each window cheap; the window scrolls to its links.
   vsk::MemoryTerminal term(10, 40);
   vsk::Screen screen(term);
@@ -28,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       if (number == 0) continue;
       if (vsk::load_help_text(help, number) == 0) {
         if (help.loaded.number != number) std::abort();
-        if (help.loaded.body.size() >= vsk::help_body_limit) std::abort();
+        if (help.loaded.body.size() >= vsk::kHelpBodyLimit) std::abort();
       }
       if (window_shown) continue;
       window_shown = true;
       // A layout error in a body is the kit's fatal stop; a window left open
       // when the keys run out is the script's end.
-      term.push_keys({vsk::keys::down, vsk::keys::enter, vsk::keys::end, vsk::keys::enter, vsk::keys::backspace,
-                      vsk::keys::backspace, vsk::keys::esc});
+      term.push_keys({vsk::keys::kDown, vsk::keys::kEnter, vsk::keys::kEnd, vsk::keys::kEnter, vsk::keys::kBackspace,
+                      vsk::keys::kBackspace, vsk::keys::kEsc});
       try {
         (void)vsk::show_help(screen, help, chapter, paragraph);
       } catch (const vsk::FatalStop&) {

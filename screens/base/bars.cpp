@@ -20,16 +20,16 @@ BorderGlyphs bar_border() {
 // A framed bar: border rows `top` and `top + lines + 1`, the text lines between.
 void draw_bar(Terminal& term, const Palette& palette, int top, const std::string* lines[], int count) {
   const auto g = bar_border();
-  const std::uint8_t border = palette[pal::border];
-  const int width = static_cast<int>(bar_width);
+  const std::uint8_t border = palette[pal::kBorder];
+  const int width = static_cast<int>(kBarWidth);
   term.put(top, 0, {g.top_left, border});
   term.fill(top, 1, 1, width, {g.top, border});
   term.put(top, width + 1, {g.top_right, border});
   for (int i = 0; i < count; ++i) {
     int row = top + 1 + i;
     term.put(row, 0, {g.left, border});
-    term.fill(row, 1, 1, width, {' ', palette[pal::field]});
-    term.put_text(row, 1, centre_text(*lines[i]).substr(0, bar_width), palette[pal::field]);
+    term.fill(row, 1, 1, width, {' ', palette[pal::kField]});
+    term.put_text(row, 1, centre_text(*lines[i]).substr(0, kBarWidth), palette[pal::kField]);
     term.put(row, width + 1, {g.right, border});
   }
   int bottom = top + count + 1;
@@ -53,7 +53,7 @@ void repaint_bars(Terminal& term, const Palette& palette, const Bars& bars) {
 
 void set_bars(Terminal& term, const Palette& palette, Bars& bars, std::string_view first, std::string_view second,
               int mode) {
-  if (mode == bar_mode_title) {
+  if (mode == kBarModeTitle) {
     bars.title_open = true;
     bars.title = first;
     const std::string* lines[] = {&bars.title};

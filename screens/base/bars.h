@@ -8,7 +8,7 @@
 
 namespace vsk {
 
-inline constexpr int bar_mode_title = 1;
+inline constexpr int kBarModeTitle = 1;
 
 // What the bars show; kept from their first use to the end of the program.
 struct Bars {
@@ -31,15 +31,15 @@ void repaint_bars(Terminal& term, const Palette& palette, const Bars& bars);
 
 // The standard help-bar texts (CP437).
 namespace bar_texts {
-inline constexpr std::string_view menu_first = "Starten van het menu met cijfers of met RETURN, Kiezen met cursor     ";
-inline constexpr std::string_view menu_second = "Terug naar het vorige menu met ESCAPE    F1 = Helpfunctie  ";
-inline constexpr std::string_view leave_first = " Kiezen met Cursor     Starten met RETURN  ";
-inline constexpr std::string_view question_first = " Kiezen met cursor     Starten met RETURN  ";
-inline constexpr std::string_view question_second = "  ";
-inline constexpr std::string_view file_screen_first = "    ESC = stoppen                         F1 = Helpfunctie   ";
-inline constexpr std::string_view start_screen_first = "Willekeurige toets drukken voor start.....";
+inline constexpr std::string_view kMenuFirst = "Starten van het menu met cijfers of met RETURN, Kiezen met cursor     ";
+inline constexpr std::string_view kMenuSecond = "Terug naar het vorige menu met ESCAPE    F1 = Helpfunctie  ";
+inline constexpr std::string_view kLeaveFirst = " Kiezen met Cursor     Starten met RETURN  ";
+inline constexpr std::string_view kQuestionFirst = " Kiezen met cursor     Starten met RETURN  ";
+inline constexpr std::string_view kQuestionSecond = "  ";
+inline constexpr std::string_view kFileScreenFirst = "    ESC = stoppen                         F1 = Helpfunctie   ";
+inline constexpr std::string_view kStartScreenFirst = "Willekeurige toets drukken voor start.....";
 // Over a window that waits for any key.
-inline constexpr std::string_view press_key_first = "Druk op een willekeurige toets....";
+inline constexpr std::string_view kPressKeyFirst = "Druk op een willekeurige toets....";
 }  // namespace bar_texts
 
 }  // namespace vsk

@@ -69,7 +69,7 @@ std::string with_limits(const char* utf8_format, int lower, int upper) {
   char buf[160];
   std::snprintf(buf, sizeof buf, cp437(utf8_format).c_str(), lower, upper);
   std::string s = buf;
-  if (s.size() > prompt_row_width) s.resize(prompt_row_width);
+  if (s.size() > kPromptRowWidth) s.resize(kPromptRowWidth);
   return s;
 }
 

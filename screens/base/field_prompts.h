@@ -11,8 +11,8 @@
 
 namespace vsk {
 
-inline constexpr std::size_t prompt_row_width = 80;
-inline constexpr std::size_t range_row_width = 40;
+inline constexpr std::size_t kPromptRowWidth = 80;
+inline constexpr std::size_t kRangeRowWidth = 40;
 
 struct PromptRow {
   std::string prompt;  // at most 80 characters, CP437

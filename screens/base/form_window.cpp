@@ -9,9 +9,9 @@ namespace {
 
 void dress(ShellContext& shell, Editor& e, const FormWindow& w) {
   const bool choice = w.colours == FormColours::choice_box;
-  const std::uint8_t frame = shell.attr(choice ? pal::choice_box : pal::border);
-  if (choice) e.set_attributes(frame, frame, shell.attr(pal::current_field));
-  else e.set_attributes(shell.attr(pal::field), shell.attr(pal::text), shell.attr(pal::current_field));
+  const std::uint8_t frame = shell.attr(choice ? pal::kChoiceBox : pal::kBorder);
+  if (choice) e.set_attributes(frame, frame, shell.attr(pal::kCurrentField));
+  else e.set_attributes(shell.attr(pal::kField), shell.attr(pal::kText), shell.attr(pal::kCurrentField));
   e.set_position(w.row, w.col);
   e.set_size(w.height, w.width);
   if (w.framed) e.set_border(single_border(), frame);

@@ -12,13 +12,13 @@ namespace vsk {
 
 // Form numbers; each is also the form's help chapter.
 namespace form_number {
-inline constexpr int channel_entry = 1;
-inline constexpr int band = 2;
-inline constexpr int special_tones = 7;
-inline constexpr int device_options = 8;
-inline constexpr int identification = 9;
-inline constexpr int files = 11;
-inline constexpr int admin = 12;
+inline constexpr int kChannelEntry = 1;
+inline constexpr int kBand = 2;
+inline constexpr int kSpecialTones = 7;
+inline constexpr int kDeviceOptions = 8;
+inline constexpr int kIdentification = 9;
+inline constexpr int kFiles = 11;
+inline constexpr int kAdmin = 12;
 }  // namespace form_number
 
 enum class FormColours {

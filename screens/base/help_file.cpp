@@ -11,7 +11,7 @@ namespace {
 bool read_piece(std::istream& in, std::string& piece) {
   piece.clear();
   char c;
-  while (piece.size() < help_line_max && in.get(c)) {
+  while (piece.size() < kHelpLineMax && in.get(c)) {
     piece += c;
     if (c == '\n') break;
   }
@@ -67,7 +67,7 @@ int build_table(HelpIndex& index, const std::vector<IndexEntry>& entries) {
     if (e.paragraph > index.max_paragraph) index.max_paragraph = e.paragraph;
   }
   std::size_t cols = static_cast<std::size_t>(index.max_paragraph) + 1;
-  if (static_cast<std::size_t>(index.max_chapter) > help_index_max_cells / cols) return -1;
+  if (static_cast<std::size_t>(index.max_chapter) > kHelpIndexMaxCells / cols) return -1;
   index.cells.assign(static_cast<std::size_t>(index.max_chapter) * cols, 0);
   for (const auto& e : entries)
     index.cells[static_cast<std::size_t>(e.chapter - 1) * cols + static_cast<std::size_t>(e.paragraph)] = e.text;

@@ -12,11 +12,11 @@
 
 namespace vsk {
 
-inline constexpr std::size_t help_body_limit = 5000;
+inline constexpr std::size_t kHelpBodyLimit = 5000;
 // Lines are read in pieces of at most this many characters.
-inline constexpr std::size_t help_line_max = 99;
+inline constexpr std::size_t kHelpLineMax = 99;
 // Largest index table accepted; a larger one counts as running out of memory.
-inline constexpr std::size_t help_index_max_cells = 65536;
+inline constexpr std::size_t kHelpIndexMaxCells = 65536;
 
 // Chapters 1..max_chapter by paragraphs 0..max_paragraph; 0 where the index names no text.
 struct HelpIndex {
@@ -33,7 +33,7 @@ struct HelpText {
 
 struct HelpFile {
   std::unique_ptr<std::istream> stream;
-  std::size_t body_limit = help_body_limit;
+  std::size_t body_limit = kHelpBodyLimit;
   HelpIndex index;
   std::map<int, std::streamoff> markers;  // text number → offset of its marker line
   std::streamoff scan_pos = 0;            // where the search for further markers goes on
@@ -46,7 +46,7 @@ struct HelpFile {
 // line, the index is not closed by a second one, or the table is too large.
 // Without colours the window shows in 0x07, 0x0F, 0x70 and 0x07.
 int load_help_index(HelpFile& help, std::unique_ptr<std::istream> stream,
-                    std::size_t body_limit = help_body_limit, const HelpColours& colours = {});
+                    std::size_t body_limit = kHelpBodyLimit, const HelpColours& colours = {});
 
 // The text number for F1 in a chapter and paragraph (paragraph 0 as the
 // fall-back); 0 when there is no help.

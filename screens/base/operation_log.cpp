@@ -22,7 +22,7 @@ void tell_log_failure(ShellContext& shell) {
   shell.workshop_log_failure_told = true;
   const std::string first = shell.bars.help_first, second = shell.bars.help_second;
   shell_bars(shell, "Druk op een willekeurige toets....", "  ", 0);
-  shell_notice(shell, std::string(log_failed_text) + utf8_to_cp437_marked(shell.workshop_log_failure));
+  shell_notice(shell, std::string(kLogFailedText) + utf8_to_cp437_marked(shell.workshop_log_failure));
   shell.workshop_log_failure.clear();
   shell_bars(shell, first, second, 0);
 }

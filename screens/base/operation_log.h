@@ -10,7 +10,7 @@
 namespace vsk {
 
 // The box of a log that cannot be written; the reason follows it.
-inline constexpr std::string_view log_failed_text = "Fout : Logboek kan niet geschreven worden ! ";
+inline constexpr std::string_view kLogFailedText = "Fout : Logboek kan niet geschreven worden ! ";
 
 // A row of the editor for `operation`, with the job's customer, client and
 // programmer name.

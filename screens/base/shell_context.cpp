@@ -9,7 +9,7 @@ void shell_bars(ShellContext& shell, std::string_view first, std::string_view se
 }
 
 void shell_message(ShellContext& shell, std::string_view cp437_text) {
-  message_box(shell.screen, cp437_text, -1, -1, -1, 50, shell.attr(pal::message_box));
+  message_box(shell.screen, cp437_text, -1, -1, -1, 50, shell.attr(pal::kMessageBox));
   shell.terminal().flush();
 }
 
@@ -25,12 +25,12 @@ void shell_notice(ShellContext& shell, std::string_view cp437_text) {
 int shell_choice(ShellContext& shell, std::string_view title, std::string_view choices, int row, int col,
                  int height, int width, int help_chapter) {
   for (;;) {
-    int chosen = choice_box(shell.screen, title, choices, row, col, height, width, shell.attr(pal::choice_box),
+    int chosen = choice_box(shell.screen, title, choices, row, col, height, width, shell.attr(pal::kChoiceBox),
                             help_chapter);
     if (chosen != 0) return chosen;
   }
 }
 
-void not_available(ShellContext& shell) { shell_notice(shell, not_available_text); }
+void not_available(ShellContext& shell) { shell_notice(shell, kNotAvailableText); }
 
 }  // namespace vsk

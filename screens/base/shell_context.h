@@ -21,7 +21,7 @@ struct Feedback;
 
 // The file name of the save and load screens: a buffer of this many
 // characters, of which the screen shows and edits the first 12.
-inline constexpr std::size_t file_name_buffer_size = 58;
+inline constexpr std::size_t kFileNameBufferSize = 58;
 
 struct ShellContext {
   ShellContext(Screen& s, WorkingData& d, Feedback& f) : screen(s), data(d), feedback(f) {}
@@ -32,7 +32,7 @@ struct ShellContext {
   Screen& screen;
   WorkingData& data;
   Feedback& feedback;
-  Palette palette = colour_palette;
+  Palette palette = kColourPalette;
   Bars bars;
   HelpFile help;
   Settings settings;
@@ -50,7 +50,7 @@ struct ShellContext {
   std::string workshop_log_failure;  // not told yet
   bool workshop_log_failure_told = false;
   // The name last entered in the save or load screen, offered again; blank-padded.
-  std::string file_name = std::string(file_name_buffer_size, ' ');
+  std::string file_name = std::string(kFileNameBufferSize, ' ');
 
   Terminal& terminal() { return screen.terminal(); }
   std::uint8_t attr(int entry) const { return palette[static_cast<std::size_t>(entry)]; }
@@ -71,6 +71,6 @@ int shell_choice(ShellContext& shell, std::string_view title, std::string_view c
 
 // The notice of a screen that is not there yet.
 void not_available(ShellContext& shell);
-inline constexpr std::string_view not_available_text = " Deze functie is nog niet beschikbaar. ";
+inline constexpr std::string_view kNotAvailableText = " Deze functie is nog niet beschikbaar. ";
 
 }  // namespace vsk

@@ -10,7 +10,7 @@
 namespace vsk::e2e {
 namespace {
 
-constexpr const char* form_title = "Gerätespezifische Optionen";
+constexpr const char* kFormTitle = "Gerätespezifische Optionen";
 
 PtyScreen& to_device_options(VaskorRun& run) {
   auto& s = run.start();
@@ -18,7 +18,7 @@ PtyScreen& to_device_options(VaskorRun& run) {
   s.send("1");
   EXPECT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
   s.send("3");
-  EXPECT_TRUE(s.wait_for_texts({form_title, "Modus der Anzeige mittels Taste SPACE oder TAB"})) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_texts({kFormTitle, "Modus der Anzeige mittels Taste SPACE oder TAB"})) << s.screen_text();
   return s;
 }
 
@@ -30,27 +30,27 @@ TEST(VaskorDeviceOptions, EditLeaveHintAndOpenAgain) {
   s.send(" ");
   ASSERT_TRUE(s.wait_for_text("Anzeige: Kanal")) << s.screen_text();
   // A timer: Sendervorlauf (Return twice reaches it: LS-Öffnungszeit, Sendezeitbegr.).
-  s.send(keys::enter);
-  s.send(keys::enter);
-  s.send(keys::enter);
+  s.send(keys::kEnter);
+  s.send(keys::kEnter);
+  s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text("Sendervorlaufzeit zwischen 0 und 2550 eingeben")) << s.screen_text();
   s.send(" 1234");
-  s.send(keys::enter);  // rounded down to 1230 on leaving
+  s.send(keys::kEnter);  // rounded down to 1230 on leaving
   ASSERT_TRUE(s.wait_for_text("Sendervorlauf: 1230 ms")) << s.screen_text();
   // The cold-start channel 42, which the table lacks.
-  s.send(keys::enter);  // Kanalabstand -> Tonreihe
-  s.send(keys::enter);
+  s.send(keys::kEnter);  // Kanalabstand -> Tonreihe
+  s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text("Kaltstartkanal zwischen 0 und 99 eingeben")) << s.screen_text();
   s.send(" 42");
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   // A code: Geber A, with one error first.
   ASSERT_TRUE(s.wait_for_text("Modus des Notrufs")) << s.screen_text();
-  s.send(keys::enter);  // Notton is protected: 1.Ton Geber A
-  s.send(keys::enter);  // 1.Ton Geber B
-  s.send(keys::enter);  // Geber A
+  s.send(keys::kEnter);  // Notton is protected: 1.Ton Geber A
+  s.send(keys::kEnter);  // 1.Ton Geber B
+  s.send(keys::kEnter);  // Geber A
   ASSERT_TRUE(s.wait_for_text("Gebercode eingeben - Leertaste löscht Gebercode")) << s.screen_text();
   s.send(" 67");
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text("5 Töne eingeben oder Eingabe mit Leertaste loeschen!")) << s.screen_text();
   s.send("890");  // the first key ends the wait and is typed; the last position moves on
   ASSERT_TRUE(s.wait_for_text("Geber A: 67890")) << s.screen_text();
@@ -61,10 +61,10 @@ TEST(VaskorDeviceOptions, EditLeaveHintAndOpenAgain) {
   ASSERT_TRUE(s.wait_for_text_gone("Hinweise")) << s.screen_text();
   // Opened again, the form shows what was entered.
   s.send("3");
-  ASSERT_TRUE(s.wait_for_texts({form_title, "Anzeige: Kanal", "Sendervorlauf: 1230 ms", "Kaltstartkanal: 42",
+  ASSERT_TRUE(s.wait_for_texts({kFormTitle, "Anzeige: Kanal", "Sendervorlauf: 1230 ms", "Kaltstartkanal: 42",
                                 "Geber A: 67890"}))
       << s.screen_text();
-  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(form_title); })) << s.screen_text();
+  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(kFormTitle); })) << s.screen_text();
   // The channel exists now: no hint the second time.
   EXPECT_FALSE(s.screen_contains("Hinweise"));
 
@@ -76,7 +76,7 @@ TEST(VaskorDeviceOptions, EditLeaveHintAndOpenAgain) {
   ASSERT_TRUE(s.wait_for_text("Opslaan op file")) << s.screen_text();
   s.send("opts.dat");
   ASSERT_TRUE(s.wait_for_text("Filenaam: OPTS.DAT")) << s.screen_text();
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   const auto saved = std::filesystem::path(run.dir.path()) / "vskdat" / "OPTS.DAT";
   ASSERT_TRUE(s.wait_until([&] { return std::filesystem::exists(saved) && !s.screen_contains("Opslaan op file"); }))
       << s.screen_text();

@@ -11,7 +11,7 @@ namespace vsk::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr std::string_view f10 = "\x1b[21~";
+constexpr std::string_view kF10 = "\x1b[21~";
 
 PtyScreen& to_main_menu(VaskorRun& run) {
   auto& s = run.start();
@@ -23,8 +23,8 @@ PtyScreen& to_main_menu(VaskorRun& run) {
 void leave(PtyScreen& s) {
   s.send("5");
   ASSERT_TRUE(s.wait_for_texts({"Wilt U het programma verlaten?", " ja "})) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
@@ -44,17 +44,17 @@ void enter_job_data(PtyScreen& s) {
   s.send("1");
   ASSERT_TRUE(s.wait_for_texts({"Administratieve Data", "Naam van de klant invoeren"})) << s.screen_text();
   type(s, "Stadtwerke Nord", "Klant.............: Stadtwerke Nord");
-  s.send(keys::down);
+  s.send(keys::kDown);
   type(s, "Netz Mitte", "Opdrachtgever.....: Netz Mitte");
-  s.send(keys::down);
+  s.send(keys::kDown);
   type(s, "12", "Aantal Apparaten..:  12");
-  s.send(keys::down);
+  s.send(keys::kDown);
   type(s, " ", "ToonontvangerCCIR");
-  s.send(keys::down);
+  s.send(keys::kDown);
   type(s, "Auftrag 4711", "Vlgs..............: Auftrag 4711");
-  s.send(keys::down);
+  s.send(keys::kDown);
   type(s, "290200", "Datum: 29.02.00");  // a leap day of 2000
-  s.send(keys::right);
+  s.send(keys::kRight);
   ASSERT_TRUE(s.wait_for_text("Naam en personeelsnummer invoeren")) << s.screen_text();
   type(s, "J. Berg 042", "Programmeur   : J. Berg 042");
   escape_from(s, "Administratieve Data");
@@ -63,9 +63,9 @@ void enter_job_data(PtyScreen& s) {
   ASSERT_TRUE(s.wait_for_texts({"Identificatie-gegevens", "Promnummer tussen   0 en  65535 invoeren"}))
       << s.screen_text();
   type(s, "513", "Promnr..........:   513");
-  s.send(keys::down);
+  s.send(keys::kDown);
   type(s, "050998", "Datum...........: 05.09.98");
-  s.send(keys::up);
+  s.send(keys::kUp);
   ASSERT_TRUE(s.wait_for_text("Promnummer tussen")) << s.screen_text();
   escape_from(s, "Identificatie-gegevens");
   escape_from(s, " 5.Freq.band");
@@ -104,7 +104,7 @@ TEST(VaskorFiles, JobDataSurvivesSaveConvertAndLoad) {
     ASSERT_TRUE(s.wait_for_texts({"Opslaan op file", "Station : c:", "File lijst met toets      <F10>"}))
         << s.screen_text();
     type(s, "job.dat", "Filenaam: JOB.DAT");
-    s.send(keys::enter);
+    s.send(keys::kEnter);
     ASSERT_TRUE(s.wait_until([&] { return fs::exists(station_c / "JOB.DAT") && !s.screen_contains("Opslaan op file"); }))
         << s.screen_text();
     escape_from(s, " 2. Data van file lezen");
@@ -122,14 +122,14 @@ TEST(VaskorFiles, JobDataSurvivesSaveConvertAndLoad) {
     s.send("2");
     ASSERT_TRUE(s.wait_for_text("Lezen van File")) << s.screen_text();
     // The list of station c: holds the data file and what vsk made of it.
-    s.send(f10);
+    s.send(kF10);
     ASSERT_TRUE(s.wait_for_texts({"File lijst", "JOB.DAT", "JOB.bin", "JOB.int"})) << s.screen_text();
-    s.send(keys::enter);
+    s.send(keys::kEnter);
     ASSERT_TRUE(s.wait_for_text("Filenaam: JOB.DAT")) << s.screen_text();
-    s.send(keys::enter);
+    s.send(keys::kEnter);
     ASSERT_TRUE(s.wait_for_text("File inlezen verstoort alle reeds bewerkte parameters...")) << s.screen_text();
-    s.send(keys::down);
-    s.send(keys::enter);
+    s.send(keys::kDown);
+    s.send(keys::kEnter);
     ASSERT_TRUE(s.wait_for_text_gone("Lezen van File")) << s.screen_text();
     escape_from(s, " 2. Data van file lezen");
     expect_job_data_on_screens(s);

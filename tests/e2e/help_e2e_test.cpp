@@ -7,7 +7,7 @@
 namespace vsk::e2e {
 namespace {
 
-constexpr const char* window_bottom = "ESC Toets voor stoppen helpfunctie , BACKSPACE vorige helptekst.";
+constexpr const char* kWindowBottom = "ESC Toets voor stoppen helpfunctie , BACKSPACE vorige helptekst.";
 
 // Every cell's text and looks.
 std::vector<std::string> cells_of(const PtyScreen& s) {
@@ -42,15 +42,15 @@ std::string row_of(const std::vector<std::string>& cells, int row, int cols) {
 void help_round(PtyScreen& s, const std::string& title, const std::string& body, const std::string& linked) {
   const auto before = cells_of(s);
   const bool cursor = s.cursor_visible();
-  s.send(keys::f1);
-  ASSERT_TRUE(s.wait_for_texts({title, body, window_bottom})) << s.screen_text();
+  s.send(keys::kF1);
+  ASSERT_TRUE(s.wait_for_texts({title, body, kWindowBottom})) << s.screen_text();
   // The window leaves the help bar at the bottom alone.
   for (int r = s.rows() - 4; r < s.rows(); ++r) EXPECT_EQ(s.row_text(r), row_of(before, r, s.cols()));
   EXPECT_FALSE(s.cursor_visible());
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text(linked)) << s.screen_text();
   EXPECT_FALSE(s.screen_contains(body));
-  s.send(keys::backspace);
+  s.send(keys::kBackspace);
   ASSERT_TRUE(s.wait_for_text(body)) << s.screen_text();
   EXPECT_FALSE(s.screen_contains(linked));
   ASSERT_TRUE(s.press_escape([&] { return cells_of(s) == before; })) << s.screen_text();
@@ -74,16 +74,16 @@ TEST(VaskorHelp, F1InTheMainMenuAndInTheChannelForm) {
 
   // Channel form, TX column: its text, whose first link is the channel
   // spacing of the device options.
-  s.send(keys::right);
+  s.send(keys::kRight);
   ASSERT_TRUE(s.wait_for_text("TX Frequenx zwischen")) << s.screen_text();
   // The field's cursor may reach the terminal after its prompt.
   ASSERT_TRUE(s.wait_until([&] { return s.cursor_visible(); })) << s.screen_text();
   help_round(s, "TX-frequentie (zendfrequentie)", "De zendfrequentie in MHz met vijf decimalen",
              "De kanaalafstand: 12.5 kHz, 20.0 kHz of 25.0 kHz");
   // Still in the form, on the same field: F1 there asks for the same text.
-  s.send(keys::f1);
+  s.send(keys::kF1);
   ASSERT_TRUE(s.wait_for_text("De zendfrequentie in MHz met vijf decimalen")) << s.screen_text();
-  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(window_bottom); })) << s.screen_text();
+  ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(kWindowBottom); })) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("TX Frequenx zwischen")) << s.screen_text();
 }
 

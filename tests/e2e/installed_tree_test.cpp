@@ -129,15 +129,15 @@ TEST_F(InstalledTree, VaskorStartsOnTheInstalledDataSavesAndEnds) {
   ASSERT_TRUE(s.wait_for_texts({"Opslaan op file", "Station : c:"})) << s.screen_text();
   s.send("first.dat");
   ASSERT_TRUE(s.wait_for_text("Filenaam: FIRST.DAT")) << s.screen_text();
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   const fs::path saved = home() / ".local/share/vaskor/vskdat/FIRST.DAT";
   ASSERT_TRUE(s.wait_until([&] { return fs::exists(saved) && !s.screen_contains("Opslaan op file"); }))
       << s.screen_text();
   ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(" 2. Data van file lezen"); })) << s.screen_text();
   s.send("5");
   ASSERT_TRUE(s.wait_for_texts({"Wilt U het programma verlaten?", " ja "})) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 

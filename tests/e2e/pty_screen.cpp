@@ -195,7 +195,7 @@ bool PtyScreen::settle(Clock::time_point deadline) {
       }
       return true;
     }
-    if (Clock::now() - last_output_ >= quiet_after && !child_running() && !pump(std::chrono::milliseconds(0)))
+    if (Clock::now() - last_output_ >= kQuietAfter && !child_running() && !pump(std::chrono::milliseconds(0)))
       return true;
     if (Clock::now() >= deadline) return false;
     pump(std::chrono::milliseconds(5));

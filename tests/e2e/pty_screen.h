@@ -18,22 +18,22 @@ namespace vsk::e2e {
 
 // Keys as xterm sends them.
 namespace keys {
-inline constexpr std::string_view esc = "\x1b";
-inline constexpr std::string_view enter = "\r";
-inline constexpr std::string_view up = "\x1b[A";
-inline constexpr std::string_view down = "\x1b[B";
-inline constexpr std::string_view right = "\x1b[C";
-inline constexpr std::string_view left = "\x1b[D";
-inline constexpr std::string_view home = "\x1b[H";
-inline constexpr std::string_view end = "\x1b[F";
-inline constexpr std::string_view page_up = "\x1b[5~";
-inline constexpr std::string_view page_down = "\x1b[6~";
-inline constexpr std::string_view f1 = "\x1bOP";
-inline constexpr std::string_view f2 = "\x1bOQ";
-inline constexpr std::string_view f7 = "\x1b[18~";
-inline constexpr std::string_view f8 = "\x1b[19~";
-inline constexpr std::string_view f9 = "\x1b[20~";
-inline constexpr std::string_view backspace = "\x7f";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kRight = "\x1b[C";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kHome = "\x1b[H";
+inline constexpr std::string_view kEnd = "\x1b[F";
+inline constexpr std::string_view kPageUp = "\x1b[5~";
+inline constexpr std::string_view kPageDown = "\x1b[6~";
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kF2 = "\x1bOQ";
+inline constexpr std::string_view kF7 = "\x1b[18~";
+inline constexpr std::string_view kF8 = "\x1b[19~";
+inline constexpr std::string_view kF9 = "\x1b[20~";
+inline constexpr std::string_view kBackspace = "\x7f";
 }  // namespace keys
 
 struct Colour {
@@ -68,10 +68,10 @@ struct LaunchOptions {
 };
 
 using Clock = std::chrono::steady_clock;
-inline constexpr std::chrono::milliseconds generous_timeout{15000};
+inline constexpr std::chrono::milliseconds kGenerousTimeout{15000};
 // The screen is quiet when the program has written nothing for this long and
 // is not running: it waits for a key (or sleeps), so what it drew is whole.
-inline constexpr std::chrono::milliseconds quiet_after{40};
+inline constexpr std::chrono::milliseconds kQuietAfter{40};
 
 // Whether a wait ends only once the screen is quiet. `at_once` is for a state
 // that lasts only while the program works (a box shown during a burn), which
@@ -99,25 +99,25 @@ class PtyScreen {
   // a sequence only by the gap after it, so the next key must not follow
   // sooner. True when it held within the time-out.
   bool press_escape(const std::function<bool()>& taken,
-                    std::chrono::milliseconds timeout = generous_timeout);
+                    std::chrono::milliseconds timeout = kGenerousTimeout);
 
   // Reads output until the predicate holds on a quiet screen, or the time-out
   // passes; true when it held. A predicate that stops holding while the
   // screen settles is waited for again. A program that never goes quiet
   // within the time-out is taken as it is then.
   bool wait_until(const std::function<bool()>& done,
-                  std::chrono::milliseconds timeout = generous_timeout, Settle settle = Settle::quiet);
-  bool wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout = generous_timeout,
+                  std::chrono::milliseconds timeout = kGenerousTimeout, Settle settle = Settle::quiet);
+  bool wait_for_text(std::string_view utf8, std::chrono::milliseconds timeout = kGenerousTimeout,
                      Settle settle = Settle::quiet);
   // Until every text shows at once.
   bool wait_for_texts(std::initializer_list<std::string_view> utf8,
-                      std::chrono::milliseconds timeout = generous_timeout);
+                      std::chrono::milliseconds timeout = kGenerousTimeout);
   bool wait_for_text_gone(std::string_view utf8,
-                          std::chrono::milliseconds timeout = generous_timeout);
+                          std::chrono::milliseconds timeout = kGenerousTimeout);
 
   // Waits for the program to end; its exit status, or nothing on a time-out
   // or when a signal ended it.
-  std::optional<int> wait_exit(std::chrono::milliseconds timeout = generous_timeout);
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = kGenerousTimeout);
   // The signal that ended the program, once it has ended by one.
   std::optional<int> end_signal() const { return end_signal_; }
 

@@ -33,12 +33,12 @@ TEST(PtyScreen, ReportsExitStatusAndUtf8) {
 }
 
 // A shell that writes, works a while without writing, then writes again.
-constexpr const char* busy = "i=0; while [ $i -lt 200000 ]; do i=$((i+1)); done; ";
+constexpr const char* kBusy = "i=0; while [ $i -lt 200000 ]; do i=$((i+1)); done; ";
 
 // A wait ends once the program is quiet, not when the first part of what it
 // draws has come: a comparison after it sees the whole screen.
 TEST(PtyScreen, AWaitEndsOnceTheScreenIsQuiet) {
-  PtyScreen s(shell(std::string("printf 'first'; ") + busy + "printf ' second'; read x"));
+  PtyScreen s(shell(std::string("printf 'first'; ") + kBusy + "printf ' second'; read x"));
   ASSERT_TRUE(s.wait_for_text("first"));
   EXPECT_TRUE(s.screen_contains("first second")) << s.screen_text();
   s.send("\r");
@@ -48,13 +48,13 @@ TEST(PtyScreen, AWaitEndsOnceTheScreenIsQuiet) {
 // What shows only while the program works is gone once it is quiet: the
 // wait goes on, unless it asks for the moment the text shows.
 TEST(PtyScreen, ATextGoneBeforeTheScreenIsQuietIsWaitedForAgain) {
-  const std::string flash = std::string("printf 'working'; ") + busy + "printf '\\r       '; read x";
+  const std::string flash = std::string("printf 'working'; ") + kBusy + "printf '\\r       '; read x";
   {
     PtyScreen s(shell(flash));
     EXPECT_FALSE(s.wait_for_text("working", std::chrono::seconds(2))) << s.screen_text();
   }
   PtyScreen s(shell(flash));
-  EXPECT_TRUE(s.wait_for_text("working", generous_timeout, Settle::at_once));
+  EXPECT_TRUE(s.wait_for_text("working", kGenerousTimeout, Settle::at_once));
 }
 
 TEST(PtyScreen, GivesUpAfterTheTimeOut) {

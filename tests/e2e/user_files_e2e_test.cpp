@@ -155,7 +155,7 @@ TEST(StationC, NewUsersFirstSaveMakesTheDataFolder) {
   ASSERT_TRUE(s.wait_for_texts({"Opslaan op file", "Station : c:", "\\VASKOR\\vskdat\\"})) << s.screen_text();
   s.send("job.dat");
   ASSERT_TRUE(s.wait_for_text("Filenaam: JOB.DAT")) << s.screen_text();
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   const fs::path saved = u.home() / ".local/share/vaskor/vskdat/JOB.DAT";
   ASSERT_TRUE(s.wait_until([&] { return fs::exists(saved) && !s.screen_contains("Opslaan op file"); }))
       << s.screen_text();
@@ -164,8 +164,8 @@ TEST(StationC, NewUsersFirstSaveMakesTheDataFolder) {
   ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains(" 2. Data van file lezen"); })) << s.screen_text();
   s.send("5");
   ASSERT_TRUE(s.wait_for_texts({"Wilt U het programma verlaten?", " ja "})) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(test::folder_entries(u.work()).empty());
 }

@@ -13,11 +13,11 @@
 namespace vsk::e2e {
 namespace {
 
-constexpr const char* start_prompt = "Willekeurige toets drukken voor start";
-constexpr const char* main_title = "Hoofdmenu";
-constexpr const char* leave_question = "Wilt U het programma verlaten?";
+constexpr const char* kStartPrompt = "Willekeurige toets drukken voor start";
+constexpr const char* kMainTitle = "Hoofdmenu";
+constexpr const char* kLeaveQuestion = "Wilt U het programma verlaten?";
 // The start screen's last line: once it shows, the screen is complete.
-constexpr const char* programmer_line = " für EPROM-Programmer PGS 49 und PROM 1000";
+constexpr const char* kProgrammerLine = " für EPROM-Programmer PGS 49 und PROM 1000";
 
 // Start screen up, one key, main menu up.
 PtyScreen& to_main_menu(VaskorRun& run, std::vector<std::string> args = {}, int rows = 25) {
@@ -29,9 +29,9 @@ PtyScreen& to_main_menu(VaskorRun& run, std::vector<std::string> args = {}, int 
 
 void leave(PtyScreen& s) {
   s.send("5");
-  ASSERT_TRUE(s.wait_for_texts({leave_question, " ja "})) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  ASSERT_TRUE(s.wait_for_texts({kLeaveQuestion, " ja "})) << s.screen_text();
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
 }
 
 // After the end the terminal is the user's again.
@@ -44,8 +44,8 @@ void expect_terminal_restored(PtyScreen& s) {
 TEST(VaskorStart, ShowsTitleBarAndStartScreen) {
   VaskorRun run;
   auto& s = run.start();
-  ASSERT_TRUE(s.wait_for_text(programmer_line)) << s.screen_text();
-  EXPECT_TRUE(s.screen_contains(start_prompt));
+  ASSERT_TRUE(s.wait_for_text(kProgrammerLine)) << s.screen_text();
+  EXPECT_TRUE(s.screen_contains(kStartPrompt));
   EXPECT_NE(s.row_text(1).find("VSK16 - NOVRA - Holland         Versie  1.23        Elvar Pradimon Vintreck"),
             std::string::npos);
   EXPECT_EQ(s.row_text(0).rfind("┌──", 0), 0u);
@@ -67,11 +67,11 @@ TEST(VaskorMenus, OpenByDigitAndByArrows) {
   EXPECT_TRUE(s.screen_contains("Edit Menu"));
   ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains("Edit Menu"); })) << s.screen_text();
   // Down three times reaches item 4, the File menu.
-  s.send(keys::down);
-  s.send(keys::down);
-  s.send(keys::down);
+  s.send(keys::kDown);
+  s.send(keys::kDown);
+  s.send(keys::kDown);
   ASSERT_TRUE(s.wait_for_text("Data op/van file zetten / lezen")) << s.screen_text();
-  s.send(keys::enter);
+  s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text(" 2. Data van file lezen")) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("File Menu"));
   ASSERT_TRUE(s.press_escape([&] { return !s.screen_contains("File Menu"); })) << s.screen_text();
@@ -82,15 +82,15 @@ TEST(VaskorMenus, OpenByDigitAndByArrows) {
 TEST(VaskorMenus, EscapeInTheMainMenuOpensItAgain) {
   VaskorRun run;
   auto& s = to_main_menu(run);
-  s.send(keys::down);
+  s.send(keys::kDown);
   ASSERT_TRUE(s.wait_for_text("Aktuele gegevens afdrukken")) << s.screen_text();
   // Opened anew, on its first item, without the question.
   ASSERT_TRUE(s.press_escape([&] {
-    return s.screen_contains("Bewerken van parameters") && s.screen_contains(main_title) &&
+    return s.screen_contains("Bewerken van parameters") && s.screen_contains(kMainTitle) &&
            s.screen_contains(" 5.Programma stoppen");
   })) << s.screen_text();
-  EXPECT_TRUE(s.screen_contains(main_title));
-  EXPECT_FALSE(s.screen_contains(leave_question));
+  EXPECT_TRUE(s.screen_contains(kMainTitle));
+  EXPECT_FALSE(s.screen_contains(kLeaveQuestion));
   EXPECT_FALSE(s.exited());
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
@@ -100,14 +100,14 @@ TEST(VaskorLeave, NeeStaysJaEndsAndRestoresTheTerminal) {
   VaskorRun run;
   auto& s = to_main_menu(run);
   s.send("5");
-  ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(kLeaveQuestion)) << s.screen_text();
   EXPECT_TRUE(s.screen_contains("Kiezen met Cursor     Starten met RETURN"));
   // ESC asks again; the program takes an ESC and a Return typed right
   // after it as two keys, so nothing needs to show in between.
-  s.send(keys::esc);
-  s.send(keys::enter);  // "nee "
+  s.send(keys::kEsc);
+  s.send(keys::kEnter);  // "nee "
   // The question goes, the main menu comes back.
-  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(leave_question) && s.screen_contains(main_title); }))
+  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(kLeaveQuestion) && s.screen_contains(kMainTitle); }))
       << s.screen_text();
   EXPECT_FALSE(s.exited());
   leave(s);
@@ -123,7 +123,7 @@ TEST(VaskorStart, SignalsRestoreTheTerminalAsTheNormalEndDoes) {
     SCOPED_TRACE(signo);
     VaskorRun run;
     auto& s = run.start();
-    ASSERT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+    ASSERT_TRUE(s.wait_for_text(kStartPrompt)) << s.screen_text();
     EXPECT_EQ(s.up_key(), "\x1bOA");  // the program's own keypad mode
     s.signal(signo);
     ASSERT_TRUE(s.wait_until([&] { return s.exited(); })) << s.screen_text();
@@ -144,15 +144,15 @@ TEST(VaskorLeave, CtrlCAsksTheLeaveQuestion) {
   s.send("1");
   ASSERT_TRUE(s.wait_for_text(" 5.Freq.band")) << s.screen_text();
   s.send("\x03");
-  ASSERT_TRUE(s.wait_for_texts({leave_question, " ja "})) << s.screen_text();
-  s.send(keys::enter);  // "nee": the Edit menu is back and goes on
-  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(leave_question) && s.screen_contains(" 5.Freq.band"); }))
+  ASSERT_TRUE(s.wait_for_texts({kLeaveQuestion, " ja "})) << s.screen_text();
+  s.send(keys::kEnter);  // "nee": the Edit menu is back and goes on
+  ASSERT_TRUE(s.wait_until([&] { return !s.screen_contains(kLeaveQuestion) && s.screen_contains(" 5.Freq.band"); }))
       << s.screen_text();
   EXPECT_FALSE(s.exited());
   s.send("\x03");
-  ASSERT_TRUE(s.wait_for_text(leave_question)) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  ASSERT_TRUE(s.wait_for_text(kLeaveQuestion)) << s.screen_text();
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
   expect_terminal_restored(s);
 }
@@ -167,18 +167,18 @@ TEST(VaskorStart, WithoutSetupFileShowsTheMessageAndEnds) {
   ASSERT_TRUE(s.wait_for_texts({"File setup.vsk kann nicht göffnet werden !", "Abruch mit beliebiger Taste"}))
       << s.screen_text();
   EXPECT_TRUE(s.screen_contains("Abruch mit beliebiger Taste"));
-  EXPECT_FALSE(s.screen_contains(start_prompt));
+  EXPECT_FALSE(s.screen_contains(kStartPrompt));
   s.send("x");
   EXPECT_EQ(s.wait_exit(), 1);
   expect_terminal_restored(s);
-  EXPECT_EQ(s.output().find(start_prompt), std::string::npos);
-  EXPECT_EQ(s.output().find(main_title), std::string::npos);
+  EXPECT_EQ(s.output().find(kStartPrompt), std::string::npos);
+  EXPECT_EQ(s.output().find(kMainTitle), std::string::npos);
 }
 
 // Background colour of the title bar's text cell.
 Colour title_background(VaskorRun& run, std::vector<std::string> args, std::vector<std::string> env = {}) {
   auto& s = run.start(std::move(args), 25, std::move(env));
-  EXPECT_TRUE(s.wait_for_text(start_prompt)) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_text(kStartPrompt)) << s.screen_text();
   auto col = s.row_text(1).find("VSK16");
   EXPECT_NE(col, std::string::npos);
   return s.cell(1, 20).bg;
@@ -228,7 +228,7 @@ TEST(VaskorStart, ALatin1LocaleStillDrawsTheScreenInUtf8) {
   if (!locale) GTEST_SKIP() << "no Latin-1 locale can be made here (localedef, package locales)";
   VaskorRun run;
   auto& s = run.start({}, 25, {"LOCPATH=" + locales.path(), "LC_ALL=" + *locale, "LANG=" + *locale});
-  ASSERT_TRUE(s.wait_for_texts({start_prompt, programmer_line})) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_texts({kStartPrompt, kProgrammerLine})) << s.screen_text();
   EXPECT_EQ(s.row_text(0).rfind("┌──", 0), 0u) << s.screen_text();
   EXPECT_NE(s.row_text(6).find("█"), std::string::npos) << s.screen_text();
 }
@@ -236,19 +236,19 @@ TEST(VaskorStart, ALatin1LocaleStillDrawsTheScreenInUtf8) {
 TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {
   VaskorRun run;
   auto& s = run.start({"/43"}, 43);
-  ASSERT_TRUE(s.wait_for_text(programmer_line)) << s.screen_text();
-  EXPECT_NE(s.row_text(40).find(start_prompt), std::string::npos) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(kProgrammerLine)) << s.screen_text();
+  EXPECT_NE(s.row_text(40).find(kStartPrompt), std::string::npos) << s.screen_text();
   EXPECT_EQ(s.row_text(42).rfind("╘══", 0), 0u);
   // Start screen from (43 - 23) / 2 + 3 = 13.
   EXPECT_EQ(s.row_text(13).find("█"), 25u) << s.screen_text();
   s.send(" ");
-  ASSERT_TRUE(s.wait_for_text(band_screen_prompt)) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(kBandScreenPrompt)) << s.screen_text();
   // The band screen's window is rows - 13 high: its bottom edge on row 3 + 31.
-  EXPECT_NE(s.row_text(34).find(band_screen_prompt), std::string::npos) << s.screen_text();
+  EXPECT_NE(s.row_text(34).find(kBandScreenPrompt), std::string::npos) << s.screen_text();
   ASSERT_TRUE(pass_band_screen(s)) << s.screen_text();
   // The first item at row 43 / 2 - 5, the title in the edge above it.
   EXPECT_NE(s.row_text(43 / 2 - 5).find(" 1.Bewerken van de data"), std::string::npos) << s.screen_text();
-  EXPECT_NE(s.row_text(43 / 2 - 6).find(main_title), std::string::npos) << s.screen_text();
+  EXPECT_NE(s.row_text(43 / 2 - 6).find(kMainTitle), std::string::npos) << s.screen_text();
   leave(s);
   EXPECT_EQ(s.wait_exit(), 0);
 }
@@ -258,8 +258,8 @@ TEST(VaskorStart, FortyThreeRowsPutTheHelpBarAtTheBottom) {
 TEST(VaskorStart, FortyThreeRowsOnATerminalOfTwentyFiveCarryOnAtTwentyFive) {
   VaskorRun run;
   auto& s = run.start({"/43"}, 25);
-  ASSERT_TRUE(s.wait_for_text(programmer_line)) << s.screen_text();
-  EXPECT_NE(s.row_text(22).find(start_prompt), std::string::npos) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text(kProgrammerLine)) << s.screen_text();
+  EXPECT_NE(s.row_text(22).find(kStartPrompt), std::string::npos) << s.screen_text();
   EXPECT_FALSE(s.screen_contains("Terminal too small")) << s.screen_text();
   s.send(" ");
   ASSERT_TRUE(pass_band_screen(s)) << s.screen_text();

@@ -29,8 +29,8 @@ PtyScreen& to_eprom_menu(VaskorRun& run, const std::string& folder, const char* 
   EXPECT_TRUE(s.wait_for_text(kMainMenu)) << s.screen_text();
   s.send("3");
   EXPECT_TRUE(s.wait_for_text("inschakelen en kiezen !")) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   EXPECT_TRUE(s.wait_for_texts({title, " 3. Eprom lezen"})) << s.screen_text();
   return s;
 }
@@ -40,8 +40,8 @@ void leave(PtyScreen& s) {
   ASSERT_TRUE(s.press_escape([&] { return s.screen_contains(" 5.Programma stoppen"); })) << s.screen_text();
   s.send("5");
   ASSERT_TRUE(s.wait_for_text("Wilt U het programma verlaten?")) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
@@ -147,8 +147,8 @@ TEST(VaskorPrint, PrintsBothPagesToTheFileOfTheSettings) {
   ASSERT_TRUE(s.wait_for_text("Aktuele gegevens afdrukken")) << s.screen_text();
   s.send("5");
   ASSERT_TRUE(s.wait_for_text("Wilt U het programma verlaten?")) << s.screen_text();
-  s.send(keys::down);
-  s.send(keys::enter);
+  s.send(keys::kDown);
+  s.send(keys::kEnter);
   ASSERT_EQ(s.wait_exit(), 0);
 
   // The demo's start-up parameter set, converted and decoded as printing does.

@@ -43,13 +43,13 @@ inline void copy_demo_folder(const std::filesystem::path& from, const std::files
 
 inline void copy_demo(const std::filesystem::path& to) { copy_demo_folder(demo_folder(), to, false); }
 
-inline constexpr const char* band_screen_prompt = "Bereiks keuze met de toets SPACE  of  TAB";
+inline constexpr const char* kBandScreenPrompt = "Bereiks keuze met de toets SPACE  of  TAB";
 
 // Past the start screen and the band screen (RETURN on the band shown, whose
 // band data file is then loaded) to the main menu; false when a screen did
 // not show.
 inline bool pass_band_screen(PtyScreen& s) {
-  if (!s.wait_for_text(band_screen_prompt)) return false;
+  if (!s.wait_for_text(kBandScreenPrompt)) return false;
   s.send("\r");
   return s.wait_for_texts({"Hoofdmenu", " 5.Programma stoppen"});
 }

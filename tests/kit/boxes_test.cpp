@@ -80,16 +80,16 @@ TEST_P(ChoiceKeys, ReturnTheLineChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChoiceKeys,
-    testing::Values(ChoiceCase{"ReturnOnFirst", {keys::enter}, 1},
-                    ChoiceCase{"Escape", {keys::down, keys::esc}, 0},
-                    ChoiceCase{"Down", {keys::down, keys::enter}, 2},
-                    ChoiceCase{"UpWrapsToLast", {keys::up, keys::enter}, 3},
-                    ChoiceCase{"DownWrapsToFirst", {keys::end, keys::down, keys::enter}, 1},
-                    ChoiceCase{"LetterPassesLeadingBlank", {'j', keys::enter}, 2},
-                    ChoiceCase{"UpperCaseLetter", {'M', keys::enter}, 3},
-                    ChoiceCase{"LetterWithoutChoice", {'x', keys::enter}, 1},
-                    ChoiceCase{"LetterFindsNextAfterCurrent", {'n', keys::enter}, 1},
-                    ChoiceCase{"OtherKeysIgnored", {keys::f7, keys::tab, keys::enter}, 1}),
+    testing::Values(ChoiceCase{"ReturnOnFirst", {keys::kEnter}, 1},
+                    ChoiceCase{"Escape", {keys::kDown, keys::kEsc}, 0},
+                    ChoiceCase{"Down", {keys::kDown, keys::kEnter}, 2},
+                    ChoiceCase{"UpWrapsToLast", {keys::kUp, keys::kEnter}, 3},
+                    ChoiceCase{"DownWrapsToFirst", {keys::kEnd, keys::kDown, keys::kEnter}, 1},
+                    ChoiceCase{"LetterPassesLeadingBlank", {'j', keys::kEnter}, 2},
+                    ChoiceCase{"UpperCaseLetter", {'M', keys::kEnter}, 3},
+                    ChoiceCase{"LetterWithoutChoice", {'x', keys::kEnter}, 1},
+                    ChoiceCase{"LetterFindsNextAfterCurrent", {'n', keys::kEnter}, 1},
+                    ChoiceCase{"OtherKeysIgnored", {keys::kF7, keys::kTab, keys::kEnter}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoxTest, ChoiceBoxShowsTitleAndCurrentLineAndAsksForHelp) {
@@ -98,11 +98,11 @@ TEST_F(BoxTest, ChoiceBoxShowsTitleAndCurrentLineAndAsksForHelp) {
     asked.emplace_back(c, p);
     return true;
   });
-  term.push_keys({keys::down, keys::f1, keys::esc});
+  term.push_keys({keys::kDown, keys::kF1, keys::kEsc});
   EXPECT_EQ(choice_box(screen, "Titel", "a\nb", 8, 16, 2, 10, 0x5F, 13), 0);
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{13, 0}}));  // the general text, whatever line is current
   // Chapter 0 shows nothing.
-  term.push_keys({keys::f1, keys::enter});
+  term.push_keys({keys::kF1, keys::kEnter});
   EXPECT_EQ(choice_box(screen, "Titel", "a\nb", 8, 16, 2, 10, 0x5F, 0), 1);
   EXPECT_EQ(asked.size(), 1u);
 }
@@ -116,7 +116,7 @@ TEST_F(BoxTest, ChoiceBoxDrawing) {
     EXPECT_EQ(term.cursor_shape(), CursorShape::hidden);
     return true;
   });
-  term.push_keys({keys::down, keys::f1, keys::esc});
+  term.push_keys({keys::kDown, keys::kF1, keys::kEsc});
   choice_box(screen, "Titel", "a\nb", 8, 16, 2, 10, 0x5F, 3);
   EXPECT_EQ(term.cursor_shape(), CursorShape::type5);
 }
@@ -135,7 +135,7 @@ TEST_F(BoxTest, ChoiceBoxTitleOfSeveralLinesAndWiderThanTheBox) {
     EXPECT_EQ(term.text_at(12, 15, 15), "└─────────────┘");
     return true;
   });
-  term.push_keys({keys::f1, keys::down, keys::enter});
+  term.push_keys({keys::kF1, keys::kDown, keys::kEnter});
   EXPECT_EQ(choice_box(screen, "Printer off !\n\nCheck it !", "Verder\nStoppen", 8, 16, 2, 12, 0x5F, 3), 2);
   EXPECT_EQ(term.text_at(12, 15, 15), std::string(15, '.'));
   // A title longer than the box widens it, trailing blanks aside.
@@ -143,7 +143,7 @@ TEST_F(BoxTest, ChoiceBoxTitleOfSeveralLinesAndWiderThanTheBox) {
     EXPECT_EQ(term.text_at(7, 15, 17), "┌A longer title┐.");
     return true;
   });
-  term.push_keys({keys::f1, keys::enter});
+  term.push_keys({keys::kF1, keys::kEnter});
   EXPECT_EQ(choice_box(screen, "A longer title      ", "a\nb", 8, 16, 2, 10, 0x5F, 3), 1);
   EXPECT_EQ(term.text_at(7, 15, 17), std::string(17, '.'));
 }
@@ -157,9 +157,9 @@ TEST_F(BoxTest, TextPopupScrollsUntilEscape) {
     return true;
   });
   // F1 (chapter 2) samples the first shown line after each move.
-  term.push_keys({keys::f1, keys::down, keys::f1, keys::pgdn, keys::f1, keys::pgdn, keys::f1,
-                  keys::up, keys::f1, keys::pgup, keys::f1, keys::pgup, keys::f1, keys::end,
-                  keys::f1, keys::home, keys::f1, keys::esc});
+  term.push_keys({keys::kF1, keys::kDown, keys::kF1, keys::kPgDn, keys::kF1, keys::kPgDn, keys::kF1,
+                  keys::kUp, keys::kF1, keys::kPgUp, keys::kF1, keys::kPgUp, keys::kF1, keys::kEnd,
+                  keys::kF1, keys::kHome, keys::kF1, keys::kEsc});
   text_popup(screen, "  ZVEI I   ", text, 5, 10, 4, 20, 0x7E, 2);
   EXPECT_EQ(tops, (std::vector<std::string>{"Zeile 0", "Zeile 1", "Zeile 5", "Zeile 6",
                                             "Zeile 5", "Zeile 1", "Zeile 0", "Zeile 6",
@@ -173,7 +173,7 @@ TEST_F(BoxTest, TextPopupFrame) {
     EXPECT_EQ(term.text_at(7, 10, 12), "Press Escape");
     return true;
   });
-  term.push_keys({keys::f1, keys::esc});
+  term.push_keys({keys::kF1, keys::kEsc});
   text_popup(screen, "  ZVEI I   ", "kurz", 5, 10, 2, 20, 0x7E, 2);
 }
 

@@ -36,7 +36,7 @@ TEST_P(Typing, EditsTheField) {
   Editor e(screen, std::move(l));
   term.set_insert_state(c.insert);
   for (Key k : c.keys) term.push_key(k);
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   EXPECT_EQ(e.run(), 0);
   EXPECT_EQ(var, c.expected);
 }
@@ -47,17 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"Overwrite", false, "abcd", {'X', 'Y'}, "XYcd"},
         TypingCase{"Insert", true, "abcd", {'X', 'Y'}, "XYabcd"},
         TypingCase{"InsertIntoFullFieldLosesNothing", true, "abcdef", {'X'}, "abcdef"},
-        TypingCase{"InsToggles", false, "abcd", {keys::ins, 'X'}, "Xabcd"},
-        TypingCase{"RightThenOverwrite", false, "abcd", {keys::right, keys::right, 'Z'}, "abZd"},
-        TypingCase{"LeftStopsAtStart", false, "abcd", {keys::left, 'Z'}, "Zbcd"},
-        TypingCase{"EndGoesBehindText", false, "ab", {keys::end, 'c'}, "abc"},
+        TypingCase{"InsToggles", false, "abcd", {keys::kIns, 'X'}, "Xabcd"},
+        TypingCase{"RightThenOverwrite", false, "abcd", {keys::kRight, keys::kRight, 'Z'}, "abZd"},
+        TypingCase{"LeftStopsAtStart", false, "abcd", {keys::kLeft, 'Z'}, "Zbcd"},
+        TypingCase{"EndGoesBehindText", false, "ab", {keys::kEnd, 'c'}, "abc"},
         TypingCase{"OverwriteStaysOnLastPosition", false, "", {'1', '2', '3', '4', '5', '6', '7'},
                    "123457"},
-        TypingCase{"BackspaceDeletesLeft", false, "abcd", {keys::right, keys::right, keys::backspace},
+        TypingCase{"BackspaceDeletesLeft", false, "abcd", {keys::kRight, keys::kRight, keys::kBackspace},
                    "acd"},
-        TypingCase{"BackspaceAtStartDoesNothing", false, "abcd", {keys::backspace}, "abcd"},
-        TypingCase{"DelDeletesUnderCursor", false, "abcd", {keys::right, keys::del}, "acd"},
-        TypingCase{"HomeAfterEnd", false, "abcd", {keys::end, keys::home, 'Q'}, "Qbcd"},
+        TypingCase{"BackspaceAtStartDoesNothing", false, "abcd", {keys::kBackspace}, "abcd"},
+        TypingCase{"DelDeletesUnderCursor", false, "abcd", {keys::kRight, keys::kDel}, "acd"},
+        TypingCase{"HomeAfterEnd", false, "abcd", {keys::kEnd, keys::kHome, 'Q'}, "Qbcd"},
         TypingCase{"Cp437Character", false, "", {key_for_char(0x84)}, "\x84"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -80,7 +80,7 @@ TEST_F(EditorTest, ExitRoutineKeepsTheCursorUntilItAccepts) {
     return false;
   };
   // Down and ESC are refused while the field is empty; after typing, Down moves.
-  term.push_keys({keys::down, keys::esc, 'x', keys::down, 'y', keys::esc});
+  term.push_keys({keys::kDown, keys::kEsc, 'x', keys::kDown, 'y', keys::kEsc});
   EXPECT_EQ(e.run(), 0);
   EXPECT_EQ(refusals, 2);
   EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 1, 1}), seen);
@@ -103,7 +103,7 @@ TEST_F(EditorTest, ProtectedFieldsArePassedOver) {
   EXPECT_EQ(e.next_field(1, +1), 3);
   EXPECT_EQ(e.next_field(3, +1), -1);
   EXPECT_EQ(e.nearest_field(1, +1, 0), 3);
-  term.push_keys({keys::down, 'B', keys::down, 'X', keys::up, 'A', keys::esc});
+  term.push_keys({keys::kDown, 'B', keys::kDown, 'X', keys::kUp, 'A', keys::kEsc});
   e.run();
   EXPECT_EQ(a, "A");
   EXPECT_EQ(b, "X");  // Down on the last field stays there
@@ -118,7 +118,7 @@ TEST_F(EditorTest, ReturnMovesOnAndEndsOnTheLastField) {
   l.print("@f[##] @f[##]", {FieldBind{&a, text_routines()}, FieldBind{&b, text_routines()}});
   l.close();
   Editor e(screen, std::move(l));
-  term.push_keys({'1', keys::enter, '2', keys::enter});
+  term.push_keys({'1', keys::kEnter, '2', keys::kEnter});
   EXPECT_EQ(e.run(), 2);
   EXPECT_EQ(a, "1");
   EXPECT_EQ(b, "2");
@@ -128,7 +128,7 @@ TEST_F(EditorTest, KeyRoutinesSeeKeysFirstAndSetTheResult) {
   std::int16_t n = 5;
   FieldRoutines r = int16_routines();
   r.key = [](Editor& e, Field&, Key k) {
-    if (k == keys::f2) {
+    if (k == keys::kF2) {
       e.set_exit(42);
       return true;
     }
@@ -138,7 +138,7 @@ TEST_F(EditorTest, KeyRoutinesSeeKeysFirstAndSetTheResult) {
   l.print("@f[###]", {FieldBind{&n, r}});
   l.close();
   Editor e(screen, std::move(l));
-  term.push_keys({'q', keys::home, '4', '2', keys::f2});
+  term.push_keys({'q', keys::kHome, '4', '2', keys::kF2});
   EXPECT_EQ(e.run(), 42);
   EXPECT_EQ(n, 425);  // "  5" overwritten from the left; the 'q' never arrived
 }
@@ -154,7 +154,7 @@ TEST_F(EditorTest, KitConversionsShowAndReadBack) {
            FieldBind{&hex, hex_routines()}, FieldBind{&text, text_routines()}});
   l.close();
   Editor e(screen, std::move(l));
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   e.run();
   EXPECT_EQ(term.text_at(0, 0, 5), "  -42");
   EXPECT_EQ(term.text_at(1, 0, 8), "14601250");
@@ -186,7 +186,7 @@ TEST_F(EditorTest, KitRoutinesShowThePromptAndPlaceTheCursor) {
     return false;
   };
   term.set_insert_state(true);
-  term.push_keys({keys::down, keys::up, keys::esc});
+  term.push_keys({keys::kDown, keys::kUp, keys::kEsc});
   e.run();
   EXPECT_EQ(prompts, (std::vector<std::string>{"Name?──", "Anzahl?", "Name?──"}));
   EXPECT_EQ(cursors, (std::vector<int>{0, 2, 0}));
@@ -206,7 +206,7 @@ TEST_F(EditorTest, F1AsksForHelpOnTheChapterAndFieldNumber) {
   l.close();
   Editor e(screen, std::move(l));
   e.set_help_chapter(12);
-  term.push_keys({keys::f1, keys::tab, keys::f1, keys::esc});
+  term.push_keys({keys::kF1, keys::kTab, keys::kF1, keys::kEsc});
   e.run();
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{12, 1}, {12, 2}}));
   EXPECT_EQ(a + b, "");  // F1 typed nothing
@@ -243,7 +243,7 @@ TEST_F(EditorTest, PaintsLayoutBorderTitleAndPromptAtItsPosition) {
   EXPECT_EQ(term.attr_at(5, 10), 0x17);
   EXPECT_EQ(term.attr_at(5, 15), 0x1B);  // field, not current before run
   EXPECT_EQ(term.attr_at(6, 10), 0x4F);
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   e.set_exit(0);
   e.restore_area();
   EXPECT_EQ(term.text_at(5, 9, 14), std::string(14, ' '));
@@ -266,7 +266,7 @@ TEST_F(EditorTest, CurrentFieldInItsAttributeWithTheCursorOnIt) {
     EXPECT_EQ(ed.terminal().cursor_col(), ed.current() == 0 ? 3 : 6);
     return k == 'x';
   };
-  term.push_keys({'x', keys::tab, 'x', keys::esc});
+  term.push_keys({'x', keys::kTab, 'x', keys::kEsc});
   e.run();
   EXPECT_EQ((std::vector<std::uint8_t>{0x7E, 0x1B, 0x7E, 0x1B, 0x1B, 0x7E, 0x1B, 0x7E}), attrs);
 }
@@ -279,9 +279,9 @@ TEST_F(EditorTest, WindowFollowsTheCurrentFieldAndPages) {
   l.close();
   Editor e(screen, std::move(l));
   e.set_size(3, 10);
-  term.push_keys({keys::down});
+  term.push_keys({keys::kDown});
   e.key_hook = [&](Editor& ed, Key k) {
-    if (k == keys::esc) {
+    if (k == keys::kEsc) {
       EXPECT_EQ(ed.scroll_row(), 6);
       EXPECT_EQ(term.text_at(2, 0, 1), " ");  // field 1 on the last window row
       ed.page(-1);
@@ -292,7 +292,7 @@ TEST_F(EditorTest, WindowFollowsTheCurrentFieldAndPages) {
     }
     return false;
   };
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   e.run();
 }
 
@@ -360,7 +360,7 @@ TEST_F(EditorTest, RefreshFieldRunsScreenExitThenScreenEnter) {
   Editor e(screen, std::move(l));
   e.paint();
   calls.clear();
-  term.push_keys({keys::down, keys::esc});
+  term.push_keys({keys::kDown, keys::kEsc});
   e.run();
   // run loads every field (enter), the rule refreshes (exit, enter), the end stores (exit).
   EXPECT_EQ(calls, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
@@ -384,7 +384,7 @@ TEST_F(EditorTest, PromptLineInsideTheWindowInItsOwnAttribute) {
     rows.push_back(term.text_at(8, 12, 16));
     return false;
   };
-  term.push_keys({keys::down, keys::esc});
+  term.push_keys({keys::kDown, keys::kEsc});
   e.run();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], "first prompt    ");
@@ -424,7 +424,7 @@ TEST_F(EditorTest, AFieldKindCanTurnTheDefaultKeysOff) {
   std::vector<Key> offered;
   own.key = [&](Editor& e, Field&, Key k) {
     offered.push_back(k);
-    if (k == keys::down) return e.goto_field(1);
+    if (k == keys::kDown) return e.goto_field(1);
     return false;  // nothing else is taken, and nothing falls through
   };
   Layout l;
@@ -432,9 +432,9 @@ TEST_F(EditorTest, AFieldKindCanTurnTheDefaultKeysOff) {
   l.close();
   Editor e(screen, std::move(l));
   // Return on the first field would move on, 'x' would be typed: both dropped.
-  term.push_keys({keys::enter, 'x', keys::esc, keys::down, 'y', keys::esc});
+  term.push_keys({keys::kEnter, 'x', keys::kEsc, keys::kDown, 'y', keys::kEsc});
   EXPECT_EQ(e.run(), 0);
-  EXPECT_EQ(offered, (std::vector<Key>{keys::enter, 'x', keys::esc, keys::down}));
+  EXPECT_EQ(offered, (std::vector<Key>{keys::kEnter, 'x', keys::kEsc, keys::kDown}));
   EXPECT_EQ(a, "ab");
   EXPECT_EQ(b, "yd");
 }

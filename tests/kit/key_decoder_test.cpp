@@ -41,40 +41,40 @@ TEST_P(Sequences, DecodeToBiosKeys) {
   EXPECT_EQ(r.key, GetParam().key);
 }
 
-constexpr auto F = SequenceMatch::full;
-constexpr auto P = SequenceMatch::partial;
-constexpr auto N = SequenceMatch::none;
+constexpr auto kFull = SequenceMatch::full;
+constexpr auto kPartial = SequenceMatch::partial;
+constexpr auto kNone = SequenceMatch::none;
 
 INSTANTIATE_TEST_SUITE_P(
     Xterm, Sequences,
     testing::Values(
-        SeqCase{"\x1b[A", F, keys::up}, SeqCase{"\x1b[B", F, keys::down},
-        SeqCase{"\x1b[C", F, keys::right}, SeqCase{"\x1b[D", F, keys::left},
-        SeqCase{"\x1b[H", F, keys::home}, SeqCase{"\x1b[F", F, keys::end},
-        SeqCase{"\x1bOH", F, keys::home}, SeqCase{"\x1bOF", F, keys::end},
-        SeqCase{"\x1bOA", F, keys::up}, SeqCase{"\x1bOP", F, keys::f1},
-        SeqCase{"\x1bOS", F, keys::f4}, SeqCase{"\x1b[15~", F, keys::f5},
-        SeqCase{"\x1b[17~", F, keys::f6}, SeqCase{"\x1b[21~", F, keys::f10},
-        SeqCase{"\x1b[11~", F, keys::f1}, SeqCase{"\x1b[[A", F, keys::f1},
-        SeqCase{"\x1b[[E", F, keys::f5}, SeqCase{"\x1b[2~", F, keys::ins},
-        SeqCase{"\x1b[3~", F, keys::del}, SeqCase{"\x1b[5~", F, keys::pgup},
-        SeqCase{"\x1b[6~", F, keys::pgdn}, SeqCase{"\x1b[1~", F, keys::home},
-        SeqCase{"\x1b[4~", F, keys::end}, SeqCase{"\x1b[7~", F, keys::home},
-        SeqCase{"\x1b[8~", F, keys::end}, SeqCase{"\x1b[Z", F, keys::shift_tab},
-        SeqCase{"\x1b[1;5H", F, keys::ctrl_home}, SeqCase{"\x1b[1;5F", F, keys::ctrl_end},
-        SeqCase{"\x1b[5;5~", F, keys::ctrl_pgup}, SeqCase{"\x1b[6;5~", F, keys::ctrl_pgdn},
-        SeqCase{"\x1b[1;5D", F, keys::ctrl_left}, SeqCase{"\x1b[1;5C", F, keys::ctrl_right},
+        SeqCase{"\x1b[A", kFull, keys::kUp}, SeqCase{"\x1b[B", kFull, keys::kDown},
+        SeqCase{"\x1b[C", kFull, keys::kRight}, SeqCase{"\x1b[D", kFull, keys::kLeft},
+        SeqCase{"\x1b[H", kFull, keys::kHome}, SeqCase{"\x1b[F", kFull, keys::kEnd},
+        SeqCase{"\x1bOH", kFull, keys::kHome}, SeqCase{"\x1bOF", kFull, keys::kEnd},
+        SeqCase{"\x1bOA", kFull, keys::kUp}, SeqCase{"\x1bOP", kFull, keys::kF1},
+        SeqCase{"\x1bOS", kFull, keys::kF4}, SeqCase{"\x1b[15~", kFull, keys::kF5},
+        SeqCase{"\x1b[17~", kFull, keys::kF6}, SeqCase{"\x1b[21~", kFull, keys::kF10},
+        SeqCase{"\x1b[11~", kFull, keys::kF1}, SeqCase{"\x1b[[A", kFull, keys::kF1},
+        SeqCase{"\x1b[[E", kFull, keys::kF5}, SeqCase{"\x1b[2~", kFull, keys::kIns},
+        SeqCase{"\x1b[3~", kFull, keys::kDel}, SeqCase{"\x1b[5~", kFull, keys::kPgUp},
+        SeqCase{"\x1b[6~", kFull, keys::kPgDn}, SeqCase{"\x1b[1~", kFull, keys::kHome},
+        SeqCase{"\x1b[4~", kFull, keys::kEnd}, SeqCase{"\x1b[7~", kFull, keys::kHome},
+        SeqCase{"\x1b[8~", kFull, keys::kEnd}, SeqCase{"\x1b[Z", kFull, keys::kShiftTab},
+        SeqCase{"\x1b[1;5H", kFull, keys::kCtrlHome}, SeqCase{"\x1b[1;5F", kFull, keys::kCtrlEnd},
+        SeqCase{"\x1b[5;5~", kFull, keys::kCtrlPgUp}, SeqCase{"\x1b[6;5~", kFull, keys::kCtrlPgDn},
+        SeqCase{"\x1b[1;5D", kFull, keys::kCtrlLeft}, SeqCase{"\x1b[1;5C", kFull, keys::kCtrlRight},
         // Other modifiers give the plain key.
-        SeqCase{"\x1b[1;2H", F, keys::home}, SeqCase{"\x1b[6;3~", F, keys::pgdn},
+        SeqCase{"\x1b[1;2H", kFull, keys::kHome}, SeqCase{"\x1b[6;3~", kFull, keys::kPgDn},
         // Prefixes wait for more.
-        SeqCase{"\x1b", P, 0}, SeqCase{"\x1b[", P, 0}, SeqCase{"\x1b[1", P, 0},
-        SeqCase{"\x1b[1;", P, 0}, SeqCase{"\x1b[1;5", P, 0}, SeqCase{"\x1bO", P, 0},
-        SeqCase{"\x1b[[", P, 0},
+        SeqCase{"\x1b", kPartial, 0}, SeqCase{"\x1b[", kPartial, 0}, SeqCase{"\x1b[1", kPartial, 0},
+        SeqCase{"\x1b[1;", kPartial, 0}, SeqCase{"\x1b[1;5", kPartial, 0}, SeqCase{"\x1bO", kPartial, 0},
+        SeqCase{"\x1b[[", kPartial, 0},
         // Unknown or broken.
-        SeqCase{"\x1b[99~", N, 0}, SeqCase{"\x1b[1;5X", N, 0}, SeqCase{"\x1bx", N, 0},
-        SeqCase{"\x1b[A~", N, 0}, SeqCase{"\x1bOPQ", N, 0}, SeqCase{"A", N, 0},
-        SeqCase{"", N, 0}, SeqCase{"\x1b[[F", N, 0},
-        SeqCase{"\x1b[99999999999999999999~", N, 0}),
+        SeqCase{"\x1b[99~", kNone, 0}, SeqCase{"\x1b[1;5X", kNone, 0}, SeqCase{"\x1bx", kNone, 0},
+        SeqCase{"\x1b[A~", kNone, 0}, SeqCase{"\x1bOPQ", kNone, 0}, SeqCase{"A", kNone, 0},
+        SeqCase{"", kNone, 0}, SeqCase{"\x1b[[F", kNone, 0},
+        SeqCase{"\x1b[99999999999999999999~", kNone, 0}),
     [](const auto& info) { return sequence_name(info.param.seq); });
 
 TEST(KeyFromChar, ControlAndPrintable) {
@@ -83,10 +83,10 @@ TEST(KeyFromChar, ControlAndPrintable) {
     std::optional<Key> key;
   };
   const Case cases[] = {
-      {0x1B, keys::esc},       {0x08, keys::backspace}, {0x7F, keys::backspace},
-      {0x09, keys::tab},       {0x0D, keys::enter},     {0x0A, keys::enter},
-      {0x03, keys::ctrl_c},    {U'a', 0x1E61},          {U'A', 0x1E41},
-      {U'1', 0x0231},          {U'0', 0x0B30},          {U' ', keys::space},
+      {0x1B, keys::kEsc},       {0x08, keys::kBackspace}, {0x7F, keys::kBackspace},
+      {0x09, keys::kTab},       {0x0D, keys::kEnter},     {0x0A, keys::kEnter},
+      {0x03, keys::kCtrlC},    {U'a', 0x1E61},          {U'A', 0x1E41},
+      {U'1', 0x0231},          {U'0', 0x0B30},          {U' ', keys::kSpace},
       {U'ä', 0x0084},          {U'ß', 0x00E1},          {U'€', std::nullopt},
       {0x00, std::nullopt},
   };
@@ -99,14 +99,14 @@ TEST(KeyFromCursesName, FunctionNavigationAndCtrlKeys) {
     std::optional<Key> key;
   };
   const Case cases[] = {
-      {"KEY_F(1)", keys::f1},      {"KEY_F(10)", keys::f10},       {"KEY_F(11)", std::nullopt},
-      {"KEY_HOME", keys::home},    {"KEY_END", keys::end},         {"KEY_PPAGE", keys::pgup},
-      {"KEY_NPAGE", keys::pgdn},   {"KEY_IC", keys::ins},          {"KEY_DC", keys::del},
-      {"KEY_UP", keys::up},        {"KEY_DOWN", keys::down},       {"KEY_LEFT", keys::left},
-      {"KEY_RIGHT", keys::right},  {"KEY_BACKSPACE", keys::backspace},
-      {"KEY_ENTER", keys::enter},  {"KEY_BTAB", keys::shift_tab},  {"kHOM5", keys::ctrl_home},
-      {"kEND5", keys::ctrl_end},   {"kNXT5", keys::ctrl_pgdn},     {"kPRV5", keys::ctrl_pgup},
-      {"kLFT5", keys::ctrl_left},  {"kRIT5", keys::ctrl_right},    {"kUP5", std::nullopt},
+      {"KEY_F(1)", keys::kF1},      {"KEY_F(10)", keys::kF10},       {"KEY_F(11)", std::nullopt},
+      {"KEY_HOME", keys::kHome},    {"KEY_END", keys::kEnd},         {"KEY_PPAGE", keys::kPgUp},
+      {"KEY_NPAGE", keys::kPgDn},   {"KEY_IC", keys::kIns},          {"KEY_DC", keys::kDel},
+      {"KEY_UP", keys::kUp},        {"KEY_DOWN", keys::kDown},       {"KEY_LEFT", keys::kLeft},
+      {"KEY_RIGHT", keys::kRight},  {"KEY_BACKSPACE", keys::kBackspace},
+      {"KEY_ENTER", keys::kEnter},  {"KEY_BTAB", keys::kShiftTab},  {"kHOM5", keys::kCtrlHome},
+      {"kEND5", keys::kCtrlEnd},   {"kNXT5", keys::kCtrlPgDn},     {"kPRV5", keys::kCtrlPgUp},
+      {"kLFT5", keys::kCtrlLeft},  {"kRIT5", keys::kCtrlRight},    {"kUP5", std::nullopt},
       {"KEY_MOUSE", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(key_from_curses_name(c.name), c.key) << c.name;

@@ -63,31 +63,31 @@ TEST_P(MenuKeys, MoveStartAndEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuKeys,
     testing::Values(
-        MenuKeyCase{"EscapeEndsWithZero", {keys::esc}, 0, {}},
-        MenuKeyCase{"UpWrapsToLastItem", {keys::up, keys::enter}, 5, {}},
-        MenuKeyCase{"DownWrapsToFirst", {keys::end, keys::down, keys::down, keys::enter, keys::esc},
+        MenuKeyCase{"EscapeEndsWithZero", {keys::kEsc}, 0, {}},
+        MenuKeyCase{"UpWrapsToLastItem", {keys::kUp, keys::kEnter}, 5, {}},
+        MenuKeyCase{"DownWrapsToFirst", {keys::kEnd, keys::kDown, keys::kDown, keys::kEnter, keys::kEsc},
                     0, {"print"}},
-        MenuKeyCase{"HomeAndEnd", {keys::end, keys::home, keys::down, keys::enter, keys::esc}, 0,
+        MenuKeyCase{"HomeAndEnd", {keys::kEnd, keys::kHome, keys::kDown, keys::kEnter, keys::kEsc}, 0,
                     {"print"}},
-        MenuKeyCase{"PageDownStopsAtLast", {keys::pgdn, keys::enter}, 5, {}},
-        MenuKeyCase{"PageUpStopsAtFirst", {keys::end, keys::pgup, keys::down, keys::enter, keys::esc},
+        MenuKeyCase{"PageDownStopsAtLast", {keys::kPgDn, keys::kEnter}, 5, {}},
+        MenuKeyCase{"PageUpStopsAtFirst", {keys::kEnd, keys::kPgUp, keys::kDown, keys::kEnter, keys::kEsc},
                     0, {"print"}},
-        MenuKeyCase{"DigitStartsAtOnce", {'3', keys::esc}, 0, {"eprom"}},
-        MenuKeyCase{"DigitPassesSigns", {'4', keys::esc}, 0, {"file"}},
+        MenuKeyCase{"DigitStartsAtOnce", {'3', keys::kEsc}, 0, {"eprom"}},
+        MenuKeyCase{"DigitPassesSigns", {'4', keys::kEsc}, 0, {"file"}},
         MenuKeyCase{"DigitEndsWithValue", {'5'}, 5, {}},
-        MenuKeyCase{"LettersDoNothing", {'b', 'P', keys::esc}, 0, {}},
-        MenuKeyCase{"ActionStaysOnItsItem", {keys::down, keys::enter, keys::enter, keys::esc}, 0,
+        MenuKeyCase{"LettersDoNothing", {'b', 'P', keys::kEsc}, 0, {}},
+        MenuKeyCase{"ActionStaysOnItsItem", {keys::kDown, keys::kEnter, keys::kEnter, keys::kEsc}, 0,
                     {"print", "print"}},
         MenuKeyCase{"SubMenuActionThenBack",
-                    {keys::enter, keys::down, keys::enter, keys::esc, keys::esc}, 0,
+                    {keys::kEnter, keys::kDown, keys::kEnter, keys::kEsc, keys::kEsc}, 0,
                     {" 2.Identificatie"}},
-        MenuKeyCase{"SubMenuDigit", {'1', '3', keys::esc, '2', keys::esc}, 0,
+        MenuKeyCase{"SubMenuDigit", {'1', '3', keys::kEsc, '2', keys::kEsc}, 0,
                     {" 3.Opties", "print"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, SubMenuOpensOnTheItemLastUsed) {
-  run({'1', keys::down, keys::down, keys::enter, keys::esc, keys::enter, keys::enter, keys::esc,
-       keys::esc});
+  run({'1', keys::kDown, keys::kDown, keys::kEnter, keys::kEsc, keys::kEnter, keys::kEnter, keys::kEsc,
+       keys::kEsc});
   EXPECT_EQ(log, (std::vector<std::string>{" 3.Opties", " 3.Opties"}));
   EXPECT_EQ(edit->current, 2);
   EXPECT_EQ(main_menu.current, 0);
@@ -117,7 +117,7 @@ TEST_F(MenuTest, HelpGetsChapterAndItemNumber) {
     asked.emplace_back(c, p);
     return true;
   });
-  run({keys::down, keys::down, keys::f1, keys::home, keys::enter, keys::f1, keys::esc, keys::esc});
+  run({keys::kDown, keys::kDown, keys::kF1, keys::kHome, keys::kEnter, keys::kF1, keys::kEsc, keys::kEsc});
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{5, 3}, {4, 1}}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(MenuTest, DrawsItemsTitleAndHelpLineAndRestoresTheScreen) {
     // An action that draws over the menu: the menu comes back.
     term.fill(7, 19, 5, 10, {'#', 0x07});
   };
-  run({keys::down, keys::enter, keys::f10, keys::esc});
+  run({keys::kDown, keys::kEnter, keys::kF10, keys::kEsc});
   EXPECT_EQ(term.text_at(6, 18, 30), std::string(30, '.'));
   EXPECT_EQ(term.text_at(12, 18, 30), std::string(30, '.'));
 }
@@ -156,7 +156,7 @@ TEST_F(MenuTest, SubMenuIsAtLeastAsWideAsItsParent) {
       EXPECT_EQ(edges, 2) << line;
     }
   };
-  run({'1', '1', keys::esc, keys::esc});
+  run({'1', '1', keys::kEsc, keys::kEsc});
 }
 
 TEST_F(MenuTest, MenuStartedByAnActionAtThePlaceOfOneOnShowIsAsWide) {
@@ -175,7 +175,7 @@ TEST_F(MenuTest, MenuStartedByAnActionAtThePlaceOfOneOnShowIsAsWide) {
     small.items[0].action = [&] { EXPECT_EQ(term.text_at(6, 3 + 8, 1), "┐"); };
     run_menu(screen, small, 7, 3);
   };
-  run({'3', '1', keys::esc, '1', keys::esc, keys::esc});
+  run({'3', '1', keys::kEsc, '1', keys::kEsc, keys::kEsc});
   EXPECT_TRUE(screen.open_menus().empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(MenuTest, RepaintsAfterAction) {
   main_menu.items[1].action = [this] { term.fill(7, 19, 5, 10, {'#', 0x07}); };
   std::string after;
   main_menu.items[2].action = [&] { after = term.text_at(7, 19, 10); };
-  run({'2', '3', keys::esc});
+  run({'2', '3', keys::kEsc});
   EXPECT_EQ(after, " 1.Bewerke");
 }
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   vsk::NcursesTerminal term(clock, 25);
   vsk::TerminalGuard guard(term);
   return vsk::run_with_fatal_stop(term, [&] {
-    if (rows == 43) term.set_video_mode(vsk::video::lines43);
+    if (rows == 43) term.set_video_mode(vsk::video::kLines43);
     term.put_text(0, 0, vsk::cp437("äÄ═╖█"), 0x1E);
     term.put_text(1, 0, "bright", 0x5F);
     term.put_text(term.rows() - 1, 0, "bottom", 0x70);

@@ -19,11 +19,11 @@ namespace {
 
 TEST(MemoryTerminal, KeysFromTheScriptThenAnException) {
   MemoryTerminal t;
-  t.push_keys({keys::f1, keys::enter});
+  t.push_keys({keys::kF1, keys::kEnter});
   t.type(cp437("aä"));
   EXPECT_TRUE(t.key_waiting());
-  EXPECT_EQ(t.read_key(), keys::f1);
-  EXPECT_EQ(t.read_key(), keys::enter);
+  EXPECT_EQ(t.read_key(), keys::kF1);
+  EXPECT_EQ(t.read_key(), keys::kEnter);
   EXPECT_EQ(t.read_key(), 0x1E61);
   EXPECT_EQ(key_char(t.read_key()), 0x84);
   EXPECT_FALSE(t.key_waiting());
@@ -32,7 +32,7 @@ TEST(MemoryTerminal, KeysFromTheScriptThenAnException) {
 
 TEST(MemoryTerminal, InsToggleTheInsertFlag) {
   MemoryTerminal t;
-  t.push_keys({keys::ins, keys::ins});
+  t.push_keys({keys::kIns, keys::kIns});
   EXPECT_FALSE(t.insert_state());
   t.read_key();
   EXPECT_TRUE(t.insert_state());
@@ -63,28 +63,28 @@ TEST(MemoryTerminal, GridClipsAndReadsAsText) {
 
 TEST(MemoryTerminal, VideoModes) {
   MemoryTerminal colour;
-  EXPECT_EQ(colour.video_mode(), video::colour80);
+  EXPECT_EQ(colour.video_mode(), video::kColour80);
   colour.put_text(24, 0, "last", 0x17);
-  ASSERT_TRUE(colour.set_video_mode(video::lines43));
+  ASSERT_TRUE(colour.set_video_mode(video::kLines43));
   EXPECT_EQ(colour.rows(), 43);
-  EXPECT_EQ(colour.video_mode(), video::lines43);
+  EXPECT_EQ(colour.video_mode(), video::kLines43);
   EXPECT_EQ(colour.text_at(24, 0, 4), "last");  // the grid keeps its content
-  ASSERT_TRUE(colour.set_video_mode(video::colour80));
+  ASSERT_TRUE(colour.set_video_mode(video::kColour80));
   EXPECT_EQ(colour.rows(), 25);
   EXPECT_FALSE(colour.set_video_mode(0x13));
   MemoryTerminal mono(25, 80, true);
-  EXPECT_EQ(mono.video_mode(), video::monochrome);
+  EXPECT_EQ(mono.video_mode(), video::kMonochrome);
 }
 
 TEST(MemoryTerminal, PeekWaitsForAKeyWithoutReadingIt) {
   MemoryTerminal t;
-  t.push_keys({keys::ins, 'x'});
-  EXPECT_EQ(t.peek_key(), keys::ins);
-  EXPECT_EQ(t.peek_key(), keys::ins);
+  t.push_keys({keys::kIns, 'x'});
+  EXPECT_EQ(t.peek_key(), keys::kIns);
+  EXPECT_EQ(t.peek_key(), keys::kIns);
   // A peek is no keystroke: Ins toggles the insert flag only when read.
   EXPECT_FALSE(t.insert_state());
   EXPECT_EQ(t.keys_left(), 2u);
-  EXPECT_EQ(t.read_key(), keys::ins);
+  EXPECT_EQ(t.read_key(), keys::kIns);
   EXPECT_TRUE(t.insert_state());
   EXPECT_EQ(t.read_key(), 'x');
   EXPECT_EQ(t.peeks(), 2);
@@ -137,7 +137,7 @@ TEST(FatalStopDeathTest, EndsWithFailureStatusAndTheText) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MemoryTerminal t;
   EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { fatal_stop(cp437("Helpfile HELP.TXT fehlt ü")); }),
-              testing::ExitedWithCode(fatal_exit_status), "Internal Error: Helpfile HELP.TXT fehlt ü");
+              testing::ExitedWithCode(kFatalExitStatus), "Internal Error: Helpfile HELP.TXT fehlt ü");
   EXPECT_EXIT(run_with_fatal_stop(t, []() -> int { throw InternalError("band out of range", "switch_to_band"); }),
               testing::ExitedWithCode(70), "Internal Error: band out of range in routine switch_to_band");
   // A layout fault ends the same way with its own text.

@@ -61,11 +61,11 @@ TEST(PrinterStatusBits, FromTheLinuxStatusWord) {
   const Case cases[] = {
       {0xD8, 0},                                                            // selected, no error, not busy
       {0x18, 0},                                                            // busy alone is no fault
-      {0xC8, printer_bits::timeout},                                        // not selected: offline
-      {0xD0, printer_bits::io_error},                                       // ERROR line low
-      {0xF8, printer_bits::out_of_paper},                                   // paper end
-      {0x28, printer_bits::timeout | printer_bits::out_of_paper},           // offline and out of paper
-      {0x00, printer_bits::timeout | printer_bits::io_error},               // nothing connected
+      {0xC8, printer_bits::kTimeout},                                       // not selected: offline
+      {0xD0, printer_bits::kIoError},                                       // ERROR line low
+      {0xF8, printer_bits::kOutOfPaper},                                    // paper end
+      {0x28, printer_bits::kTimeout | printer_bits::kOutOfPaper},           // offline and out of paper
+      {0x00, printer_bits::kTimeout | printer_bits::kIoError},              // nothing connected
   };
   for (const auto& c : cases) EXPECT_EQ(printer_bits_from_lp_status(c.lp), c.bits) << std::hex << c.lp;
 }
@@ -75,12 +75,12 @@ TEST(DevicePrinter, StatusFromTheDeviceAndItsOpenFailure) {
   DevicePrinter printer(std::make_unique<sim::SimPrinterDevice>(state));
   EXPECT_EQ(printer.status().bits, 0);
   state.lp_status = 0x28;
-  EXPECT_EQ(printer.status().bits, printer_bits::timeout | printer_bits::out_of_paper);
+  EXPECT_EQ(printer.status().bits, printer_bits::kTimeout | printer_bits::kOutOfPaper);
   state.lp_status = std::nullopt;  // a character device that is no printer
   EXPECT_EQ(printer.status().bits, 0);
   state.open_error = EACCES;
   const auto s = printer.status();
-  EXPECT_EQ(s.bits, printer_bits::io_error);
+  EXPECT_EQ(s.bits, printer_bits::kIoError);
   EXPECT_NE(s.reason.find("/dev/usb/lp0"), std::string::npos) << s.reason;
   EXPECT_NE(s.reason.find("permission"), std::string::npos) << s.reason;
 }
@@ -132,7 +132,7 @@ TEST(DevicePrinter, RealDeviceThatRefusesWrites) {
   EXPECT_EQ(r.failure, PrintFailure::write_failed);
   EXPECT_EQ(r.error, ENOSPC);
   DevicePrinter missing(std::make_unique<FdPrinterDevice>("/dev/usb/lp-none"));
-  EXPECT_EQ(missing.status().bits, printer_bits::io_error);
+  EXPECT_EQ(missing.status().bits, printer_bits::kIoError);
   EXPECT_NE(missing.status().reason.find("does not exist"), std::string::npos);
 }
 

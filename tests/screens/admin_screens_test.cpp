@@ -31,7 +31,7 @@ std::string padded(std::string_view text, std::size_t width) {
   return ::testing::AssertionFailure() << "the row begins \"" << got << "\"";
 }
 
-const std::vector<ToneRecord> error_tones{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}};
+const std::vector<ToneRecord> kErrorTones{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}};
 
 struct AdminScreens : ::testing::Test {
   WatchedTerminal term{25, 80};
@@ -60,14 +60,14 @@ struct AdminScreens : ::testing::Test {
 };
 
 // The identification window: content from row 4, column 1; bottom edge on row 16.
-constexpr int id_bottom = 16;
+constexpr int kIdBottom = 16;
 
 TEST_F(AdminScreens, IdentificationShowsItsFieldsAndStartsOnThePromNumber) {
   data.identification.software_version = 2;
   data.identification.checksum = 0x3A5F;
   data.identification.prom_number = 513;
   data.identification.prom_date = "05.09.98";
-  term.push_keys({keys::up, keys::f1, keys::esc});
+  term.push_keys({keys::kUp, keys::kF1, keys::kEsc});
   identification();
   const auto& rows = term.seen.front().rows;
   EXPECT_TRUE(has(rows[3], "Identificatie-gegevens"));
@@ -75,7 +75,7 @@ TEST_F(AdminScreens, IdentificationShowsItsFieldsAndStartsOnThePromNumber) {
   EXPECT_TRUE(begins(rows[10], "│ Checksum........: 3A5F "));
   EXPECT_TRUE(begins(rows[11], "│ Promnr..........:   513 "));
   EXPECT_TRUE(begins(rows[12], "│ Datum...........: 05.10.98 "));
-  EXPECT_TRUE(has(rows[id_bottom], "Promnummer tussen   0 en  65535 invoeren"));
+  EXPECT_TRUE(has(rows[kIdBottom], "Promnummer tussen   0 en  65535 invoeren"));
   EXPECT_TRUE(has(rows[22], "ESC = Stoppen invoer                                    F1 = Helpfunctie"));
   // Up finds only protected fields above: Promnr stays, F1 asks for its paragraph.
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{9, 3}}));
@@ -84,10 +84,10 @@ TEST_F(AdminScreens, IdentificationShowsItsFieldsAndStartsOnThePromNumber) {
 }
 
 TEST_F(AdminScreens, PromNumberOutsideItsRangeIsRefused) {
-  term.push_keys({'9', '9', '9', '9', '9', keys::down});  // 99999
-  term.push_keys({keys::backspace, keys::backspace, keys::backspace, keys::backspace, keys::backspace});
+  term.push_keys({'9', '9', '9', '9', '9', keys::kDown});  // 99999
+  term.push_keys({keys::kBackspace, keys::kBackspace, keys::kBackspace, keys::kBackspace, keys::kBackspace});
   term.type("65535");
-  term.push_keys({keys::down, keys::esc});
+  term.push_keys({keys::kDown, keys::kEsc});
   identification();
   EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
   EXPECT_EQ(data.identification.prom_number, 65535);
@@ -112,27 +112,27 @@ TEST_F(AdminScreens, DatesCheckByTheirCalendarFrom1951To2050) {
     term.seen.clear();
     term.clear_tones();
     data.identification.prom_date = "01.00.90";
-    term.push_key(keys::down);
+    term.push_key(keys::kDown);
     term.type(c.digits);
-    term.push_key(keys::up);
+    term.push_key(keys::kUp);
     // A refusal keeps the cursor in the date: Home ends the wait and goes to
     // its first digit, then a good date leaves.
     if (!c.accepted) {
-      term.push_key(keys::home);
+      term.push_key(keys::kHome);
       term.type("020391");
-      term.push_key(keys::up);
+      term.push_key(keys::kUp);
     }
-    term.push_key(keys::esc);
+    term.push_key(keys::kEsc);
     identification();
     EXPECT_EQ(term.ever_showed("Falsches Datumsformat!"), !c.accepted);
-    EXPECT_EQ(term.tones(), c.accepted ? std::vector<ToneRecord>{} : error_tones);
+    EXPECT_EQ(term.tones(), c.accepted ? std::vector<ToneRecord>{} : kErrorTones);
     EXPECT_EQ(data.identification.prom_date, c.accepted ? c.stored : "02.02.91");
   }
 }
 
 TEST_F(AdminScreens, ADateIsWrittenBackUnchangedWhenNotEdited) {
   data.identification.prom_date = "05.00.95";
-  term.push_keys({keys::down, keys::up, keys::esc});  // entered and left
+  term.push_keys({keys::kDown, keys::kUp, keys::kEsc});  // entered and left
   identification();
   EXPECT_TRUE(has(term.seen.front().rows[12], "05.01.95"));
   EXPECT_EQ(data.identification.prom_date, "05.00.95");
@@ -140,10 +140,10 @@ TEST_F(AdminScreens, ADateIsWrittenBackUnchangedWhenNotEdited) {
 
 TEST_F(AdminScreens, AnEmptyStoredDateShowsAndIsRefusedWhenLeftAsItIs) {
   data.identification.prom_date = "00.00.00";
-  term.push_keys({keys::down, keys::up});
-  term.push_keys({keys::home});
+  term.push_keys({keys::kDown, keys::kUp});
+  term.push_keys({keys::kHome});
   term.type("010100");
-  term.push_keys({keys::up, keys::esc});
+  term.push_keys({keys::kUp, keys::kEsc});
   identification();
   EXPECT_TRUE(has(term.seen.front().rows[12], "00.00.00"));
   // The wait shows the message in the bottom edge; then the prompt comes back.
@@ -159,11 +159,11 @@ TEST_F(AdminScreens, AHalfEmptyStoredDateIsClearedAsAWholeOnEscape) {
     SCOPED_TRACE(stored);
     data.identification.prom_date = stored;
     data.admin.admin_date = stored;
-    term.push_key(keys::esc);
+    term.push_key(keys::kEsc);
     identification();
     EXPECT_TRUE(has(term.seen.back().rows[12], "05.00.95"));
     EXPECT_EQ(data.identification.prom_date, "00.00.00");
-    term.push_key(keys::esc);
+    term.push_key(keys::kEsc);
     admin();
     EXPECT_EQ(data.admin.admin_date, "00.00.00");
   }
@@ -173,17 +173,17 @@ TEST_F(AdminScreens, DateDigitsEditInPlace) {
   data.identification.prom_date = "05.00.95";
   // 050195: End, two Backspaces give 050100 with the cursor on the month's
   // units; Right and 7 give 050170.
-  term.push_keys({keys::down, keys::end, keys::backspace, keys::backspace, keys::right, '7'});
+  term.push_keys({keys::kDown, keys::kEnd, keys::kBackspace, keys::kBackspace, keys::kRight, '7'});
   // Del puts 0 under the cursor, 3 then gives 030170; Left at the first digit stays in the date.
-  term.push_keys({keys::home, keys::right, keys::del, '3', keys::left, keys::left, keys::left});
-  term.push_keys({keys::up, keys::esc});
+  term.push_keys({keys::kHome, keys::kRight, keys::kDel, '3', keys::kLeft, keys::kLeft, keys::kLeft});
+  term.push_keys({keys::kUp, keys::kEsc});
   identification();
   EXPECT_EQ(data.identification.prom_date, "03.00.70");
 }
 
 // The administrative window: content from row 7, column 1, 12 rows high;
 // bottom edge on row 19.
-constexpr int admin_bottom = 19;
+constexpr int kAdminBottom = 19;
 
 TEST_F(AdminScreens, AdministrativeScreenShowsLabelsAndFieldsAtTheirPlaces) {
   data.admin.customer = padded("Stadtwerke Nord", kCustomerWidth);
@@ -191,7 +191,7 @@ TEST_F(AdminScreens, AdministrativeScreenShowsLabelsAndFieldsAtTheirPlaces) {
   data.admin.receiver_option = 2;
   data.admin.option_print = 4;
   data.admin.admin_date = "05.09.98";
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   admin();
   const auto& rows = term.seen.front().rows;
   EXPECT_TRUE(has(rows[6], "┌────────────────────────────Administratieve Data────────────────────────────┐"));
@@ -202,17 +202,17 @@ TEST_F(AdminScreens, AdministrativeScreenShowsLabelsAndFieldsAtTheirPlaces) {
   EXPECT_TRUE(begins(rows[14], std::string("│  Hardware-Opties:    ") + " Geen toonontv.  " + "  " + " Nood zonder Subaud.-G "));
   EXPECT_TRUE(has(rows[16], "│  Vlgs..............: "));
   EXPECT_TRUE(begins(rows[18], "│  Datum: 05.10.98    Programmeur   :  "));
-  EXPECT_TRUE(has(rows[admin_bottom], "└ Naam van de klant invoeren "));
+  EXPECT_TRUE(has(rows[kAdminBottom], "└ Naam van de klant invoeren "));
   EXPECT_TRUE(has(rows[22], "ESC = invoer stoppen                                    F1 = Helpfunctie"));
 }
 
 TEST_F(AdminScreens, TextsKeepTheirWidthAndEscapeKeepsWhatWasTyped) {
   term.type("Stadtwerke Nord");
-  term.push_keys({keys::down, keys::down, keys::right});
+  term.push_keys({keys::kDown, keys::kDown, keys::kRight});
   term.type("Glas");  // Materiaal, reached with Right from the count
-  term.push_keys({keys::ctrl_pgdn});
+  term.push_keys({keys::kCtrlPgDn});
   term.type("Letzte Zeile");
-  term.push_keys({keys::f1, keys::esc});
+  term.push_keys({keys::kF1, keys::kEsc});
   admin();
   const AdminData& a = data.admin;
   EXPECT_EQ(a.customer, padded("Stadtwerke Nord", kCustomerWidth));
@@ -227,11 +227,12 @@ TEST_F(AdminScreens, TextsKeepTheirWidthAndEscapeKeepsWhatWasTyped) {
 
 TEST_F(AdminScreens, ChoicesCountAndTheDateOfTheJob) {
   data.admin.admin_date = "05.09.98";
-  term.push_keys({keys::down, keys::down});  // Aantal Apparaten
+  term.push_keys({keys::kDown, keys::kDown});  // Aantal Apparaten
   term.type("12");
-  term.push_keys({keys::down, ' ', keys::right, keys::tab, keys::down, keys::down});  // both choices, then the date
+  term.push_keys(
+      {keys::kDown, ' ', keys::kRight, keys::kTab, keys::kDown, keys::kDown});  // both choices, then the date
   term.type("010100");
-  term.push_keys({keys::enter, keys::esc});
+  term.push_keys({keys::kEnter, keys::kEsc});
   admin();
   const AdminData& a = data.admin;
   EXPECT_EQ(a.device_count, 12);

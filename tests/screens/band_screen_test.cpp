@@ -37,7 +37,7 @@ struct BandScreenTest : testing::ChannelFormTest {
 
 TEST_F(BandScreenTest, EscapeLoadsThePreselectedBand) {
   data.image_current = 1;
-  keys({keys::esc});
+  keys({keys::kEsc});
   run_screen();
   expect_band_file_loaded(0);
   EXPECT_EQ(data.image_current, 0);
@@ -55,15 +55,15 @@ TEST_F(BandScreenTest, EscapeLoadsThePreselectedBand) {
 TEST_F(BandScreenTest, EveryBandLoadsItsOwnFile) {
   for (int band = 0; band < kBandCount; ++band) {
     data.options.band = 0;
-    for (int i = 0; i < band; ++i) keys({keys::space});
-    keys({keys::enter});
+    for (int i = 0; i < band; ++i) keys({keys::kSpace});
+    keys({keys::kEnter});
     run_screen();
     expect_band_file_loaded(band);
   }
 }
 
 TEST_F(BandScreenTest, TwoMetreNamesItsLimitsInTheChannelPrompts) {
-  keys({keys::space, keys::enter});
+  keys({keys::kSpace, keys::kEnter});
   run_screen();
   expect_band_file_loaded(1);
   EXPECT_EQ(shell.prompts.row("tx_frequency").prompt, "TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben");
@@ -71,7 +71,7 @@ TEST_F(BandScreenTest, TwoMetreNamesItsLimitsInTheChannelPrompts) {
 }
 
 TEST_F(BandScreenTest, TabStepsBackAndF1AsksForChapterTwo) {
-  keys({keys::tab, keys::f1, keys::enter});
+  keys({keys::kTab, keys::kF1, keys::kEnter});
   run_screen();
   expect_band_file_loaded(4);
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{2, 1}}));
@@ -79,7 +79,7 @@ TEST_F(BandScreenTest, TabStepsBackAndF1AsksForChapterTwo) {
 
 TEST_F(BandScreenTest, F1ShowsTheShippedText) {
   use_shipped_help();
-  keys({keys::f1, keys::esc, keys::esc});
+  keys({keys::kF1, keys::kEsc, keys::kEsc});
   run_screen();
   EXPECT_TRUE(term.ever_showed("De band van het apparaat. De SPATIEBALK kiest de volgende band"));
 }
@@ -87,19 +87,19 @@ TEST_F(BandScreenTest, F1ShowsTheShippedText) {
 TEST_F(BandScreenTest, TheStandardLimitsComeBack) {
   data.options.band = 3;
   switch_to_band(data.bands, 4, kBandExtensions[3], feedback);
-  keys({keys::esc});
+  keys({keys::kEsc});
   run_screen();
   EXPECT_EQ(data.bands.working[3], kStandardBandTable[3]);
 }
 
 TEST_F(BandScreenTest, AMissingFileIsToldAndTheImageTakesOver) {
   // A parameter set of band 1 is loaded; the file of band 4 is missing.
-  keys({keys::space, keys::enter});
+  keys({keys::kSpace, keys::kEnter});
   run_screen();
   fs::remove(folder.path() / "hdata70o.nvr");
   shell.folders.installed = {};
-  keys({keys::tab, keys::tab, keys::enter});  // 1 -> 0 -> 4
-  keys({keys::space});                                   // the message's key
+  keys({keys::kTab, keys::kTab, keys::kEnter});  // 1 -> 0 -> 4
+  keys({keys::kSpace});                                   // the message's key
   run_screen();
   EXPECT_TRUE(term.ever_showed("File kan niet geopend worden   !"));
   // Told over the band window, which closes afterwards.
@@ -126,7 +126,7 @@ TEST_P(BandScreenBroken, AtStartUpTheTableStaysUsable) {
     fs::resize_file(file, c.keep);
   }
   shell.folders.installed = {};
-  keys({keys::esc, keys::space});
+  keys({keys::kEsc, keys::kSpace});
   run_screen();
   EXPECT_TRUE(term.ever_showed(c.message));
   // The image never held a parameter set: no channel of it is left over,

@@ -14,7 +14,7 @@ namespace {
 TEST(Bars, TitleBarAtTheTopWithItsBorderAndColours) {
   MemoryTerminal term;
   Bars bars;
-  set_bars(term, colour_palette, bars, std::string(71, 'x'), "ignored", bar_mode_title);
+  set_bars(term, kColourPalette, bars, std::string(71, 'x'), "ignored", kBarModeTitle);
   EXPECT_EQ(term.row_text(0), "┌" + cp437_to_utf8(std::string(78, static_cast<char>(0xC4))) + "╖");
   EXPECT_EQ(term.row_text(1), "│   " + std::string(71, 'x') + "    ║");
   EXPECT_EQ(term.row_text(2), "╘" + cp437_to_utf8(std::string(78, static_cast<char>(0xCD))) + "╝");
@@ -30,7 +30,7 @@ TEST(Bars, HelpBarTakesTheLastFourRows) {
   for (int rows : {25, 43}) {
     MemoryTerminal term(rows, 80);
     Bars bars;
-    set_bars(term, monochrome_palette, bars, std::string(72, 'a'), std::string(78, 'b'), 0);
+    set_bars(term, kMonochromePalette, bars, std::string(72, 'a'), std::string(78, 'b'), 0);
     EXPECT_EQ(term.row_text(rows - 4).substr(0, 3), "┌");
     EXPECT_EQ(term.row_text(rows - 3), "│   " + std::string(72, 'a') + "   ║");
     EXPECT_EQ(term.row_text(rows - 2), "│" + std::string(78, 'b') + "║");
@@ -43,8 +43,8 @@ TEST(Bars, HelpBarTakesTheLastFourRows) {
 TEST(Bars, NewTextReplacesTheOld) {
   MemoryTerminal term;
   Bars bars;
-  set_bars(term, colour_palette, bars, "first text that is long", "second", 0);
-  set_bars(term, colour_palette, bars, "short", "", 0);
+  set_bars(term, kColourPalette, bars, "first text that is long", "second", 0);
+  set_bars(term, kColourPalette, bars, "short", "", 0);
   EXPECT_EQ(term.row_text(22), "│" + std::string(36, ' ') + "short" + std::string(37, ' ') + "║");
   EXPECT_EQ(term.row_text(23), "│" + std::string(78, ' ') + "║");
 }
@@ -86,7 +86,7 @@ TEST(StartScreen, WaitsWithHiddenCursorThenPutsTheScreenBack) {
     const auto before = term.screen_text();
     term.push_key('x');
     Bars bars;
-    show_start_screen(term, colour_palette, bars, 0);
+    show_start_screen(term, kColourPalette, bars, 0);
     ASSERT_EQ(term.seen.size(), 1u);
     const auto& shown = term.seen[0];
     const int top = start_screen_top(rows);

@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"DigitsShiftInFromTheRight", kEmptyChannel, {'1', '4', '6'}, "14", 14},
         NumberCase{"ALoneZeroIsReplaced", kEmptyChannel, {'0', '5'}, " 5", 5},
         NumberCase{"ATypedNumberShiftsOn", 4, {'2'}, "42", 42},
-        NumberCase{"BackspaceRemovesTheDigitUnderTheCursor", 47, {keys::backspace}, " 4", 4},
-        NumberCase{"BackspaceOnTheLastDigitLeavesZero", 47, {keys::backspace, keys::backspace}, " 0", 0},
-        NumberCase{"DelAsBackspace", 47, {keys::del}, " 4", 4},
-        NumberCase{"SpaceMarksTheChannelForDeletion", 47, {keys::space}, "--", kEmptyChannel},
-        NumberCase{"BackspaceOnDashesKeepsThem", 47, {keys::space, keys::backspace}, "--", kEmptyChannel},
-        NumberCase{"ADigitAfterSpace", 47, {keys::space, '8'}, " 8", 8},
+        NumberCase{"BackspaceRemovesTheDigitUnderTheCursor", 47, {keys::kBackspace}, " 4", 4},
+        NumberCase{"BackspaceOnTheLastDigitLeavesZero", 47, {keys::kBackspace, keys::kBackspace}, " 0", 0},
+        NumberCase{"DelAsBackspace", 47, {keys::kDel}, " 4", 4},
+        NumberCase{"SpaceMarksTheChannelForDeletion", 47, {keys::kSpace}, "--", kEmptyChannel},
+        NumberCase{"BackspaceOnDashesKeepsThem", 47, {keys::kSpace, keys::kBackspace}, "--", kEmptyChannel},
+        NumberCase{"ADigitAfterSpace", 47, {keys::kSpace, '8'}, " 8", 8},
         NumberCase{"BothPlacesFilledTakeNoMore", 47, {'1'}, "47", 47},
         NumberCase{"LettersAreIgnored", 47, {'x', '-'}, "47", 47}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChannelFormTest, ANumberAnotherEntryHoldsIsRefused) {
   fill(2, 5, 10);               // 5 and 15 in the window
   data.channels[15] = {42, 15500000, 15500000, 0, 0, 1};  // and 42 far below it
-  keys({keys::down, keys::space, '5', keys::enter});  // row 1: 15 -> 5
-  keys({keys::space, '4', '2', keys::enter});         // the key typed after the message starts anew: 42
-  keys({keys::space, '2', '5', keys::down});         // 25 is free
-  keys({keys::up, keys::up, keys::space, '5', keys::enter});  // row 0 takes its own 5 again
+  keys({keys::kDown, keys::kSpace, '5', keys::kEnter});  // row 1: 15 -> 5
+  keys({keys::kSpace, '4', '2', keys::kEnter});         // the key typed after the message starts anew: 42
+  keys({keys::kSpace, '2', '5', keys::kDown});         // 25 is free
+  keys({keys::kUp, keys::kUp, keys::kSpace, '5', keys::kEnter});  // row 0 takes its own 5 again
   run();
   EXPECT_EQ(term.times_showing("Kanalnummer bereits vergeben!"), 2);
   EXPECT_EQ(numbers(), (std::vector<int>{5, 25, 42}));
@@ -129,7 +129,7 @@ TEST_F(ChannelFormTest, ANumberAnotherEntryHoldsIsRefused) {
 
 TEST_F(ChannelFormTest, AMessageStaysUntilAKeyThenThePromptReturns) {
   fill(2, 5, 10);
-  keys({keys::down, keys::space, '5', keys::enter, keys::space});
+  keys({keys::kDown, keys::kSpace, '5', keys::kEnter, keys::kSpace});
   run();
   // Shown while waiting for the key, which is then the field's own (Space).
   EXPECT_TRUE(term.ever_showed("│ Kanalnummer bereits vergeben!"));
@@ -140,7 +140,7 @@ TEST_F(ChannelFormTest, AMessageStaysUntilAKeyThenThePromptReturns) {
 // --- the frequency fields ---
 
 TEST_F(ChannelFormTest, TypingIntoDashesFillsTheIntegerPartThenTheDecimals) {
-  keys({keys::right, '1', '4', '6', '5'});
+  keys({keys::kRight, '1', '4', '6', '5'});
   run();
   const auto& s = term.seen;
   ASSERT_GE(s.size(), 6u);
@@ -154,7 +154,7 @@ TEST_F(ChannelFormTest, TypingIntoDashesFillsTheIntegerPartThenTheDecimals) {
 
 TEST_F(ChannelFormTest, TheFourMetreBandTakesTwoIntegerPlaces) {
   use_band(0);
-  keys({keys::right, '7', '8', '5'});
+  keys({keys::kRight, '7', '8', '5'});
   run();
   EXPECT_EQ(tx_at(term.seen[3], 0), " 78.00000");
   EXPECT_EQ(tx_at(last_seen(), 0), " 78.50000");
@@ -172,11 +172,11 @@ class FrequencyKeys : public ChannelFormTest, public ::testing::WithParamInterfa
 TEST_P(FrequencyKeys, EditTheFrequency) {
   const auto& c = GetParam();
   fill(1, 1, 1, c.before);
-  term.push_key(keys::right);
+  term.push_key(keys::kRight);
   for (Key k : c.keys) term.push_key(k);
   // Space after the look, so that leaving never meets a check.
-  term.push_key(keys::enter);
-  term.push_key(keys::space);
+  term.push_key(keys::kEnter);
+  term.push_key(keys::kSpace);
   run();
   // Seen when Return was read (or, after a refusal, while its message showed).
   EXPECT_EQ(tx_at(term.seen[term.seen.size() - 3], 0), c.shown);
@@ -189,23 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
         FrequencyCase{"PointFromTheIntegerPartToTheDecimals", 0, {'1', '4', '.', '5'}, " 14.50000"},
         FrequencyCase{"PointFromTheDecimalsToTheUnitsDigit", 0, {'1', '4', '6', '.', '1'}, "146.00000"},
         FrequencyCase{"ADigitIntoDashesAfterThePointGoesToTheUnits", 0, {'.', '7'}, "  7.00000"},
-        FrequencyCase{"BackspaceOnTheUnitsDigit", 14601250, {keys::backspace}, " 14.01250"},
+        FrequencyCase{"BackspaceOnTheUnitsDigit", 14601250, {keys::kBackspace}, " 14.01250"},
         FrequencyCase{"BackspaceEmptiesTheIntegerPartToZero", 14601250,
-                      {keys::backspace, keys::backspace, keys::backspace, keys::backspace}, "  0.01250"},
-        FrequencyCase{"BackspaceOnTheFirstDecimalRemovesTheUnitsDigit", 14601250, {'.', keys::backspace},
+                      {keys::kBackspace, keys::kBackspace, keys::kBackspace, keys::kBackspace}, "  0.01250"},
+        FrequencyCase{"BackspaceOnTheFirstDecimalRemovesTheUnitsDigit", 14601250, {'.', keys::kBackspace},
                       " 14.01250"},
-        FrequencyCase{"BackspaceInTheDecimalsClosesTheGap", 14601250, {'.', '0', '1', keys::backspace},
+        FrequencyCase{"BackspaceInTheDecimalsClosesTheGap", 14601250, {'.', '0', '1', keys::kBackspace},
                       "146.02500"},
-        FrequencyCase{"DelInTheDecimalsClosesTheGap", 14601250, {'.', keys::del}, "146.12500"},
-        FrequencyCase{"DelOnTheUnitsDigit", 14601250, {keys::del}, " 14.01250"},
-        FrequencyCase{"BackspaceOnDashesKeepsThem", 0, {keys::backspace, keys::del}, "---.-----"},
-        FrequencyCase{"SpaceGivesDashes", 14601250, {keys::space}, "---.-----"},
+        FrequencyCase{"DelInTheDecimalsClosesTheGap", 14601250, {'.', keys::kDel}, "146.12500"},
+        FrequencyCase{"DelOnTheUnitsDigit", 14601250, {keys::kDel}, " 14.01250"},
+        FrequencyCase{"BackspaceOnDashesKeepsThem", 0, {keys::kBackspace, keys::kDel}, "---.-----"},
+        FrequencyCase{"SpaceGivesDashes", 14601250, {keys::kSpace}, "---.-----"},
         FrequencyCase{"DecimalsOverwrite", 14601250, {'.', '9', '9'}, "146.99250"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelFormTest, TheLastDecimalLeavesTheFieldToTheRight) {
   fill(1, 1, 1, 0);
-  keys({keys::right});
+  keys({keys::kRight});
   type("14601250");
   type(" 155");  // into the RX field now, which holds the suggestion
   run();
@@ -228,12 +228,12 @@ TEST_P(FrequencyChecks, LimitsAndGrid) {
   const auto& c = GetParam();
   use_band(c.band);
   fill(1, 1, 1, 0);
-  keys({keys::right});
-  if (c.limits >= 1) keys({keys::f9, keys::down, keys::enter, keys::space});
-  if (c.limits == 2) keys({keys::f9, keys::down, keys::down, keys::enter});
+  keys({keys::kRight});
+  if (c.limits >= 1) keys({keys::kF9, keys::kDown, keys::kEnter, keys::kSpace});
+  if (c.limits == 2) keys({keys::kF9, keys::kDown, keys::kDown, keys::kEnter});
   type(c.typed);
-  keys({keys::enter});
-  if (*c.message) keys({keys::space});  // after the refusal: the empty field, which always passes
+  keys({keys::kEnter});
+  if (*c.message) keys({keys::kSpace});  // after the refusal: the empty field, which always passes
   run();
   const std::string illegal = " Illegaler Wert!", grid = " Frequenz ist außerhalb des erlaubten Rasters!";
   if (*c.message) {
@@ -275,7 +275,7 @@ TEST_F(ChannelFormTest, AnUntouchedFrequencyFromWidenedLimitsIsPassedOver) {
   fill(1, 1, 1, 39000000);  // entered earlier under the widened limits
   // Passing over it: Right to TX, Right again runs its exit check, which
   // tests only a changed value.
-  keys({keys::right, keys::right});
+  keys({keys::kRight, keys::kRight});
   run();
   EXPECT_FALSE(term.ever_showed(" Illegaler Wert!"));
   EXPECT_EQ(data.channels[0].tx_frequency, 39000000);
@@ -283,12 +283,12 @@ TEST_F(ChannelFormTest, AnUntouchedFrequencyFromWidenedLimitsIsPassedOver) {
 
 TEST_F(ChannelFormTest, TheTransmitFrequencyIsSuggestedForAnEmptyReceive) {
   fill(1, 1, 1, 0);
-  keys({keys::right});
+  keys({keys::kRight});
   type("146025");
-  keys({keys::enter});  // RX shows it now
-  keys({keys::left, keys::space});
+  keys({keys::kEnter});  // RX shows it now
+  keys({keys::kLeft, keys::kSpace});
   type("150");
-  keys({keys::enter});  // RX holds a frequency: left alone
+  keys({keys::kEnter});  // RX holds a frequency: left alone
   run();
   EXPECT_EQ(rx_at(term.seen[8], 0), "146.02500");
   EXPECT_EQ(data.channels[0].tx_frequency, 15000000);
@@ -298,7 +298,7 @@ TEST_F(ChannelFormTest, TheTransmitFrequencyIsSuggestedForAnEmptyReceive) {
 TEST_F(ChannelFormTest, AnUnchangedTransmitFrequencySuggestsNothing) {
   fill(1, 1, 1, 14600000);
   data.channels[0].rx_frequency = 0;
-  keys({keys::right, keys::enter});
+  keys({keys::kRight, keys::kEnter});
   run();
   EXPECT_EQ(rx_at(last_seen(), 0), "---.-----");
 }
@@ -320,8 +320,8 @@ TEST_P(FrequencySteps, F7AndF8) {
   fill(2, 1, 1, 0);
   data.channels[0].tx_frequency = c.row == 1 ? c.above : c.current;
   if (c.row == 1) data.channels[1].tx_frequency = c.current;
-  if (c.row == 1) keys({keys::down});
-  keys({keys::right});
+  if (c.row == 1) keys({keys::kDown});
+  keys({keys::kRight});
   for (Key k : c.keys) term.push_key(k);
   run();
   EXPECT_EQ(tx_at(last_seen(), c.row), c.shown);
@@ -330,25 +330,25 @@ TEST_P(FrequencySteps, F7AndF8) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrequencySteps,
     ::testing::Values(
-        StepKeyCase{"F7OnAnEmptyFirstRowGivesTheLowerLimit", 1, 2, 0, 0, 0, {keys::f7}, "146.00000"},
-        StepKeyCase{"F8OnAnEmptyFirstRowGivesTheUpperLimit", 1, 2, 0, 0, 0, {keys::f8}, "162.00000"},
-        StepKeyCase{"F7ReachesTheUpperLimit", 1, 0, 0, 0, 16198750, {keys::f7}, "162.00000"},
-        StepKeyCase{"F7PastTheUpperLimitWraps", 1, 0, 0, 0, 16198750, {keys::f7, keys::f7}, "146.00000"},
-        StepKeyCase{"F8RoundsDownToTheStep", 1, 0, 0, 0, 14601000, {keys::f8}, "146.00000"},
-        StepKeyCase{"F7RoundsUpToTheStep", 1, 2, 0, 0, 14601000, {keys::f7}, "146.02500"},
-        StepKeyCase{"F8PastTheLowerLimitWraps", 1, 1, 0, 0, 14600000, {keys::f8}, "162.00000"},
-        StepKeyCase{"TwentyKilohertz", 1, 1, 0, 0, 15500000, {keys::f8, keys::f8}, "154.96000"},
-        StepKeyCase{"DashesStartFromTheRowAbove", 1, 2, 1, 14602500, 0, {keys::f7}, "146.05000"},
-        StepKeyCase{"DashesUnderDashesStartFromZero", 1, 2, 1, 0, 0, {keys::f8}, "162.00000"},
-        StepKeyCase{"AShownValueIsNotTheRowAbove", 1, 2, 1, 14602500, 15000000, {keys::f7}, "150.02500"},
-        StepKeyCase{"TheHalfTypedTextIsTheStart", 1, 2, 0, 0, 0, {'1', '5', '0', '0', '1', keys::f7}, "150.02500"},
-        StepKeyCase{"FourMetre", 0, 1, 0, 0, 0, {keys::f8}, " 88.00000"}),
+        StepKeyCase{"F7OnAnEmptyFirstRowGivesTheLowerLimit", 1, 2, 0, 0, 0, {keys::kF7}, "146.00000"},
+        StepKeyCase{"F8OnAnEmptyFirstRowGivesTheUpperLimit", 1, 2, 0, 0, 0, {keys::kF8}, "162.00000"},
+        StepKeyCase{"F7ReachesTheUpperLimit", 1, 0, 0, 0, 16198750, {keys::kF7}, "162.00000"},
+        StepKeyCase{"F7PastTheUpperLimitWraps", 1, 0, 0, 0, 16198750, {keys::kF7, keys::kF7}, "146.00000"},
+        StepKeyCase{"F8RoundsDownToTheStep", 1, 0, 0, 0, 14601000, {keys::kF8}, "146.00000"},
+        StepKeyCase{"F7RoundsUpToTheStep", 1, 2, 0, 0, 14601000, {keys::kF7}, "146.02500"},
+        StepKeyCase{"F8PastTheLowerLimitWraps", 1, 1, 0, 0, 14600000, {keys::kF8}, "162.00000"},
+        StepKeyCase{"TwentyKilohertz", 1, 1, 0, 0, 15500000, {keys::kF8, keys::kF8}, "154.96000"},
+        StepKeyCase{"DashesStartFromTheRowAbove", 1, 2, 1, 14602500, 0, {keys::kF7}, "146.05000"},
+        StepKeyCase{"DashesUnderDashesStartFromZero", 1, 2, 1, 0, 0, {keys::kF8}, "162.00000"},
+        StepKeyCase{"AShownValueIsNotTheRowAbove", 1, 2, 1, 14602500, 15000000, {keys::kF7}, "150.02500"},
+        StepKeyCase{"TheHalfTypedTextIsTheStart", 1, 2, 0, 0, 0, {'1', '5', '0', '0', '1', keys::kF7}, "150.02500"},
+        StepKeyCase{"FourMetre", 0, 1, 0, 0, 0, {keys::kF8}, " 88.00000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelFormTest, AStepIsCheckedAndStoredLikeTypedInput) {
   fill(1, 1, 1, 0);
   data.options.channel_spacing = 2;
-  keys({keys::right, keys::f7, keys::f7, keys::enter});
+  keys({keys::kRight, keys::kF7, keys::kF7, keys::kEnter});
   run();
   EXPECT_EQ(data.channels[0].tx_frequency, 14602500);
   EXPECT_EQ(data.channels[0].rx_frequency, 14602500);  // suggested from the step too
@@ -358,8 +358,8 @@ TEST_F(ChannelFormTest, AStepIsCheckedAndStoredLikeTypedInput) {
 
 TEST_F(ChannelFormTest, ToneFieldsStepThroughTheList) {
   fill(1, 1);
-  keys({keys::right, keys::right, keys::right, keys::space, keys::space});  // TSQ Geber: 2
-  keys({keys::right, keys::tab});                                           // TSQ Auswerter: 37
+  keys({keys::kRight, keys::kRight, keys::kRight, keys::kSpace, keys::kSpace});  // TSQ Geber: 2
+  keys({keys::kRight, keys::kTab});                                              // TSQ Auswerter: 37
   run();
   EXPECT_EQ(cell_text(last_seen(), 0, 41, 13), "2 ( 71.9 Hz) ");
   EXPECT_EQ(cell_text(last_seen(), 0, 57, 13), "37 (250.3 Hz)");

@@ -18,15 +18,15 @@
 namespace vsk::testing {
 
 // Screen rows of a 25-row screen: the entries from row 9, the prompt line on row 20.
-constexpr int first_entry_screen_row = 9;
-constexpr int prompt_screen_row = 20;
+constexpr int kFirstEntryScreenRow = 9;
+constexpr int kPromptScreenRow = 20;
 
 struct ChannelFormTest : ::testing::Test {
   InTempFolder folder;
   WatchedTerminal term{25, 80};
   Screen screen{term};
   WorkingData data;
-  KitFeedback feedback{screen, colour_palette[pal::message_box]};
+  KitFeedback feedback{screen, kColourPalette[pal::kMessageBox]};
   ShellContext shell{screen, data, feedback};
   std::vector<std::pair<int, int>> help;
 
@@ -63,13 +63,13 @@ struct ChannelFormTest : ::testing::Test {
   void keys(std::initializer_list<Key> ks) { term.push_keys(ks); }
   // Runs the form with the keys pushed and ESC after them.
   void run() {
-    term.push_key(keys::esc);
+    term.push_key(keys::kEsc);
     run_channel_form(shell);
     EXPECT_EQ(term.keys_left(), 0u);
   }
   // What a window row showed in the snapshot (taken when a key was read).
   static std::string cell_text(const WatchedTerminal::Snapshot& s, int window_row, int col, int width) {
-    return utf8_cut(s.rows[static_cast<std::size_t>(first_entry_screen_row + window_row)], col, width);
+    return utf8_cut(s.rows[static_cast<std::size_t>(kFirstEntryScreenRow + window_row)], col, width);
   }
   std::string number_at(const WatchedTerminal::Snapshot& s, int row) const { return cell_text(s, row, 5, 2); }
   std::string tx_at(const WatchedTerminal::Snapshot& s, int row) const { return cell_text(s, row, 14, 9); }
@@ -77,7 +77,7 @@ struct ChannelFormTest : ::testing::Test {
   // The screen when the last key (ESC) was read.
   const WatchedTerminal::Snapshot& last_seen() const { return term.seen.back(); }
   std::string prompt_seen(const WatchedTerminal::Snapshot& s) const {
-    return s.rows[static_cast<std::size_t>(prompt_screen_row)];
+    return s.rows[static_cast<std::size_t>(kPromptScreenRow)];
   }
   // Used numbers in table order.
   std::vector<int> numbers() const {

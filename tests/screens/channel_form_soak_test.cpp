@@ -33,10 +33,10 @@ class SoakTerminal : public testing::ProducedKeysTerminal {
     if (budget_ > 0) {
       --budget_;
       // Long visits: ESC is rare, so that the table fills and the window moves.
-      if (std::uniform_int_distribution<int>(0, 299)(rng_) == 0) return keys::esc;
+      if (std::uniform_int_distribution<int>(0, 299)(rng_) == 0) return keys::kEsc;
       return pool_[std::uniform_int_distribution<std::size_t>(0, pool_.size() - 1)(rng_)];
     }
-    static const Key leave[] = {keys::esc, keys::space, keys::enter, keys::esc, keys::space, keys::esc};
+    static const Key leave[] = {keys::kEsc, keys::kSpace, keys::kEnter, keys::kEsc, keys::kSpace, keys::kEsc};
     if (++ending_ > 5000) throw ScriptExhausted();
     return leave[static_cast<std::size_t>(ending_) % std::size(leave)];
   }
@@ -44,11 +44,11 @@ class SoakTerminal : public testing::ProducedKeysTerminal {
   long budget_;
   long ending_ = 0;
   const std::vector<Key> pool_ = {
-      '0', '1', '1', '2', '3', '4', '4', '5', '6', '6', '7', '8', '9', '0', '1', '4', '6', '.', 'x',
-      keys::space, keys::space, keys::tab, keys::backspace, keys::del, keys::enter, keys::enter, keys::enter,
-      keys::up, keys::down, keys::down, keys::left, keys::right, keys::right, keys::home, keys::end, keys::pgup,
-      keys::pgdn, keys::ctrl_home, keys::ctrl_end, keys::ctrl_pgup, keys::ctrl_pgdn, keys::f1, keys::f2,
-      keys::f7, keys::f7, keys::f7, keys::f8, keys::f9, keys::ins};
+      '0', '1', '1', '2', '3', '4', '4', '5', '6', '6', '7', '8', '9', '0', '1', '4', '6', '.', 'x', keys::kSpace,
+      keys::kSpace, keys::kTab, keys::kBackspace, keys::kDel, keys::kEnter, keys::kEnter, keys::kEnter, keys::kUp,
+      keys::kDown, keys::kDown, keys::kLeft, keys::kRight, keys::kRight, keys::kHome, keys::kEnd, keys::kPgUp,
+      keys::kPgDn, keys::kCtrlHome, keys::kCtrlEnd, keys::kCtrlPgUp, keys::kCtrlPgDn, keys::kF1, keys::kF2, keys::kF7,
+      keys::kF7, keys::kF7, keys::kF8, keys::kF9, keys::kIns};
 };
 
 struct Limits {
@@ -113,7 +113,7 @@ TEST(ChannelFormSoak, RandomKeysKeepEveryRule) {
   SoakTerminal term(20261225u, 60000);
   Screen screen{term};
   WorkingData data;
-  KitFeedback feedback{screen, colour_palette[pal::message_box]};
+  KitFeedback feedback{screen, kColourPalette[pal::kMessageBox]};
   ShellContext shell{screen, data, feedback};
   shell.folders.installed = {};
   reset_parameters(data, "22.12.26");

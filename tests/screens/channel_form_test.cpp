@@ -80,7 +80,7 @@ TEST_F(ChannelFormTest, FortyThreeRowsShowAllTwentyEntries) {
   ShellContext tall_shell{tall_screen, data, feedback};
   tall_shell.prompts = shell.prompts;
   fill(20);
-  tall.push_keys({keys::pgdn, keys::esc});
+  tall.push_keys({keys::kPgDn, keys::kEsc});
   run_channel_form(tall_shell);
   ASSERT_EQ(tall.seen.size(), 2u);
   const auto& rows = tall.seen[1].rows;
@@ -118,7 +118,7 @@ std::string marks(const WatchedTerminal::Snapshot& s) {
 
 TEST_F(ChannelFormTest, PageDownAndUpWithTwentyEntries) {
   fill(20);  // numbers 10..29: entry i shows 10 + i
-  keys({keys::pgdn, keys::pgdn, keys::pgdn, keys::pgup, keys::pgup});
+  keys({keys::kPgDn, keys::kPgDn, keys::kPgDn, keys::kPgUp, keys::kPgUp});
   run();
   const auto& s = term.seen;
   ASSERT_EQ(s.size(), 6u);
@@ -136,10 +136,10 @@ TEST_F(ChannelFormTest, PageDownAndUpWithTwentyEntries) {
 
 TEST_F(ChannelFormTest, ArrowsPastTheWindowScrollByOneAndEditTheEntryShown) {
   fill(20);
-  keys({keys::ctrl_end, keys::down, keys::down});  // bottom row, then entries 1..10, 2..11
-  keys({keys::space});                              // entry 11 is marked for deletion
-  keys({keys::ctrl_home, keys::up});                // top row, then entries 1..10
-  keys({keys::space, '9', '9'});                    // entry 1 becomes 99
+  keys({keys::kCtrlEnd, keys::kDown, keys::kDown});  // bottom row, then entries 1..10, 2..11
+  keys({keys::kSpace});                              // entry 11 is marked for deletion
+  keys({keys::kCtrlHome, keys::kUp});                // top row, then entries 1..10
+  keys({keys::kSpace, '9', '9'});                    // entry 1 becomes 99
   run();
   const auto& s = term.seen;
   EXPECT_EQ(window_numbers(*this, s[2]), numbers_from(1));
@@ -155,8 +155,8 @@ TEST_F(ChannelFormTest, ArrowsPastTheWindowScrollByOneAndEditTheEntryShown) {
 
 TEST_F(ChannelFormTest, ReturnOnTheLastFieldScrollsUntilTheLastEntry) {
   fill(20);
-  keys({keys::ctrl_pgdn});  // entries 10..19, the bottom row
-  keys({keys::end, keys::enter, keys::ctrl_pgup, keys::ctrl_end, keys::end, keys::enter});
+  keys({keys::kCtrlPgDn});  // entries 10..19, the bottom row
+  keys({keys::kEnd, keys::kEnter, keys::kCtrlPgUp, keys::kCtrlEnd, keys::kEnd, keys::kEnter});
   run();
   const auto& s = term.seen;
   EXPECT_EQ(window_numbers(*this, s[1]), numbers_from(10));
@@ -172,8 +172,8 @@ TEST_F(ChannelFormTest, ReturnOnTheLastFieldScrollsUntilTheLastEntry) {
 
 TEST_F(ChannelFormTest, ARefusedFieldStopsTheScroll) {
   fill(20);
-  keys({keys::right, keys::space, '1', '4', '5', keys::pgdn});  // 145 MHz lies below band 1
-  keys({keys::space, keys::pgdn});                              // dashes always pass
+  keys({keys::kRight, keys::kSpace, '1', '4', '5', keys::kPgDn});  // 145 MHz lies below band 1
+  keys({keys::kSpace, keys::kPgDn});                               // dashes always pass
   run();
   EXPECT_TRUE(term.ever_showed(" Illegaler Wert!"));
   const auto& s = term.seen;
@@ -183,11 +183,11 @@ TEST_F(ChannelFormTest, ARefusedFieldStopsTheScroll) {
 
 TEST_F(ChannelFormTest, F2PacksAfterTheCheckAndGoesBackToTheFirstEntry) {
   fill(12, 40, -2);  // 40, 38, ..., 18: in reverse order
-  keys({keys::pgdn, keys::right, keys::space});  // TX of entry 9 (channel 22)
+  keys({keys::kPgDn, keys::kRight, keys::kSpace});  // TX of entry 9 (channel 22)
   type("14");        // half entered: 14 MHz lies outside the band
-  keys({keys::f2});
-  keys({keys::space});  // after the refusal: dashes, then F2 packs
-  keys({keys::f2});
+  keys({keys::kF2});
+  keys({keys::kSpace});  // after the refusal: dashes, then F2 packs
+  keys({keys::kF2});
   run();
   const auto& s = term.seen;
   // Refused: nothing packed, the window stays.
@@ -204,9 +204,9 @@ TEST_F(ChannelFormTest, F2PacksAfterTheCheckAndGoesBackToTheFirstEntry) {
 
 TEST_F(ChannelFormTest, F2AcceptsAHalfEnteredValidField) {
   fill(2, 9, -5);  // 9, 4
-  keys({keys::down, keys::right, keys::space});
+  keys({keys::kDown, keys::kRight, keys::kSpace});
   type("1501");  // 150.10000: valid as it stands
-  keys({keys::f2});
+  keys({keys::kF2});
   run();
   EXPECT_FALSE(term.ever_showed(" Illegaler Wert!"));
   EXPECT_EQ(tx_at(last_seen(), 0), "150.10000");  // channel 4 now on top
@@ -216,8 +216,8 @@ TEST_F(ChannelFormTest, F2AcceptsAHalfEnteredValidField) {
 
 TEST_F(ChannelFormTest, LeavingKeepsTheEditsAndPacks) {
   fill(3, 1);  // 1, 2, 3
-  keys({keys::down, keys::space});                  // 2 marked for deletion
-  keys({keys::down, keys::space, '0', keys::right});  // 3 -> 0
+  keys({keys::kDown, keys::kSpace});                  // 2 marked for deletion
+  keys({keys::kDown, keys::kSpace, '0', keys::kRight});  // 3 -> 0
   run();
   EXPECT_EQ(numbers(), (std::vector<int>{0, 1}));
   EXPECT_EQ(data.channels[2], ChannelEntry{});
@@ -227,8 +227,8 @@ TEST_F(ChannelFormTest, LeavingKeepsTheEditsAndPacks) {
 
 TEST_F(ChannelFormTest, EscapeWithARefusedFieldStaysInTheForm) {
   fill(1, 1);
-  keys({keys::right, keys::space, '1', '4', '5', keys::esc});  // refused on leaving
-  keys({keys::space});
+  keys({keys::kRight, keys::kSpace, '1', '4', '5', keys::kEsc});  // refused on leaving
+  keys({keys::kSpace});
   run();
   EXPECT_EQ(term.times_showing(" Illegaler Wert!"), 1);
   EXPECT_EQ(data.channels[0], ChannelEntry{});  // TX cleared: packed away
@@ -236,7 +236,7 @@ TEST_F(ChannelFormTest, EscapeWithARefusedFieldStaysInTheForm) {
 
 TEST_F(ChannelFormTest, F1HelpsOnTheColumn) {
   fill(2, 1);
-  keys({keys::f1, keys::end, keys::f1, keys::down, keys::left, keys::left, keys::left, keys::f1});
+  keys({keys::kF1, keys::kEnd, keys::kF1, keys::kDown, keys::kLeft, keys::kLeft, keys::kLeft, keys::kF1});
   run();
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{1, 1}, {1, 5}, {1, 2}}));
 }
@@ -244,9 +244,9 @@ TEST_F(ChannelFormTest, F1HelpsOnTheColumn) {
 TEST_F(ChannelFormTest, F1ShowsTheShippedTextOfTheColumnAndOfTheF9Menu) {
   use_shipped_help();
   fill(1, 1);
-  keys({keys::right, keys::f1, keys::esc});                       // TX
-  keys({keys::right, keys::right, keys::f1, keys::esc});          // TSQ Geber
-  keys({keys::f9, keys::down, keys::f1, keys::esc, keys::esc, keys::enter});  // on "erweitern", then Zurück
+  keys({keys::kRight, keys::kF1, keys::kEsc});                       // TX
+  keys({keys::kRight, keys::kRight, keys::kF1, keys::kEsc});          // TSQ Geber
+  keys({keys::kF9, keys::kDown, keys::kF1, keys::kEsc, keys::kEsc, keys::kEnter});  // on "erweitern", then Zurück
   run();
   EXPECT_TRUE(term.ever_showed("Na een nieuwe zendfrequentie krijgt een lege ontvangfrequentie dezelfde"));
   EXPECT_TRUE(term.ever_showed("De subtoon (CTCSS) die het apparaat op dit kanaal bij het zenden"));
@@ -256,7 +256,7 @@ TEST_F(ChannelFormTest, F1ShowsTheShippedTextOfTheColumnAndOfTheF9Menu) {
 
 TEST_F(ChannelFormTest, F9WidensTheLimitsAndSaysSo) {
   fill(1, 1);
-  keys({keys::right, keys::f9, keys::esc, keys::down, keys::enter, keys::space});
+  keys({keys::kRight, keys::kF9, keys::kEsc, keys::kDown, keys::kEnter, keys::kSpace});
   run();
   EXPECT_TRUE(term.ever_showed("Bandgrenzen ändern. Bitte Wählen Sie aus."));  // whole: the box is wide enough
   EXPECT_TRUE(term.ever_showed("Bandgrenzen erweitern"));
@@ -277,8 +277,8 @@ TEST_F(ChannelFormTest, F9WidensTheLimitsAndSaysSo) {
 
 TEST_F(ChannelFormTest, F9StandardAndBack) {
   fill(1, 1);
-  keys({keys::right, keys::f9, keys::down, keys::enter, keys::space, keys::f9, keys::down, keys::down,
-        keys::enter, keys::f9, keys::enter});
+  keys({keys::kRight, keys::kF9, keys::kDown, keys::kEnter, keys::kSpace, keys::kF9, keys::kDown, keys::kDown,
+        keys::kEnter, keys::kF9, keys::kEnter});
   run();
   EXPECT_NE(prompt_seen(last_seen()).find("TX Frequenx zwischen 146.00000 und 162.00000 MHz eingeben"),
             std::string::npos);
@@ -293,10 +293,10 @@ TEST_F(ChannelFormTest, F9StandardAndBack) {
 TEST_F(ChannelFormTest, AFrequencyKeptFromWiderLimitsCanBePassedOverUnchanged) {
   fill(2, 1);
   data.channels[1].tx_frequency = data.channels[1].rx_frequency = 0;
-  keys({keys::down, keys::right, keys::f9, keys::down, keys::enter, keys::space});  // entry 2, TX; widened
+  keys({keys::kDown, keys::kRight, keys::kF9, keys::kDown, keys::kEnter, keys::kSpace});  // entry 2, TX; widened
   type("14500000");  // TX and the RX it suggests, on to RX
-  keys({keys::f9, keys::down, keys::down, keys::enter});  // standard again
-  keys({keys::left, keys::right, keys::left});           // over RX and TX, unchanged
+  keys({keys::kF9, keys::kDown, keys::kDown, keys::kEnter});  // standard again
+  keys({keys::kLeft, keys::kRight, keys::kLeft});           // over RX and TX, unchanged
   run();
   EXPECT_FALSE(term.ever_showed("Illegaler Wert!"));
   EXPECT_EQ(data.bands.working[1], kStandardBandTable[1]);
@@ -305,9 +305,9 @@ TEST_F(ChannelFormTest, AFrequencyKeptFromWiderLimitsCanBePassedOverUnchanged) {
 
   // Changed, the value is tested against the limits there are now.
   term.seen.clear();
-  keys({keys::down, keys::right, keys::space});
+  keys({keys::kDown, keys::kRight, keys::kSpace});
   type("14400000");
-  keys({keys::space});  // ends the message's wait and clears the field
+  keys({keys::kSpace});  // ends the message's wait and clears the field
   run();
   EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
   EXPECT_EQ(data.channels[1].tx_frequency, 0);
@@ -316,7 +316,7 @@ TEST_F(ChannelFormTest, AFrequencyKeptFromWiderLimitsCanBePassedOverUnchanged) {
 TEST_F(ChannelFormTest, TheHintWindowFollowsLeaving) {
   data.options.cold_start_channel = 5;
   fill(2, 3, 6);  // 3, 9
-  keys({keys::esc, keys::space});  // leaving, and the key for the hint window
+  keys({keys::kEsc, keys::kSpace});  // leaving, and the key for the hint window
   channel_entry_screen(shell);
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_EQ(data.options.cold_start_channel, 3);
@@ -331,7 +331,7 @@ TEST_F(ChannelFormTest, TheHintWindowFollowsLeaving) {
 
 TEST_F(ChannelFormTest, AnEmptyTableGetsItsColdStartChannelAfterLeaving) {
   data.options.cold_start_channel = 0;
-  term.push_keys({keys::esc, keys::space});
+  term.push_keys({keys::kEsc, keys::kSpace});
   channel_entry_screen(shell);
   EXPECT_TRUE(term.ever_showed("Kaltstartkanal 0 wurde generiert!"));
   EXPECT_EQ(numbers(), (std::vector<int>{0}));

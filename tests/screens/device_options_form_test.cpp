@@ -25,7 +25,7 @@ using testing::WatchedTerminal;
 
 // Rows of the form on a 25-row screen: the window's content starts at row 4,
 // column 1; its bottom edge (the prompt line) is row 16.
-constexpr int prompt_row = 16;
+constexpr int kPromptRow = 16;
 
 // Returns from field 1 (where the form starts) to `target`, over the fields
 // unprotected with the start values less `also_protected`.
@@ -33,7 +33,7 @@ void enter_fields(MemoryTerminal& term, int target, std::initializer_list<int> a
   for (int n = 2; n <= target; ++n) {
     const bool prot =
         n == 9 || n == 27 || std::find(also_protected.begin(), also_protected.end(), n) != also_protected.end();
-    if (!prot) term.push_key(keys::enter);
+    if (!prot) term.push_key(keys::kEnter);
   }
 }
 
@@ -63,13 +63,13 @@ struct DeviceOptionsForm : ::testing::Test {
   }
   // The prompt line as it was when the i-th key from the end was read.
   std::string prompt_at(std::size_t from_end = 1) const {
-    return term.seen[term.seen.size() - from_end].rows[prompt_row];
+    return term.seen[term.seen.size() - from_end].rows[kPromptRow];
   }
   static bool has(const std::string& row, std::string_view utf8) { return row.find(utf8) != std::string::npos; }
 };
 
 TEST_F(DeviceOptionsForm, WindowFramesAndFieldsAtTheirPlaces) {
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   run();
   const auto& rows = term.seen.front().rows;
   EXPECT_TRUE(has(rows[3], "Gerätespezifische Optionen"));
@@ -78,15 +78,15 @@ TEST_F(DeviceOptionsForm, WindowFramesAndFieldsAtTheirPlaces) {
   EXPECT_EQ(WatchedTerminal::column_of(rows[4], "Status"), 56u);  // "Status" centred in 6 from column 55
   EXPECT_EQ(WatchedTerminal::column_of(rows[8], "┌──────────────────────────────Notruf"), 4u);
   EXPECT_EQ(WatchedTerminal::column_of(rows[9], "Notton: C"), 47u);
-  EXPECT_TRUE(has(rows[prompt_row], "Modus der Anzeige mittels Taste SPACE oder TAB anwählen"));
+  EXPECT_TRUE(has(rows[kPromptRow], "Modus der Anzeige mittels Taste SPACE oder TAB anwählen"));
   EXPECT_TRUE(term.ever_showed("ESC = Stoppen invoer     F4 = Edit Tontabelle  F5 = Ansicht der Tontabelle"));
   EXPECT_EQ(term.seen.front().shape, CursorShape::hidden);  // a choice field
 }
 
 TEST_F(DeviceOptionsForm, ChoiceFieldsWrapBothWays) {
   // Anzeige: SPACE past the last text gives the first; TAB before the first the last.
-  term.push_keys({keys::space, keys::space, keys::tab});
-  term.push_key(keys::esc);
+  term.push_keys({keys::kSpace, keys::kSpace, keys::kTab});
+  term.push_key(keys::kEsc);
   run();
   EXPECT_EQ(data.options.display_mode, 1);
   EXPECT_TRUE(has(term.seen[1].rows[4], "Kanal"));
@@ -97,7 +97,7 @@ TEST_F(DeviceOptionsForm, AnIndexOutsideTheListShowsAndComesBack) {
   data.options.tone_system = 3;
   data.options.display_mode = 7;
   enters_to(6);
-  term.push_keys({keys::tab, keys::esc});
+  term.push_keys({keys::kTab, keys::kEsc});
   run();
   EXPECT_TRUE(has(term.seen.front().rows[7], "?3"));
   EXPECT_TRUE(has(term.seen.front().rows[4], "?7"));
@@ -108,7 +108,7 @@ TEST_F(DeviceOptionsForm, AnIndexOutsideTheListShowsAndComesBack) {
 TEST_F(DeviceOptionsForm, LeavingQuittungsmodusAusClearsAndProtectsTheCode) {
   enters_to(29);
   // Left from Quittungsmodus finds Quittung protected now and stays.
-  term.push_keys({keys::left, keys::esc});
+  term.push_keys({keys::kLeft, keys::kEsc});
   run();
   EXPECT_EQ(data.options.ack_code, "-----");
   EXPECT_TRUE(has(prompt_at(), "Auswahl des Quittungsmodus mittels Taste SPACE oder TAB"));
@@ -118,7 +118,7 @@ TEST_F(DeviceOptionsForm, QuittungsmodusEinBringsBackACode) {
   data.options.ack_code = "-----";  // Quittungsmodus protected at the start
   enters_to(28, {29});
   term.type("54321");  // the last digit leaves: Quittungsmodus is released
-  term.push_keys({keys::space, keys::esc});
+  term.push_keys({keys::kSpace, keys::kEsc});
   run();
   EXPECT_EQ(data.options.ack_mode, 1);
   // The working variable still held "-----" when the rule ran.
@@ -128,7 +128,7 @@ TEST_F(DeviceOptionsForm, QuittungsmodusEinBringsBackACode) {
 TEST_F(DeviceOptionsForm, VariableThirdDecoderPositionRefusesPlusMinus500) {
   data.options.decoder_code = "12V45";
   enters_to(29);
-  term.push_keys({keys::space, keys::space, keys::enter, keys::tab, keys::esc});
+  term.push_keys({keys::kSpace, keys::kSpace, keys::kEnter, keys::kTab, keys::kEsc});
   run();
   EXPECT_TRUE(term.ever_showed("Bei Auswahl +/-500 keine variable Auswerterstelle an 3.Stelle!"));
   // One short tone, not the error signal.
@@ -138,7 +138,7 @@ TEST_F(DeviceOptionsForm, VariableThirdDecoderPositionRefusesPlusMinus500) {
 
 TEST_F(DeviceOptionsForm, ClearingTheDecoderProtectsWhatDependsOnIt) {
   enters_to(18);
-  term.push_keys({keys::space, keys::enter, keys::esc});
+  term.push_keys({keys::kSpace, keys::kEnter, keys::kEsc});
   run();
   const DeviceOptions& o = data.options;
   EXPECT_EQ(o.decoder_code, "-----");
@@ -158,7 +158,7 @@ TEST_F(DeviceOptionsForm, SingleToneDecoderKeepsSignalAndAuthorisationUsable) {
   data.options.authorisation = 1;
   data.options.emergency_mode = 1;
   enters_to(18);
-  term.push_keys({'5', keys::del, keys::del, keys::del, keys::del, keys::enter, keys::esc});
+  term.push_keys({'5', keys::kDel, keys::kDel, keys::kDel, keys::kDel, keys::kEnter, keys::kEsc});
   run();
   const DeviceOptions& o = data.options;
   EXPECT_EQ(o.decoder_code, "5----");
@@ -172,9 +172,9 @@ TEST_F(DeviceOptionsForm, SingleToneDecoderKeepsSignalAndAuthorisationUsable) {
 TEST_F(DeviceOptionsForm, SingleToneDecoderMustDifferFromTheClearTone) {
   data.options.clear_tone = "7";
   enters_to(18);
-  term.push_keys({'7', keys::del, keys::del, keys::del, keys::del, keys::enter});
+  term.push_keys({'7', keys::kDel, keys::kDel, keys::kDel, keys::kDel, keys::kEnter});
   // The error waits for a key; SPACE clears the code, which then passes.
-  term.push_keys({keys::space, keys::esc});
+  term.push_keys({keys::kSpace, keys::kEsc});
   run();
   // The message is wider than the window's bottom edge, which shows 76 characters of it.
   EXPECT_TRUE(term.ever_showed(" Tonnummern des Eintonauswerters, Sammel - Löschrufs müssen verschieden se"));
@@ -185,9 +185,9 @@ TEST_F(DeviceOptionsForm, SingleToneDecoderMustDifferFromTheClearTone) {
 TEST_F(DeviceOptionsForm, MitNottonNeedsATone) {
   data.options.emergency_tone = "-";
   enters_to(8);
-  term.push_keys({keys::space, keys::space, keys::enter});  // mit Notton: Notton becomes A, released
-  term.push_keys({keys::space});                           // cleared: the rule reports at once
-  term.push_keys({'b', keys::esc});                        // the key ends the wait and is typed
+  term.push_keys({keys::kSpace, keys::kSpace, keys::kEnter});  // mit Notton: Notton becomes A, released
+  term.push_keys({keys::kSpace});                           // cleared: the rule reports at once
+  term.push_keys({'b', keys::kEsc});                        // the key ends the wait and is typed
   run();
   EXPECT_TRUE(term.ever_showed("Gültige Tonnummer eingeben wenn <mit Notton> gewählt ist!"));
   EXPECT_EQ(data.options.emergency_mode, 2);
@@ -197,7 +197,7 @@ TEST_F(DeviceOptionsForm, MitNottonNeedsATone) {
 TEST_F(DeviceOptionsForm, NotrufmodusAusProtectsTheToneAgain) {
   data.options.emergency_mode = 2;
   enters_to(8, {});
-  term.push_keys({keys::space, keys::enter, keys::esc});
+  term.push_keys({keys::kSpace, keys::kEnter, keys::kEsc});
   // From Notrufmodus "aus" Return passes over Notton to 1.Ton Geber A.
   run();
   EXPECT_EQ(data.options.emergency_mode, 0);
@@ -235,8 +235,8 @@ TEST_F(DeviceOptionsForm, ProtectionsHoldFromTheOpening) {
     data.options.decoder_code = c.decoder;
     data.options.id_code = c.identifier;
     term.seen.clear();
-    for (int i = 0; i < c.downs; ++i) term.push_key(keys::down);
-    term.push_key(keys::esc);
+    for (int i = 0; i < c.downs; ++i) term.push_key(keys::kDown);
+    term.push_key(keys::kEsc);
     run();
     EXPECT_EQ(has(prompt_at(), c.prompt), c.reached) << prompt_at();
   }
@@ -245,7 +245,7 @@ TEST_F(DeviceOptionsForm, ProtectionsHoldFromTheOpening) {
 TEST_F(DeviceOptionsForm, ClearingTheIdentifierClearsTheRepeatTime) {
   data.options.id_repeat = 30;
   enters_to(16);
-  term.push_keys({keys::space, keys::enter, keys::esc});
+  term.push_keys({keys::kSpace, keys::kEnter, keys::kEsc});
   run();
   EXPECT_EQ(data.options.id_code, "-----");
   EXPECT_EQ(data.options.id_repeat, 0);
@@ -269,7 +269,7 @@ TEST_P(NumericFields, RangeRoundingAndStatusLimits) {
   data.options.preselect_status = 30;
   enters_to(c.field);
   for (Key k : c.keys) term.push_key(k);
-  term.push_keys({keys::enter, keys::esc});
+  term.push_keys({keys::kEnter, keys::kEsc});
   run();
   EXPECT_EQ(data.options.*c.var, c.expected);
 }
@@ -277,21 +277,21 @@ TEST_P(NumericFields, RangeRoundingAndStatusLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumericFields,
     ::testing::Values(
-        NumericCase{"LeadTimeRoundsDown", 4, {keys::space, '1', '2', '3', '4'}, &DeviceOptions::tx_lead_time, 1230},
-        NumericCase{"FiveBecomesZero", 4, {keys::space, '5'}, &DeviceOptions::tx_lead_time, 0},
-        NumericCase{"PauseRoundsDown", 15, {keys::space, '7', '9'}, &DeviceOptions::pause_a_b, 70},
-        NumericCase{"BackspaceToZero", 3, {keys::backspace}, &DeviceOptions::tx_time_limit, 0},
+        NumericCase{"LeadTimeRoundsDown", 4, {keys::kSpace, '1', '2', '3', '4'}, &DeviceOptions::tx_lead_time, 1230},
+        NumericCase{"FiveBecomesZero", 4, {keys::kSpace, '5'}, &DeviceOptions::tx_lead_time, 0},
+        NumericCase{"PauseRoundsDown", 15, {keys::kSpace, '7', '9'}, &DeviceOptions::pause_a_b, 70},
+        NumericCase{"BackspaceToZero", 3, {keys::kBackspace}, &DeviceOptions::tx_time_limit, 0},
         NumericCase{"DigitsShiftIn", 3, {'1', '2'}, &DeviceOptions::tx_time_limit, 12},
-        NumericCase{"UpperBelowLower", 31, {keys::space, '1', '0'}, &DeviceOptions::status_upper, 30},
-        NumericCase{"LowerAboveUpper", 30, {keys::space, '5', '0'}, &DeviceOptions::status_lower, 30},
-        NumericCase{"PreselectAboveUpper", 32, {keys::space, '9', '0'}, &DeviceOptions::preselect_status, 40},
-        NumericCase{"PreselectBelowLower", 32, {keys::space, '5'}, &DeviceOptions::preselect_status, 20}),
+        NumericCase{"UpperBelowLower", 31, {keys::kSpace, '1', '0'}, &DeviceOptions::status_upper, 30},
+        NumericCase{"LowerAboveUpper", 30, {keys::kSpace, '5', '0'}, &DeviceOptions::status_lower, 30},
+        NumericCase{"PreselectAboveUpper", 32, {keys::kSpace, '9', '0'}, &DeviceOptions::preselect_status, 40},
+        NumericCase{"PreselectBelowLower", 32, {keys::kSpace, '5'}, &DeviceOptions::preselect_status, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceOptionsForm, IllegalValueKeepsTheCursorAndTheKeyIsTyped) {
   enters_to(3);
-  term.push_keys({keys::space, '3', '0', '0', keys::enter});
-  term.push_keys({keys::backspace, keys::enter, keys::esc});  // Backspace ends the wait and edits: 30
+  term.push_keys({keys::kSpace, '3', '0', '0', keys::kEnter});
+  term.push_keys({keys::kBackspace, keys::kEnter, keys::kEsc});  // Backspace ends the wait and edits: 30
   run();
   EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
   EXPECT_EQ(term.tones(), (std::vector<ToneRecord>{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}}));
@@ -301,7 +301,7 @@ TEST_F(DeviceOptionsForm, IllegalValueKeepsTheCursorAndTheKeyIsTyped) {
 
 TEST_F(DeviceOptionsForm, HalfEnteredCodeRefusesEscape) {
   enters_to(12);
-  term.push_keys({keys::space, '1', '2', keys::esc, keys::space, keys::esc});
+  term.push_keys({keys::kSpace, '1', '2', keys::kEsc, keys::kSpace, keys::kEsc});
   run();
   EXPECT_TRUE(term.ever_showed("5 Töne eingeben oder Eingabe mit Leertaste loeschen!"));
   EXPECT_EQ(data.options.encoder_a, "-----");
@@ -309,15 +309,15 @@ TEST_F(DeviceOptionsForm, HalfEnteredCodeRefusesEscape) {
 
 TEST_F(DeviceOptionsForm, CodesTakeUpperCaseAndDecodersNoSpecialTones) {
   enters_to(12);
-  term.push_keys({keys::space, 'b', 'h', 'v', '1', '2'});  // the last position moves on to Geber B
-  term.push_keys({keys::esc});
+  term.push_keys({keys::kSpace, 'b', 'h', 'v', '1', '2'});  // the last position moves on to Geber B
+  term.push_keys({keys::kEsc});
   run();
   EXPECT_EQ(data.options.encoder_a, "BHV12");
 }
 
 TEST_F(DeviceOptionsForm, ReturnOnTheLastFieldKeepsTheFormOpen) {
-  term.push_key(keys::ctrl_pgdn);  // the leftmost field of the last line: Vorwahlstatus
-  term.push_keys({keys::enter, keys::enter, '7', keys::esc});
+  term.push_key(keys::kCtrlPgDn);  // the leftmost field of the last line: Vorwahlstatus
+  term.push_keys({keys::kEnter, keys::kEnter, '7', keys::kEsc});
   run();
   EXPECT_EQ(data.options.preselect_status, 0);  // 7 lies above Obere 0: limited
   EXPECT_TRUE(has(prompt_at(), "Vorwahlstatus zwischen 0 und 99 eingeben"));
@@ -326,8 +326,8 @@ TEST_F(DeviceOptionsForm, ReturnOnTheLastFieldKeepsTheFormOpen) {
 }
 
 TEST_F(DeviceOptionsForm, BereichAndPlaceholdersAreNeverEntered) {
-  term.push_keys({keys::up, keys::left, keys::f1});
-  term.push_keys({keys::esc});
+  term.push_keys({keys::kUp, keys::kLeft, keys::kF1});
+  term.push_keys({keys::kEsc});
   run();
   // Still on Anzeige: help for chapter 8, paragraph 2.
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{8, 2}}));
@@ -335,8 +335,8 @@ TEST_F(DeviceOptionsForm, BereichAndPlaceholdersAreNeverEntered) {
 
 TEST_F(DeviceOptionsForm, F5ShowsTheToneTableBesideTheField) {
   std::ofstream(folder.path() / "helpz1.txt", std::ios::binary) << "Tonreihe ZVEI I\r\n 1    1060 Hz\r\n";
-  term.push_keys({keys::f5, keys::esc});        // field 1: column 10
-  term.push_keys({keys::enter, keys::f5, keys::esc, keys::esc});  // field 2: column 50
+  term.push_keys({keys::kF5, keys::kEsc});        // field 1: column 10
+  term.push_keys({keys::kEnter, keys::kF5, keys::kEsc, keys::kEsc});  // field 2: column 50
   run();
   std::vector<std::size_t> columns;
   for (const auto& s : term.seen)
@@ -352,7 +352,7 @@ TEST_F(DeviceOptionsForm, F5ShowsTheToneTableBesideTheField) {
 }
 
 TEST_F(DeviceOptionsForm, F5WithoutTheFileSaysSo) {
-  term.push_keys({keys::f5, keys::space, keys::esc});
+  term.push_keys({keys::kF5, keys::kSpace, keys::kEsc});
   run();
   EXPECT_TRUE(term.ever_showed("       Tontabelle kann nicht göffnet werden !"));
 }
@@ -361,7 +361,7 @@ TEST_F(DeviceOptionsForm, F5WithoutTheFileSaysSo) {
 // waited on.
 TEST_F(DeviceOptionsForm, F5OnAPipeSaysItCannotBeOpened) {
   ASSERT_EQ(::mkfifo((folder.path() / "helpz1.txt").c_str(), 0644), 0);
-  term.push_keys({keys::f5, keys::space, keys::esc});
+  term.push_keys({keys::kF5, keys::kSpace, keys::kEsc});
   {
     test::Watchdog guard("F5 on a pipe");
     run();
@@ -370,14 +370,14 @@ TEST_F(DeviceOptionsForm, F5OnAPipeSaysItCannotBeOpened) {
 }
 
 TEST_F(DeviceOptionsForm, F4OpensTheSpecialToneTable) {
-  term.push_key(keys::f4);
-  term.push_keys({keys::enter});                          // Ton H 1750: silent
-  term.push_keys({keys::enter, keys::space});             // Ton I 2135 -> 2136, message, key
-  term.push_keys({keys::space, '2', '9', '9', keys::enter});  // Ton J 299: illegal
-  term.push_keys({keys::space, '1', '2', '3', '4', keys::enter, 'x'});  // the key ends the wait: 1234
-  term.push_keys({keys::enter});                                       // Ton K 1000
-  term.push_keys({keys::space, '3', '0', '0', '0', keys::esc, 'x'});  // Ton L: 2997, not rounded
-  term.push_keys({keys::esc});
+  term.push_key(keys::kF4);
+  term.push_keys({keys::kEnter});                          // Ton H 1750: silent
+  term.push_keys({keys::kEnter, keys::kSpace});             // Ton I 2135 -> 2136, message, key
+  term.push_keys({keys::kSpace, '2', '9', '9', keys::kEnter});  // Ton J 299: illegal
+  term.push_keys({keys::kSpace, '1', '2', '3', '4', keys::kEnter, 'x'});  // the key ends the wait: 1234
+  term.push_keys({keys::kEnter});                                       // Ton K 1000
+  term.push_keys({keys::kSpace, '3', '0', '0', '0', keys::kEsc, 'x'});  // Ton L: 2997, not rounded
+  term.push_keys({keys::kEsc});
   run();
   EXPECT_EQ(data.special_tones, (SpecialTones{1750, 2136, 1235, 1000, 2997}));
   EXPECT_TRUE(term.ever_showed("Tontabelle   (Sondertöne)"));
@@ -401,7 +401,7 @@ struct WholeDeviceOptionsForm : ::testing::Test {
     std::string_view key;
     int number, line, col, width;
   };
-  static constexpr Place places[] = {
+  static constexpr Place kPlaces[] = {
       {"band", 0, 0, 14, 17},           {"display_mode", 1, 0, 55, 6},      {"squelch_open_time", 2, 1, 22, 3},
       {"tx_time_limit", 3, 1, 62, 3},   {"tx_lead_time", 4, 2, 20, 4},      {"channel_spacing", 5, 2, 60, 8},
       {"tone_system", 6, 3, 15, 11},    {"cold_start_channel", 7, 3, 62, 2}, {"emergency_mode", 8, 5, 18, 11},
@@ -430,7 +430,7 @@ struct WholeDeviceOptionsForm : ::testing::Test {
     return t;
   }
   void type_number(int value) {
-    term.push_key(keys::space);
+    term.push_key(keys::kSpace);
     term.type(std::to_string(value));
   }
 };
@@ -439,7 +439,7 @@ struct WholeDeviceOptionsForm : ::testing::Test {
 // of its name, within the range and through the choices of its row of the
 // byte table.
 TEST_F(WholeDeviceOptionsForm, EveryFieldFollowsItsRowOfTheByteTable) {
-  for (const Place& p : places) {
+  for (const Place& p : kPlaces) {
     SCOPED_TRACE(std::string(p.key));
     const DeviceOptionField& row = device_option(p.key);
     std::int16_t& var = data.options.*row.number;
@@ -447,7 +447,7 @@ TEST_F(WholeDeviceOptionsForm, EveryFieldFollowsItsRowOfTheByteTable) {
     const std::size_t prompt_line = 4 + 34;
     if (p.key == "band") {
       start(row.number, 3);
-      term.push_key(keys::esc);
+      term.push_key(keys::kEsc);
       run();
       EXPECT_EQ(shown(0, p), row.choices[3]);
       continue;
@@ -456,8 +456,8 @@ TEST_F(WholeDeviceOptionsForm, EveryFieldFollowsItsRowOfTheByteTable) {
       // SPACE steps through every choice and back to the first.
       start(row.number, 0);
       enter_fields(term, p.number);
-      for (std::size_t k = 0; k < choices.size(); ++k) term.push_key(keys::space);
-      term.push_key(keys::esc);
+      for (std::size_t k = 0; k < choices.size(); ++k) term.push_key(keys::kSpace);
+      term.push_key(keys::kEsc);
       run();
       EXPECT_EQ(var, 0);
       const std::size_t at = term.seen.size() - choices.size() - 1;
@@ -478,7 +478,7 @@ TEST_F(WholeDeviceOptionsForm, EveryFieldFollowsItsRowOfTheByteTable) {
     start(row.number, row.lo);
     enter_fields(term, p.number);
     type_number(row.hi);
-    term.push_keys({keys::enter, keys::esc});
+    term.push_keys({keys::kEnter, keys::kEsc});
     run();
     EXPECT_EQ(var, row.hi);
     EXPECT_FALSE(term.ever_showed("Illegaler Wert!"));
@@ -488,9 +488,9 @@ TEST_F(WholeDeviceOptionsForm, EveryFieldFollowsItsRowOfTheByteTable) {
       start(row.number, row.hi);
       enter_fields(term, p.number);
       type_number(refused);
-      term.push_key(keys::enter);
+      term.push_key(keys::kEnter);
       type_number(row.lo);
-      term.push_key(keys::esc);
+      term.push_key(keys::kEsc);
       run();
       EXPECT_TRUE(term.ever_showed("Illegaler Wert!"));
       EXPECT_EQ(var, row.lo);

@@ -34,8 +34,8 @@ class SoakTerminal : public testing::ProducedKeysTerminal {
       --budget_;
       return pool_[std::uniform_int_distribution<std::size_t>(0, pool_.size() - 1)(rng_)];
     }
-    static const Key leave[] = {keys::esc, keys::space, keys::esc, '1', '0', '0', '0', keys::esc, 'B', keys::esc, 'C',
-                                keys::esc};
+    static const Key leave[] = {keys::kEsc, keys::kSpace, keys::kEsc, '1', '0', '0', '0', keys::kEsc, 'B', keys::kEsc,
+                                'C', keys::kEsc};
     if (++ending_ > 5000) throw ScriptExhausted();
     return leave[static_cast<std::size_t>(ending_) % std::size(leave)];
   }
@@ -44,10 +44,10 @@ class SoakTerminal : public testing::ProducedKeysTerminal {
   long ending_ = 0;
   const std::vector<Key> pool_ = {
       '0', '1', '2', '3', '4', '5', '7', '9', 'A', 'b', 'C', 'D', 'E', 'G', 'H', 'j', 'L', 'V', 'v', 'x', '-',
-      keys::space, keys::space, keys::tab, keys::backspace, keys::del, keys::enter, keys::enter, keys::up,
-      keys::down, keys::left, keys::right, keys::home, keys::end, keys::pgup, keys::pgdn, keys::ctrl_home,
-      keys::ctrl_end, keys::ctrl_pgup, keys::ctrl_pgdn, keys::f1, keys::f2, keys::f4, keys::f5, keys::f9,
-      keys::ins, keys::esc};
+      keys::kSpace, keys::kSpace, keys::kTab, keys::kBackspace, keys::kDel, keys::kEnter, keys::kEnter, keys::kUp,
+      keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn, keys::kCtrlHome,
+      keys::kCtrlEnd, keys::kCtrlPgUp, keys::kCtrlPgDn, keys::kF1, keys::kF2, keys::kF4, keys::kF5, keys::kF9,
+      keys::kIns, keys::kEsc};
 };
 
 void expect_rules_hold(const WorkingData& data) {

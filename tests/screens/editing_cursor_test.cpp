@@ -26,11 +26,11 @@ struct EditingCursorTest : testing::ChannelFormTest {};
 
 TEST_F(EditingCursorTest, PositionalFieldsShowTheCursorAfterAMenuHidIt) {
   const FormCase cases[] = {
-      {"identification (EPROM number)", run_identification_screen, {keys::esc}, false},
-      {"administrative data (customer)", run_admin_screen, {keys::esc}, false},
-      {"device options (a timer after the display choice)", run_device_options_form, {keys::enter, keys::esc}, true},
-      {"special tone table (tone H)", run_special_tones_form, {keys::esc}, false},
-      {"channel entry (channel number)", run_channel_form, {keys::esc}, false},
+      {"identification (EPROM number)", run_identification_screen, {keys::kEsc}, false},
+      {"administrative data (customer)", run_admin_screen, {keys::kEsc}, false},
+      {"device options (a timer after the display choice)", run_device_options_form, {keys::kEnter, keys::kEsc}, true},
+      {"special tone table (tone H)", run_special_tones_form, {keys::kEsc}, false},
+      {"channel entry (channel number)", run_channel_form, {keys::kEsc}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

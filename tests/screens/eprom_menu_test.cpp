@@ -122,7 +122,7 @@ class EpromMenu : public ::testing::Test {
   ShownTerminal term{clock};
   Screen screen{term};
   WorkingData data;
-  KitFeedback feedback{screen, colour_palette[pal::message_box]};
+  KitFeedback feedback{screen, kColourPalette[pal::kMessageBox]};
   ShellContext shell{screen, data, feedback};
   sim::SimEprom chip;
   sim::SerialFaults faults;
@@ -219,7 +219,7 @@ TEST_F(EpromMenu, ProgrammerKindChoosesTheMenu) {
   };
   for (const Case& c : {Case{1, kPs852Title}, Case{0, kSerialTitle}, Case{7, kSerialTitle}}) {
     data.setup.programmer_kind = c.kind;
-    run({keys::down, keys::enter, keys::esc});
+    run({keys::kDown, keys::kEnter, keys::kEsc});
     EXPECT_TRUE(term.ever_showed(c.title)) << c.kind;
     EXPECT_FALSE(term.ever_showed(c.title == kSerialTitle ? kPs852Title : kSerialTitle)) << c.kind;
   }
@@ -232,7 +232,7 @@ TEST_F(EpromMenu, FirstPromptAndTerugTouchNoPort) {
     data.setup.programmer_kind = kind;
     const std::string prompt =
         kind == 1 ? "Programmer PS 852 inschakelen en kiezen !" : "Programmer inschakelen en kiezen !";
-    run({keys::esc, keys::enter});  // ESC asks again; "Terug " leaves
+    run({keys::kEsc, keys::kEnter});  // ESC asks again; "Terug " leaves
     EXPECT_EQ(term.times_showing(prompt), 2);
     const auto* rows = term.seen_with(prompt);
     ASSERT_NE(rows, nullptr);
@@ -244,7 +244,7 @@ TEST_F(EpromMenu, FirstPromptAndTerugTouchNoPort) {
 }
 
 TEST_F(EpromMenu, SerialMenuShowsTypeDeviceAndItsOwnHelpBar) {
-  run({keys::down, keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with(kSerialTitle);
   ASSERT_NE(rows, nullptr);
   // Type display at row 3, column 21; the name at column 21 + 27.
@@ -262,7 +262,7 @@ TEST_F(EpromMenu, SerialMenuShowsTypeDeviceAndItsOwnHelpBar) {
 }
 
 TEST_F(EpromMenu, Type2732ASendsCode7AndShowsInBothMenus) {
-  run({keys::down, keys::enter, '1', '2', keys::esc});
+  run({keys::kDown, keys::kEnter, '1', '2', keys::kEsc});
   EXPECT_EQ(data.eprom_type.name, "2732A");
   EXPECT_EQ(data.eprom_type.serial_type_code, 7);
   EXPECT_EQ(data.eprom_type.ps852_type_index, 0);
@@ -270,14 +270,14 @@ TEST_F(EpromMenu, Type2732ASendsCode7AndShowsInBothMenus) {
   EXPECT_TRUE(term.flushed_text("Ogenblik geduld,EPROM-Type wordtuitgekozen!"));
   EXPECT_TRUE(term.ever_showed(" 3.EPROM-Type 2764   "));
   data.setup.programmer_kind = 1;
-  run({keys::down, keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with(kPs852Title);
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(WatchedTerminal::column_of((*rows)[3], " Gekozen type EPROM :    "), 21u);
   EXPECT_EQ(WatchedTerminal::column_of((*rows)[3], "2732A"), 48u);
   EXPECT_EQ(data.eprom_type.ps852_type_index, 0);
   // Chosen there, the PS 852 takes its own index.
-  run({keys::down, keys::enter, '1', '3', keys::esc});
+  run({keys::kDown, keys::kEnter, '1', '3', keys::kEsc});
   EXPECT_EQ(data.eprom_type.ps852_type_index, 2);
   EXPECT_EQ(data.eprom_type.serial_type_code, 7);
   EXPECT_EQ(data.eprom_type.name, "2764 ");
@@ -285,7 +285,7 @@ TEST_F(EpromMenu, Type2732ASendsCode7AndShowsInBothMenus) {
 
 TEST_F(EpromMenu, TypeKeptWhenTheProgrammerDoesNotConfirmIt) {
   answers = 3;  // wake-up, wake-up, type: the set-up; then silence
-  run({keys::down, keys::enter, '1', '3', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '1', '3', keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with("Fout bij het instellen van het prom-type");
   ASSERT_NE(rows, nullptr);
   EXPECT_NE((*rows)[22].find("Druk op een willekeurige toets...."), std::string::npos);
@@ -297,7 +297,7 @@ TEST_F(EpromMenu, TypeKeptWhenTheProgrammerDoesNotConfirmIt) {
 TEST_F(EpromMenu, BurnsTheImageWithTheAddressDisplay) {
   data.image_current = 0;
   const EpromImage image = converted();
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   EXPECT_TRUE(chip_holds(image));
   // The conversion ran first (the image was not current) and set the flag.
   EXPECT_TRUE(term.flushed_text(kConverting));
@@ -323,7 +323,7 @@ TEST_F(EpromMenu, CurrentImageIsBurntWithoutConversion) {
   EpromImage image{};
   std::copy(data.image.begin(), data.image.begin() + kEpromSize, image.begin());
   term.flushed.clear();
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   EXPECT_FALSE(term.flushed_text(kConverting));
   EXPECT_TRUE(chip_holds(image));
 }
@@ -331,7 +331,7 @@ TEST_F(EpromMenu, CurrentImageIsBurntWithoutConversion) {
 TEST_F(EpromMenu, UnstorableFrequencyBurnsNothing) {
   data.options.band = 0;
   data.channels[0] = {1, 6868750, 6868750, 0, 0, 1};
-  run({keys::down, keys::enter, '2', keys::enter /* the conversion's message */, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter /* the conversion's message */, keys::kEsc});
   EXPECT_TRUE(term.ever_showed("Kann Frequenz nicht ablegen"));
   EXPECT_TRUE(chip_blank());
   EXPECT_FALSE(term.flushed_text(" EPROM Blank-Check "));
@@ -341,7 +341,7 @@ TEST_F(EpromMenu, UnstorableFrequencyBurnsNothing) {
 
 TEST_F(EpromMenu, NotBlankEprom) {
   chip.cells[0x10] = 0x00;
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with("Fout : Eprom niet leeg !");
   ASSERT_NE(rows, nullptr);
   EXPECT_NE((*rows)[22].find("Druk op een willekeurige toets...."), std::string::npos);
@@ -351,7 +351,7 @@ TEST_F(EpromMenu, NotBlankEprom) {
 
 TEST_F(EpromMenu, ProgrammerFallingSilentMidBurnLeavesTheMenuOpen) {
   faults.silent_at = 0x234;
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with("Timeout-Fout bij het programmeren opgetreden !");
   ASSERT_NE(rows, nullptr);
   EXPECT_NE((*rows)[18].find(" Adres  :  234"), std::string::npos) << (*rows)[18];
@@ -362,14 +362,14 @@ TEST_F(EpromMenu, ProgrammerFallingSilentMidBurnLeavesTheMenuOpen) {
 
 TEST_F(EpromMenu, ReadBackMismatchIsAProgrammingError) {
   faults.mismatch_at = 0x100;
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   EXPECT_TRUE(term.ever_showed("Fout : Fout bij het programmeren opgetreden !"));
 }
 
 TEST_F(EpromMenu, SetUpThatFailsAsksUntilTerug) {
   faults.silent = true;
   // "Verder" twice (set-up again), then "Terug ".
-  run({keys::down, keys::enter, keys::down, keys::enter, keys::esc, keys::down, keys::enter, keys::enter});
+  run({keys::kDown, keys::kEnter, keys::kDown, keys::kEnter, keys::kEsc, keys::kDown, keys::kEnter, keys::kEnter});
   EXPECT_EQ(term.times_showing("Fout  : Programmer inschakelen en kiezen !"), 6);
   EXPECT_FALSE(term.ever_showed(kSerialTitle));
   // Three set-ups of five attempts, each 3 x 50 ticks plus 120 ms, on the virtual clock.
@@ -381,9 +381,9 @@ TEST_F(EpromMenu, SetUpThatFailsAsksUntilTerug) {
 TEST_F(EpromMenu, DeviceThatCannotBeOpenedIsNamedAndTheUserMayRetry) {
   fail_open = [] { throw PortError("no permission to open serial device /dev/ttyUSB0: add your user to the group 'dialout'"); };
   // Verder; the error box; "Verder" again: the device is there now.
-  term.push_keys({keys::down, keys::enter, keys::enter});
-  term.push_keys({keys::down, keys::enter});
-  term.push_keys({keys::esc});
+  term.push_keys({keys::kDown, keys::kEnter, keys::kEnter});
+  term.push_keys({keys::kDown, keys::kEnter});
+  term.push_keys({keys::kEsc});
   bool first = true;
   fail_open = [&first] {
     if (first) {
@@ -407,10 +407,10 @@ TEST_F(EpromMenu, ProgrammerThatCannotLetGoIsToldAlsoWhenTheSessionEnds) {
   fail_finish = "the simulated chip's file cannot be written";
   for (std::uint16_t kind : {0, 1}) {
     data.setup.programmer_kind = kind;
-    run({keys::down, keys::enter, keys::esc, keys::enter});
+    run({keys::kDown, keys::kEnter, keys::kEsc, keys::kEnter});
     EXPECT_TRUE(term.ever_showed("Fout : the simulated chip's file cannot be written")) << kind;
 
-    term.push_keys({keys::down, keys::enter});  // the input ends inside the menu
+    term.push_keys({keys::kDown, keys::kEnter});  // the input ends inside the menu
     const auto a = access();
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(eprom_menu(shell, a), ScriptExhausted) << kind;
@@ -425,7 +425,7 @@ TEST_F(EpromMenu, SerialReadTakesTheEpromAndResetsTheAdminData) {
   data.admin.customer = std::string(50, 'X');
   data.admin.admin_date = "01.01.99";
   data.channels[0].number = kEmptyChannel;
-  run({keys::down, keys::enter, '3', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '3', keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with(" Lezen klaar..... ");
   ASSERT_NE(rows, nullptr);
   EXPECT_TRUE(term.flushed_text(" Plausibilitätstest "));
@@ -461,7 +461,7 @@ TEST_F(EpromMenu, ReadRefusedOrTimedOutLeavesTheImage) {
     data.setup.programmer_kind = c.kind;
     const WorkingImage before = data.image;
     const AdminData admin_before = data.admin;
-    run({keys::down, keys::enter, '3', keys::enter, keys::esc});
+    run({keys::kDown, keys::kEnter, '3', keys::kEnter, keys::kEsc});
     EXPECT_TRUE(term.ever_showed(c.shown)) << c.shown;
     EXPECT_FALSE(term.ever_showed("Lezen klaar")) << c.shown;
     EXPECT_EQ(data.image, before) << c.shown;
@@ -505,7 +505,7 @@ TEST_F(EpromMenu, KeyTypedWhileItRunsNeverAnswersTheResult) {
     const int dropped_before = term.typed_ahead_discarded();
     term.type_ahead_when_shown(c.running, ' ');
     // The result waits for RETURN; ESC then leaves the menu.
-    run({keys::down, keys::enter, static_cast<Key>(c.item), keys::enter, keys::esc});
+    run({keys::kDown, keys::kEnter, static_cast<Key>(c.item), keys::kEnter, keys::kEsc});
     EXPECT_EQ(term.typed_ahead_read(), read_before);
     EXPECT_EQ(term.typed_ahead_discarded(), dropped_before + 1);
     EXPECT_NE(term.seen_with(c.result), nullptr);
@@ -519,7 +519,7 @@ TEST_F(EpromMenu, BurnsOnAProgrammerRegisteredInTheTable) {
   kinds.add(test::double_kind(bench, 9));
   data.setup.programmer_kind = 9;
   const EpromImage image = converted();
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   EXPECT_EQ(bench.chip, image);
   EXPECT_TRUE(term.ever_showed(" Programmering klaar    "));
   EXPECT_TRUE(term.ever_showed(" Poort : double-port"));
@@ -533,7 +533,7 @@ TEST_F(EpromMenu, Ps852BurnsAndReadsBack) {
   data.setup.programmer_kind = 1;
   const EpromImage image = converted();
   // 2764 (1 ms pulses), burn, then read into a changed parameter set.
-  run({keys::down, keys::enter, '1', '3', '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '1', '3', '2', keys::kEnter, keys::kEsc});
   EXPECT_TRUE(chip_holds(image));
   EXPECT_TRUE(term.ever_showed(" Programmierung beendet "));
   EXPECT_EQ(parallel->model.stats().short_pulses, 0);
@@ -545,7 +545,7 @@ TEST_F(EpromMenu, Ps852BurnsAndReadsBack) {
 
   data.admin.made_by = std::string(29, 'Y');
   data.options.squelch_open_time = 99;
-  run({keys::down, keys::enter, '3', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '3', keys::kEnter, keys::kEsc});
   EXPECT_TRUE(term.ever_showed(" Inlezen klaar... "));
   EXPECT_TRUE(std::equal(image.begin(), image.end(), data.image.begin()));
   EXPECT_NE(data.options.squelch_open_time, 99);
@@ -555,7 +555,7 @@ TEST_F(EpromMenu, Ps852BurnsAndReadsBack) {
 TEST_F(EpromMenu, Ps852LinkTestThatFailsUntilTerug) {
   data.setup.programmer_kind = 1;
   ps852_options.dead = sim::DeadLink::stuck_high;
-  run({keys::down, keys::enter, keys::down, keys::enter, keys::enter});
+  run({keys::kDown, keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter});
   EXPECT_EQ(term.times_showing("Fout: Programmer inschakelen en kiezen !"), 3);
   EXPECT_FALSE(term.ever_showed(kPs852Title));
   EXPECT_EQ(parallel->model.control(), 0x0C);  // saved value back
@@ -564,12 +564,12 @@ TEST_F(EpromMenu, Ps852LinkTestThatFailsUntilTerug) {
 TEST_F(EpromMenu, Ps852NotBlankAndDeadCell) {
   data.setup.programmer_kind = 1;
   chip.cells[0xFFF] = 0x7F;
-  run({keys::down, keys::enter, '1', '3', '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '1', '3', '2', keys::kEnter, keys::kEsc});
   EXPECT_TRUE(term.ever_showed("Fout : Eprom niet leeg !"));
   chip.erase();
   // A cell that takes no programming, where the image holds no 0xFF.
   ps852_options.dead_cell = 0x300;
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   const auto* rows = term.seen_with("Fout : Fout bij het programmeren opgetreden !");
   ASSERT_NE(rows, nullptr);
   EXPECT_NE((*rows)[18].find(" Adres  :  300"), std::string::npos) << (*rows)[18];
@@ -583,8 +583,8 @@ TEST_F(EpromMenu, HelpForThePromptAndEachItemFromTheShippedHelpFile) {
     data.setup.programmer_kind = kind;
     // F1 at the first prompt (the chapter's general text), on item 2 of the
     // menu and in the type menu (the text of item 1), each closed by ESC.
-    run({keys::f1, keys::esc, keys::down, keys::enter, keys::down, keys::f1, keys::esc, keys::up, keys::enter,
-         keys::end, keys::f1, keys::esc, keys::esc, keys::esc});
+    run({keys::kF1, keys::kEsc, keys::kDown, keys::kEnter, keys::kDown, keys::kF1, keys::kEsc, keys::kUp, keys::kEnter,
+         keys::kEnd, keys::kF1, keys::kEsc, keys::kEsc, keys::kEsc});
     EXPECT_TRUE(term.ever_showed(kind == 1 ? "Schakel de PS 852 in en kies \"Verder\""
                                            : "Schakel de programmer in en kies \"Verder\""))
         << kind;
@@ -617,7 +617,7 @@ class EpromMenuLog : public EpromMenu {
 
 TEST_F(EpromMenuLog, SerialBurnAndReadLeaveTheirRows) {
   const EpromImage image = converted();
-  run({keys::down, keys::enter, '2', keys::enter, '3', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, '3', keys::kEnter, keys::kEsc});
   ASSERT_TRUE(chip_holds(image));
   const auto found = rows();
   ASSERT_EQ(found.size(), 2u);
@@ -653,10 +653,10 @@ TEST_F(EpromMenuLog, SerialBurnAndReadLeaveTheirRows) {
 
 TEST_F(EpromMenuLog, AFailedBurnAndAPs852BurnLeaveTheirRows) {
   faults.silent_at = 0x234;
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   data.setup.programmer_kind = 1;
   chip.cells.fill(0xFF);
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});
   const auto found = rows();
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[1].result, LogResult::failed);
@@ -669,7 +669,7 @@ TEST_F(EpromMenuLog, AFailedBurnAndAPs852BurnLeaveTheirRows) {
 
 TEST_F(EpromMenuLog, ALogThatCannotBeWrittenIsToldAfterTheResultOncePerSession) {
   std::ofstream(log_dir.path() / "log.sqlite", std::ios::binary) << std::string(8192, 'x');
-  run({keys::down, keys::enter, '2', keys::enter /* the result */, keys::space /* the log's box */, keys::esc});
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter /* the result */, keys::kSpace /* the log's box */, keys::kEsc});
   std::size_t result_at = 0, log_at = 0;
   for (std::size_t i = 0; i < term.seen.size(); ++i)
     for (const auto& r : term.seen[i].rows) {
@@ -681,7 +681,7 @@ TEST_F(EpromMenuLog, ALogThatCannotBeWrittenIsToldAfterTheResultOncePerSession) 
   EXPECT_EQ(term.times_showing("Fout : Logboek kan niet geschreven worden !"), 1);
 
   chip.cells.fill(0xFF);
-  run({keys::down, keys::enter, '2', keys::enter, keys::esc});  // burnt, and no second box
+  run({keys::kDown, keys::kEnter, '2', keys::kEnter, keys::kEsc});  // burnt, and no second box
   EXPECT_TRUE(chip_holds(converted()));
   EXPECT_FALSE(term.ever_showed("Logboek"));
 }

@@ -29,8 +29,8 @@ TEST(FieldPrompts, EveryRowFormattedOnce) {
   EXPECT_EQ(t.row("device_count").range, "(0,999)");
   for (const auto& [name, r] : t.rows) {
     SCOPED_TRACE(name);
-    EXPECT_LE(r.prompt.size(), prompt_row_width);
-    EXPECT_LE(r.range.size(), range_row_width);
+    EXPECT_LE(r.prompt.size(), kPromptRowWidth);
+    EXPECT_LE(r.range.size(), kRangeRowWidth);
   }
 }
 
@@ -61,8 +61,8 @@ TEST(RangeTest, GroupsBoundsAndOpenEnds) {
 }
 
 TEST(ToneCodes, SyntaxChecksAndTheirMessages) {
-  const std::string five = cp437(code_texts::five_tones), single = cp437(code_texts::single_variable),
-                    two = cp437(code_texts::two_variables);
+  const std::string five = cp437(code_texts::kFiveTones), single = cp437(code_texts::kSingleVariable),
+                    two = cp437(code_texts::kTwoVariables);
   struct Case {
     CodeKind kind;
     const char* code;

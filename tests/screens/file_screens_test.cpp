@@ -27,7 +27,7 @@ using testing::WatchedTerminal;
 // station on row 10, the path on row 11, the name on row 12, the prompt in
 // the bottom edge on row 13. Raised messages and questions are boxes whose
 // title lies on row 12.
-constexpr int station_row = 10, path_row = 11, name_row = 12, bottom_row = 13;
+constexpr int kStationRow = 10, kPathRow = 11, kNameRow = 12, kBottomRow = 13;
 
 // Notes whether a text was on the screen at any flush: a box that comes and
 // goes without a key read in between.
@@ -81,7 +81,7 @@ struct FileScreens : ::testing::Test {
     EXPECT_EQ(term.keys_left(), 0u);
   }
   // The second choice of a box.
-  void second() { term.push_keys({keys::down, keys::enter}); }
+  void second() { term.push_keys({keys::kDown, keys::kEnter}); }
   // A data file holding another job, and its customer.
   std::string job_file(const fs::path& file) {
     WorkingData job;
@@ -124,22 +124,22 @@ TEST_F(FileScreens, TheDriveCodeChoosesTheStationItsPathAndItsChecks) {
     sim->checks.clear();
     data.image[4100] = static_cast<std::uint8_t>(c.code);
     term.type("x.dat");
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     save();
     const auto& rows = term.seen.back().rows;
     // The title centred in 18 characters, those centred in the top edge.
     EXPECT_EQ(cells(rows[8], 20, 37), "┌──────── Opslaan op file  ─────────┐");
-    EXPECT_EQ(cells(rows[station_row], 21, 14), std::string("Station : ") + c.station + "  ");
-    EXPECT_EQ(cells(rows[path_row], 21, 30), padded(std::string("Pad.....: ") + c.path, 30));
-    EXPECT_EQ(cells(rows[bottom_row], 20, 37), "└ File lijst met toets      <F10> ──┘");
-    EXPECT_EQ(cells(rows[name_row], 21, 22), "Filenaam: X.DAT       ");
+    EXPECT_EQ(cells(rows[kStationRow], 21, 14), std::string("Station : ") + c.station + "  ");
+    EXPECT_EQ(cells(rows[kPathRow], 21, 30), padded(std::string("Pad.....: ") + c.path, 30));
+    EXPECT_EQ(cells(rows[kBottomRow], 20, 37), "└ File lijst met toets      <F10> ──┘");
+    EXPECT_EQ(cells(rows[kNameRow], 21, 22), "Filenaam: X.DAT       ");
     EXPECT_EQ(sim->checks, c.checks);
     EXPECT_EQ(test::read_bytes(folders[c.folder] / "X.DAT"), saved_bytes());
     EXPECT_TRUE(term.watched_seen);
     EXPECT_FALSE(term.showing("Wachten svp"));
     term.watched_seen = false;
     fs::remove(folders[c.folder] / "X.DAT");
-    shell.file_name = std::string(file_name_buffer_size, ' ');
+    shell.file_name = std::string(kFileNameBufferSize, ' ');
     term.seen.clear();
   }
 }
@@ -147,14 +147,14 @@ TEST_F(FileScreens, TheDriveCodeChoosesTheStationItsPathAndItsChecks) {
 TEST_F(FileScreens, AnExistingFileIsReplacedOnlyAfterVerder) {
   test::write_bytes(folders[2] / "OLD.DAT", "old job");
   term.type("old.dat");
-  term.push_keys({keys::enter, keys::enter});  // "Terug "
+  term.push_keys({keys::kEnter, keys::kEnter});  // "Terug "
   save();
   EXPECT_TRUE(term.ever_showed("File reeds aanwezig !"));
   EXPECT_EQ(test::read_bytes(folders[2] / "OLD.DAT"), "old job");
   EXPECT_FALSE(term.ever_showed("File kan niet"));
 
-  term.push_key(keys::enter);  // the name is offered again
-  second();                    // "Verder"
+  term.push_key(keys::kEnter);  // the name is offered again
+  second();                     // "Verder"
   save();
   EXPECT_EQ(test::read_bytes(folders[2] / "OLD.DAT"), saved_bytes());
   EXPECT_EQ(folders[2].names(), std::vector<std::string>{"OLD.DAT"});
@@ -165,7 +165,7 @@ TEST_F(FileScreens, AWriteProtectedStationIsReportedBeforeAnyFileIsOpened) {
   sim->drives[1].write_protected = true;
   test::write_bytes(folders[1] / "OLD.DAT", "old job");
   term.type("OLD.DAT");
-  term.push_key(keys::enter);
+  term.push_key(keys::kEnter);
   second();  // "Terug "
   save();
   EXPECT_TRUE(term.ever_showed("Diskette schrijfbeveiligd !"));
@@ -181,7 +181,7 @@ TEST_F(FileScreens, LoadingDoesNotAskForWriteProtection) {
   sim->drives[1].space = StationSpace{0, 512};
   const std::string customer = job_file(folders[1] / "JOB.DAT");
   term.type("JOB.DAT");
-  term.push_key(keys::enter);
+  term.push_key(keys::kEnter);
   second();  // "Verder" at "File inlezen verstoort ..."
   load();
   EXPECT_EQ(sim->checks, std::vector<std::string>{"readable 1"});
@@ -196,7 +196,7 @@ TEST_F(FileScreens, TerugAtTheLoadQuestionKeepsTheParameters) {
   job_file(folders[2] / "JOB.DAT");
   const WorkingData before = data;
   term.type("JOB.DAT");
-  term.push_keys({keys::enter, keys::enter});  // "Terug "
+  term.push_keys({keys::kEnter, keys::kEnter});  // "Terug "
   load();
   EXPECT_EQ(data.admin, before.admin);
   EXPECT_EQ(data.image, before.image);
@@ -217,13 +217,13 @@ TEST_F(FileScreens, FreeSpaceCountsTheClustersOfAThousandAndTwoBytes) {
     sim->drives[0].space = StationSpace{c.free_blocks, c.block_size};
     term.seen.clear();
     term.type("F.DAT");
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     if (c.full) second();  // "Terug "
     save();
     EXPECT_EQ(term.ever_showed("Opslaan niet mogenlijk    : Diskette vol"), c.full);
     EXPECT_EQ(fs::exists(folders[0] / "F.DAT"), !c.full);
     fs::remove(folders[0] / "F.DAT");
-    shell.file_name = std::string(file_name_buffer_size, ' ');
+    shell.file_name = std::string(kFileNameBufferSize, ' ');
   }
 }
 
@@ -231,29 +231,29 @@ TEST_F(FileScreens, BewerkenInvoerShowsTheScreenAgainWithTheName) {
   drive('A');
   sim->drives[0].no_disk = true;
   term.type("JOB.DAT");
-  term.push_keys({keys::enter, keys::enter});  // "Bewerken invoer  "
-  term.push_key(keys::esc);
+  term.push_keys({keys::kEnter, keys::kEnter});  // "Bewerken invoer  "
+  term.push_key(keys::kEsc);
   save();
   EXPECT_TRUE(term.ever_showed("Diskettenfehler"));
   // The key after "Bewerken invoer  ": the screen again, under its own help bar.
   const auto& again = seen_at();
-  EXPECT_EQ(cells(again[name_row], 21, 22), "Filenaam: JOB.DAT     ");
+  EXPECT_EQ(cells(again[kNameRow], 21, 22), "Filenaam: JOB.DAT     ");
   EXPECT_NE(again[22].find("ESC = stoppen                         F1 = Helpfunctie"), std::string::npos);
   EXPECT_TRUE(folders[0].names().empty());
-  EXPECT_EQ(shell.file_name, padded("JOB.DAT", file_name_buffer_size));
+  EXPECT_EQ(shell.file_name, padded("JOB.DAT", kFileNameBufferSize));
 }
 
 TEST_F(FileScreens, MissingFolderOrFileIsToldInStepEight) {
   drive('C');
   term.type("NONE.DAT");
-  term.push_key(keys::enter);
+  term.push_key(keys::kEnter);
   second();  // "Verder"
   second();  // "Terug " at the message
   load();
   EXPECT_TRUE(term.ever_showed("Directory od. File nicht vorhanden"));
 
   sim->drives[2].folder = folders[2] / "missing";
-  term.push_key(keys::enter);
+  term.push_key(keys::kEnter);
   second();
   save();
   EXPECT_TRUE(term.ever_showed("Directory niet aanwezig"));
@@ -263,7 +263,7 @@ TEST_F(FileScreens, MissingFolderOrFileIsToldInStepEight) {
 TEST_F(FileScreens, ATypedNameLoadsTheFileWhoseNameDiffersOnlyInCase) {
   const std::string customer = job_file(folders[2] / "job.dat");
   term.type("job.dat");  // shown and kept as JOB.DAT
-  term.push_key(keys::enter);
+  term.push_key(keys::kEnter);
   second();
   load();
   EXPECT_EQ(data.admin.customer, customer);
@@ -273,9 +273,9 @@ TEST_F(FileScreens, TheFileListShowsTheStationSortedAndScrolls) {
   for (const char* name : {"F.DAT", "B.DAT", "A.DAT", "E.DAT", "D.DAT", "C.DAT", ".gitkeep"})
     test::write_bytes(folders[2] / name, "x");
   fs::create_directory(folders[2] / "ARCHIV");
-  term.push_key(keys::f10);
-  for (int i = 0; i < 5; ++i) term.push_key(keys::down);
-  term.push_keys({keys::enter, keys::esc});
+  term.push_key(keys::kF10);
+  for (int i = 0; i < 5; ++i) term.push_key(keys::kDown);
+  term.push_keys({keys::kEnter, keys::kEsc});
   load();
   // The key after F10: the list at row 10, column 47, five rows of six names.
   const auto& list = term.seen[1].rows;
@@ -284,29 +284,29 @@ TEST_F(FileScreens, TheFileListShowsTheStationSortedAndScrolls) {
     EXPECT_EQ(WatchedTerminal::column_of(list[static_cast<std::size_t>(10 + r)], std::string(1, 'A' + r) + ".DAT       "),
               47u);
   EXPECT_EQ(list[15].find("F.DAT"), std::string::npos);
-  EXPECT_EQ(cells(seen_at()[name_row], 21, 22), "Filenaam: F.DAT       ");
-  EXPECT_EQ(shell.file_name, padded("F.DAT", file_name_buffer_size));
+  EXPECT_EQ(cells(seen_at()[kNameRow], 21, 22), "Filenaam: F.DAT       ");
+  EXPECT_EQ(shell.file_name, padded("F.DAT", kFileNameBufferSize));
 }
 
 TEST_F(FileScreens, EmptyStationListsOneBlankLineAndEscapeClearsTheName) {
-  shell.file_name = padded("OLD.DAT", file_name_buffer_size);
-  term.push_keys({keys::f10, keys::enter});  // the one blank line
-  term.push_key(keys::esc);
+  shell.file_name = padded("OLD.DAT", kFileNameBufferSize);
+  term.push_keys({keys::kF10, keys::kEnter});  // the one blank line
+  term.push_key(keys::kEsc);
   load();
   EXPECT_EQ(cells(term.seen[1].rows[10], 46, 14), std::string("│") + std::string(12, ' ') + "│");
-  EXPECT_EQ(shell.file_name, std::string(file_name_buffer_size, ' '));
+  EXPECT_EQ(shell.file_name, std::string(kFileNameBufferSize, ' '));
 
-  shell.file_name = padded("OLD.DAT", file_name_buffer_size);
+  shell.file_name = padded("OLD.DAT", kFileNameBufferSize);
   test::write_bytes(folders[2] / "A.DAT", "x");
-  term.push_keys({keys::f10, keys::esc, keys::esc});
+  term.push_keys({keys::kF10, keys::kEsc, keys::kEsc});
   load();
-  EXPECT_EQ(shell.file_name, std::string(file_name_buffer_size, ' '));
+  EXPECT_EQ(shell.file_name, std::string(kFileNameBufferSize, ' '));
 }
 
 TEST_F(FileScreens, NoDiskForTheListGivesItsBoxAndSignal) {
   drive('B');
   sim->drives[1].no_disk = true;
-  term.push_keys({keys::f10, keys::esc});
+  term.push_keys({keys::kF10, keys::kEsc});
   load();
   EXPECT_EQ(term.tones(), (std::vector<ToneRecord>{{2000, 5}, {1500, 5}, {500, 5}, {2000, 5}}));
   EXPECT_EQ(term.waited_ms(), 200);
@@ -317,21 +317,21 @@ TEST_F(FileScreens, NoDiskForTheListGivesItsBoxAndSignal) {
 
 TEST_F(FileScreens, TheNameFieldTakesNamesInUpperCaseWithoutBlanks) {
   term.type("ab c");  // "ABC": the blank is not taken
-  term.push_keys({keys::home, 'x'});                    // overwrite: "XBC"
-  term.push_keys({keys::ins, 'y'});                     // insert: "XYBC"
-  term.push_keys({keys::end, keys::backspace});         // "XYB"
-  term.push_keys({keys::home, keys::del});              // "YB"
-  term.push_keys({keys::up, keys::down, keys::f1, keys::tab, keys::esc});
+  term.push_keys({keys::kHome, 'x'});                    // overwrite: "XBC"
+  term.push_keys({keys::kIns, 'y'});                     // insert: "XYBC"
+  term.push_keys({keys::kEnd, keys::kBackspace});         // "XYB"
+  term.push_keys({keys::kHome, keys::kDel});              // "YB"
+  term.push_keys({keys::kUp, keys::kDown, keys::kF1, keys::kTab, keys::kEsc});
   save();
-  EXPECT_EQ(shell.file_name, padded("YB", file_name_buffer_size));
+  EXPECT_EQ(shell.file_name, padded("YB", kFileNameBufferSize));
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{11, 3}}));
   EXPECT_EQ(term.seen[3].shape, CursorShape::type5);   // overwrite
   EXPECT_EQ(term.seen[7].shape, CursorShape::type2);   // insert
   EXPECT_TRUE(folders[2].names().empty());
   // The name is offered at the next call.
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   load();
-  EXPECT_EQ(cells(seen_at()[name_row], 21, 22), "Filenaam: YB          ");
+  EXPECT_EQ(cells(seen_at()[kNameRow], 21, 22), "Filenaam: YB          ");
 }
 
 // Every refusal of the load screen shows its box until a key is pressed,
@@ -370,12 +370,12 @@ TEST_F(FileScreens, EveryRefusalOfTheLoadHoldsItsBoxAndKeepsTheParameters) {
     const WorkingImage image = data.image;
     const AdminData admin = data.admin;
     term.clear_tones();
-    shell.file_name.assign(file_name_buffer_size, ' ');
+    shell.file_name.assign(kFileNameBufferSize, ' ');
     term.type("JOB.DAT");
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     if (c.signal) {
-      second();                    // "Verder"
-      term.push_key(keys::space);  // the box
+      second();                     // "Verder"
+      term.push_key(keys::kSpace);  // the box
     } else if (c.bytes) {
       second();  // "Terug " at the message
     } else {
@@ -400,34 +400,34 @@ TEST_F(FileScreens, CursorMovesPastTheEndMakeNoBlanksInTheSavedName) {
   };
   const Key a = 'a', b = 'b', c = 'c', x = 'x';
   const Case cases[] = {
-      {{keys::right, keys::right, keys::right, a, b, keys::right, keys::right, c}, "ABC"},
-      {{a, b, keys::end, keys::right, c}, "ABC"},
-      {{a, keys::home, keys::right, keys::right, keys::right, b}, "AB"},
-      {{a, b, c, keys::home, keys::right, x}, "AXC"},  // inside the name the cursor moves freely
-      {{a, b, c, keys::left, keys::left, keys::right, keys::right, keys::right, x}, "ABCX"},
+      {{keys::kRight, keys::kRight, keys::kRight, a, b, keys::kRight, keys::kRight, c}, "ABC"},
+      {{a, b, keys::kEnd, keys::kRight, c}, "ABC"},
+      {{a, keys::kHome, keys::kRight, keys::kRight, keys::kRight, b}, "AB"},
+      {{a, b, c, keys::kHome, keys::kRight, x}, "AXC"},  // inside the name the cursor moves freely
+      {{a, b, c, keys::kLeft, keys::kLeft, keys::kRight, keys::kRight, keys::kRight, x}, "ABCX"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     for (const auto& e : fs::directory_iterator(folders[2].path())) fs::remove(e.path());
-    shell.file_name.assign(file_name_buffer_size, ' ');
+    shell.file_name.assign(kFileNameBufferSize, ' ');
     for (Key key : k.keys) term.push_key(key);
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     save();
-    EXPECT_EQ(cells(seen_at()[name_row], 21, 22), "Filenaam: " + padded(k.name, 12));
+    EXPECT_EQ(cells(seen_at()[kNameRow], 21, 22), "Filenaam: " + padded(k.name, 12));
     EXPECT_EQ(folders[2].names(), std::vector<std::string>{k.name});
     EXPECT_EQ(test::read_bytes(folders[2] / k.name), saved_bytes());
-    EXPECT_EQ(shell.file_name, padded(k.name, file_name_buffer_size));
+    EXPECT_EQ(shell.file_name, padded(k.name, kFileNameBufferSize));
   }
 }
 
 TEST_F(FileScreens, AWriterThatFailsAfterTheTestKeepsTheOldFile) {
   test::write_bytes(folders[2] / "OLD.DAT", "old job");
   term.type("OLD.DAT");
-  term.push_key(keys::enter);
-  second();                    // "Verder"
-  term.push_key(keys::space);  // the writer's box
+  term.push_key(keys::kEnter);
+  second();                     // "Verder"
+  term.push_key(keys::kSpace);  // the writer's box
   term.type("NEW.DAT");
-  term.push_keys({keys::enter, keys::space});
+  term.push_keys({keys::kEnter, keys::kSpace});
   {
     test::FileSizeLimit full(600);
     save_data_screen(shell);
@@ -443,8 +443,8 @@ TEST_F(FileScreens, AWriterThatFailsAfterTheTestKeepsTheOldFile) {
 // A key pressed while the file is written never answers the failure box.
 TEST_F(FileScreens, KeyTypedWhileSavingNeverAnswersTheFailure) {
   term.type("NEW.DAT");
-  term.push_keys({keys::enter, keys::enter});  // the name; the failure box
-  term.type_ahead_when_shown("Wachten svp", keys::space);
+  term.push_keys({keys::kEnter, keys::kEnter});  // the name; the failure box
+  term.type_ahead_when_shown("Wachten svp", keys::kSpace);
   {
     test::FileSizeLimit full(600);
     save();
@@ -472,12 +472,12 @@ TEST_F(RealFileSystems, ReadOnlyStations) {
     // b: is a floppy: write protection; c: shows it as the folder that does not take the file.
     drive('B');
     term.type("OLD.DAT");
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     second();
     save_data_screen(shell);
     if (!term.ever_showed("Diskette schrijfbeveiligd !") || term.ever_showed("reeds aanwezig")) return 2;
     drive('C');
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     second();  // "Verder" at the question
     second();  // "Terug " at the message
     save_data_screen(shell);
@@ -499,7 +499,7 @@ TEST_F(RealFileSystems, AFullFloppyIsToldBeforeAnythingIsWritten) {
     }
     drive('B');
     term.type("NEW.DAT");
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     second();
     save_data_screen(shell);
     if (!term.ever_showed("Opslaan niet mogenlijk    : Diskette vol")) return 2;

@@ -53,7 +53,7 @@ struct FormWindowTest : ::testing::Test {
 TEST_F(FormWindowTest, FrameTitleAndPromptEdgeInTheFormColours) {
   const auto before_rows = term.screen_text();
   const auto before_attrs = attrs();
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   EXPECT_EQ(run_form_window(shell, layout(), window()), 0);
   const auto& shown = term.seen.at(0);
   // The frame lies around the content, the title centred on its top edge,
@@ -61,9 +61,9 @@ TEST_F(FormWindowTest, FrameTitleAndPromptEdgeInTheFormColours) {
   EXPECT_EQ(cells(shown.rows[4], 9, 22), "┌───────Titel────────┐");
   EXPECT_EQ(cells(shown.rows[6], 9, 22), "│Naam: Jansen        │");
   EXPECT_EQ(cells(shown.rows[8], 9, 22), "└ Naam invoeren──────┘");
-  EXPECT_EQ(shown.attrs[4][9], shell.attr(pal::border));
-  EXPECT_EQ(shown.attrs[6][10], shell.attr(pal::text));
-  EXPECT_EQ(shown.attrs[6][16], shell.attr(pal::current_field));
+  EXPECT_EQ(shown.attrs[4][9], shell.attr(pal::kBorder));
+  EXPECT_EQ(shown.attrs[6][10], shell.attr(pal::kText));
+  EXPECT_EQ(shown.attrs[6][16], shell.attr(pal::kCurrentField));
   // Closed: every cell as it was, frame included.
   EXPECT_EQ(term.screen_text(), before_rows);
   EXPECT_EQ(attrs(), before_attrs);
@@ -72,12 +72,12 @@ TEST_F(FormWindowTest, FrameTitleAndPromptEdgeInTheFormColours) {
 TEST_F(FormWindowTest, ChoiceBoxColoursColourTheFrameToo) {
   FormWindow w = window();
   w.colours = FormColours::choice_box;
-  term.push_keys({keys::esc});
+  term.push_keys({keys::kEsc});
   run_form_window(shell, layout(), w);
   const auto& shown = term.seen.at(0);
-  EXPECT_EQ(shown.attrs[4][9], shell.attr(pal::choice_box));
-  EXPECT_EQ(shown.attrs[6][10], shell.attr(pal::choice_box));
-  EXPECT_EQ(shown.attrs[6][16], shell.attr(pal::current_field));
+  EXPECT_EQ(shown.attrs[4][9], shell.attr(pal::kChoiceBox));
+  EXPECT_EQ(shown.attrs[6][10], shell.attr(pal::kChoiceBox));
+  EXPECT_EQ(shown.attrs[6][16], shell.attr(pal::kCurrentField));
 }
 
 TEST_F(FormWindowTest, APromptLineOfItsOwnWithoutAFrame) {
@@ -85,18 +85,18 @@ TEST_F(FormWindowTest, APromptLineOfItsOwnWithoutAFrame) {
   w.framed = false;
   w.title = {};
   w.prompt_line = PromptLinePlace{2, 1, 16};
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   run_form_window(shell, layout(), w);
   const auto& shown = term.seen.at(0);
   EXPECT_EQ(cells(shown.rows[4], 9, 22), std::string(22, '~'));  // no frame
   EXPECT_EQ(cells(shown.rows[7], 11, 16), " Naam invoeren  ");
-  EXPECT_EQ(shown.attrs[7][11], shell.attr(pal::border));
+  EXPECT_EQ(shown.attrs[7][11], shell.attr(pal::kBorder));
 }
 
 TEST_F(FormWindowTest, HelpBarAndHelpChapter) {
   FormWindow w = window();
   w.help_bar = HelpBarTexts{" ESC = Stoppen ", " F1 = Help "};
-  term.push_keys({keys::f1, keys::esc});
+  term.push_keys({keys::kF1, keys::kEsc});
   run_form_window(shell, layout(), w);
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{12, 1}}));
   EXPECT_EQ(shell.bars.help_first, " ESC = Stoppen ");
@@ -107,14 +107,14 @@ TEST_F(FormWindowTest, HelpBarAndHelpChapter) {
 
   // Without help bar texts the bars stay as they are.
   shell_bars(shell, "Eerder", "", 0);
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   run_form_window(shell, layout(), window());
   EXPECT_EQ(shell.bars.help_first, "Eerder");
 }
 
 TEST_F(FormWindowTest, TheEditingCursorOnlyWhileTheFormRuns) {
   term.set_insert_state(true);
-  term.push_key(keys::esc);
+  term.push_key(keys::kEsc);
   run_form_window(shell, layout(), window());
   EXPECT_EQ(term.seen.at(0).shape, CursorShape::type2);  // insert on
   EXPECT_EQ(term.cursor_shape(), CursorShape::hidden);
@@ -124,7 +124,7 @@ TEST_F(FormWindowTest, BeforeAndAfterSeeTheEditorAndTheWindowStillUp) {
   bool before_ran = false;
   int result_seen = -1;
   bool window_up = false;
-  term.push_keys({keys::enter});  // Return on the last field ends the form with 1
+  term.push_keys({keys::kEnter});  // Return on the last field ends the form with 1
   const int result = run_form_window(
       shell, layout(), window(),
       [&](Editor& e) {

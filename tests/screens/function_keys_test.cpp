@@ -31,24 +31,24 @@ TEST_F(FunctionKeys, AKeyOfAnotherFormChangesNothing) {
     bool in_special_tones = false;  // opened with F4 from the device options form first
   };
   const Case cases[] = {
-      {"channel form", run_channel_form, keys::f4},
-      {"channel form", run_channel_form, keys::f5},
-      {"device options", run_device_options_form, keys::f2},
-      {"device options", run_device_options_form, keys::f9},
-      {"special tones", run_device_options_form, keys::f4, true},
-      {"special tones", run_device_options_form, keys::f5, true},
-      {"special tones", run_device_options_form, keys::f9, true},
-      {"administrative data", run_admin_screen, keys::f4},
-      {"administrative data", run_admin_screen, keys::f9},
-      {"identification", run_identification_screen, keys::f2},
-      {"identification", run_identification_screen, keys::f5},
+      {"channel form", run_channel_form, keys::kF4},
+      {"channel form", run_channel_form, keys::kF5},
+      {"device options", run_device_options_form, keys::kF2},
+      {"device options", run_device_options_form, keys::kF9},
+      {"special tones", run_device_options_form, keys::kF4, true},
+      {"special tones", run_device_options_form, keys::kF5, true},
+      {"special tones", run_device_options_form, keys::kF9, true},
+      {"administrative data", run_admin_screen, keys::kF4},
+      {"administrative data", run_admin_screen, keys::kF9},
+      {"identification", run_identification_screen, keys::kF2},
+      {"identification", run_identification_screen, keys::kF5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.form) + " key " + std::to_string(c.key));
     term.seen.clear();
-    if (c.in_special_tones) term.push_key(keys::f4);
-    term.push_keys({c.key, keys::esc});
-    if (c.in_special_tones) term.push_key(keys::esc);
+    if (c.in_special_tones) term.push_key(keys::kF4);
+    term.push_keys({c.key, keys::kEsc});
+    if (c.in_special_tones) term.push_key(keys::kEsc);
     c.run(shell);
     EXPECT_EQ(term.keys_left(), 0u);
     const std::size_t first = c.in_special_tones ? 1 : 0;

@@ -11,7 +11,7 @@ namespace {
 
 std::unique_ptr<std::istream> text_stream(const std::string& s) { return std::make_unique<std::istringstream>(s); }
 
-const std::string sample =
+const std::string kSample =
     "preamble, not read\r\n"
     "%% index\r\n"
     "5,0:1\r\n"
@@ -43,7 +43,7 @@ struct LookupCase {
 
 TEST(HelpIndex, LooksUpWithParagraphZeroAsFallback) {
   HelpFile help;
-  ASSERT_EQ(load_help_index(help, text_stream(sample)), 0);
+  ASSERT_EQ(load_help_index(help, text_stream(kSample)), 0);
   EXPECT_EQ(help.index.max_chapter, 5);
   EXPECT_EQ(help.index.max_paragraph, 3);
   const LookupCase cases[] = {
@@ -109,7 +109,7 @@ TEST(HelpIndex, ParsesLinesAsScanfWould) {
 
 TEST(HelpText, LoadsTitleAndBodyWithSingleLineFeeds) {
   HelpFile help;
-  ASSERT_EQ(load_help_index(help, text_stream(sample)), 0);
+  ASSERT_EQ(load_help_index(help, text_stream(kSample)), 0);
   ASSERT_EQ(load_help_text(help, 1), 0);
   EXPECT_EQ(help.loaded.number, 1);
   EXPECT_EQ(help.loaded.title, "Hoofdmenu\n");
@@ -125,7 +125,7 @@ TEST(HelpText, LoadsTitleAndBodyWithSingleLineFeeds) {
 
 TEST(HelpText, FindsPositionsLazily) {
   HelpFile help;
-  ASSERT_EQ(load_help_index(help, text_stream(sample)), 0);
+  ASSERT_EQ(load_help_index(help, text_stream(kSample)), 0);
   EXPECT_EQ(help.markers.size(), 1u);  // only up to the first text
   ASSERT_EQ(load_help_text(help, 2), 0);
   EXPECT_EQ(help.markers.size(), 2u);

@@ -28,7 +28,7 @@ TEST(NumericFieldExit, BlankOrBadTextIsRefusedAndTheValueKept) {
       WorkingData data;
       SilentFeedback feedback;
       ShellContext shell{screen, data, feedback};
-      FormContext form{shell, form_number::admin};
+      FormContext form{shell, form_number::kAdmin};
       std::int16_t small = 77;
       std::int32_t big = 77;
       Layout l;

@@ -37,7 +37,7 @@ struct EditorLog : ::testing::Test {
   WatchedTerminal term{25, 80};
   Screen screen{term};
   WorkingData data;
-  KitFeedback feedback{screen, colour_palette[pal::message_box]};
+  KitFeedback feedback{screen, kColourPalette[pal::kMessageBox]};
   ShellContext shell{screen, data, feedback};
   fs::path log_file = log_dir / "workshop.sqlite";
 
@@ -65,7 +65,7 @@ struct EditorLog : ::testing::Test {
   }
   void save_as(const std::string& name, std::initializer_list<Key> after = {}) {
     term.type(name);
-    term.push_key(keys::enter);
+    term.push_key(keys::kEnter);
     term.push_keys(after);
     save_data_screen(shell);
     EXPECT_EQ(term.keys_left(), 0u);
@@ -99,7 +99,7 @@ TEST_F(EditorLog, ASaveLeavesItsRow) {
 TEST_F(EditorLog, ASaveThatFailsLeavesAFailedRow) {
   // A link into a folder that is not there: the file it leads to cannot be made.
   fs::create_symlink(log_dir / "gone" / "job.dat", station / "JOB.DAT");
-  save_as("job.dat", {keys::space});  // the writer's box
+  save_as("job.dat", {keys::kSpace});  // the writer's box
   EXPECT_TRUE(term.ever_showed("File kan niet"));
   const auto found = rows();
   ASSERT_EQ(found.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(EditorLog, ASaveThatFailsLeavesAFailedRow) {
 TEST_F(EditorLog, OnAFullDiskTheSaveAndThenTheLogAreTold) {
   {
     test::FileSizeLimit full(600);
-    save_as("job.dat", {keys::space, keys::space});  // the writer's box, then the log's
+    save_as("job.dat", {keys::kSpace, keys::kSpace});  // the writer's box, then the log's
   }
   EXPECT_TRUE(term.ever_showed("File kan niet geschreven worden  !"));
   EXPECT_TRUE(term.ever_showed("Fout : Logboek kan niet geschreven worden !"));
@@ -119,8 +119,8 @@ TEST_F(EditorLog, OnAFullDiskTheSaveAndThenTheLogAreTold) {
 
 TEST_F(EditorLog, ALogThatCannotBeWrittenIsToldOncePerSessionAfterTheSave) {
   std::ofstream(log_file, std::ios::binary) << std::string(8192, 'x');
-  shell_bars(shell, bar_texts::menu_first, bar_texts::menu_second, 0);
-  save_as("job.dat", {keys::space});  // the log's box
+  shell_bars(shell, bar_texts::kMenuFirst, bar_texts::kMenuSecond, 0);
+  save_as("job.dat", {keys::kSpace});  // the log's box
   EXPECT_TRUE(fs::is_regular_file(station / "JOB.DAT"));
   EXPECT_EQ(term.times_showing("Fout : Logboek kan niet geschreven worden !"), 1);
   EXPECT_TRUE(term.ever_showed_together("Fout : Logboek kan niet geschreven worden !", "Druk op een willekeurige toets...."));
@@ -141,7 +141,7 @@ TEST_F(EditorLog, APrintLeavesItsRowWithThePrinter) {
   ASSERT_TRUE(fs::is_regular_file(pages));
   const std::string printed = image_sha();
   FilePrinter nowhere((log_dir / "missing" / "pages.prn").string());
-  term.push_key(keys::space);  // the print's failure
+  term.push_key(keys::kSpace);  // the print's failure
   print_parameters(shell, nowhere);
   EXPECT_EQ(term.keys_left(), 0u);
 

@@ -57,7 +57,7 @@ class PrintScreen : public ::testing::Test {
   WatchedTerminal term;
   Screen screen{term};
   WorkingData data;
-  KitFeedback feedback{screen, colour_palette[pal::message_box]};
+  KitFeedback feedback{screen, kColourPalette[pal::kMessageBox]};
   ShellContext shell{screen, data, feedback};
   TwinPrinter printer;
 
@@ -137,7 +137,7 @@ TEST_F(PrintScreen, StatusMessagesInTheirOrder) {
     term.seen.clear();
     printer.state.received.clear();
     printer.lp_words = {c.lp};
-    run({keys::enter});  // "Verder": tested again, ready now
+    run({keys::kEnter});  // "Verder": tested again, ready now
     ASSERT_FALSE(term.seen.empty());
     const auto& rows = term.seen.front().rows;
     bool first = false, second = false;
@@ -158,7 +158,7 @@ TEST_F(PrintScreen, StatusMessagesInTheirOrder) {
 
 TEST_F(PrintScreen, VerderAndEscapeTestAgain) {
   printer.lp_words = {kPaperOut, kPaperOut, kPaperOut};
-  run({keys::enter, keys::esc, keys::enter});
+  run({keys::kEnter, keys::kEsc, keys::kEnter});
   EXPECT_EQ(printer.status_reads, 4);
   EXPECT_FALSE(printer.state.received.empty());
 }
@@ -169,7 +169,7 @@ TEST_F(PrintScreen, StoppenPrintsNothingAndChangesNothing) {
   const WorkingImage image = data.image;
   const DeviceOptions options = data.options;
   const AdminData admin = data.admin;
-  run({keys::down, keys::enter});
+  run({keys::kDown, keys::kEnter});
   EXPECT_TRUE(printer.state.received.empty());
   EXPECT_EQ(printer.state.opens, 1);  // the status read only
   EXPECT_EQ(data.image, image);
@@ -182,7 +182,7 @@ TEST_F(PrintScreen, StoppenPrintsNothingAndChangesNothing) {
 TEST_F(PrintScreen, UnstorableFrequencySendsNothing) {
   data.options.band = 0;
   data.channels[0] = {1, 6868750, 6868750, 0, 0, 1};
-  run({keys::enter});  // the conversion's message
+  run({keys::kEnter});  // the conversion's message
   EXPECT_TRUE(term.ever_showed("Kann Frequenz nicht ablegen"));
   EXPECT_TRUE(printer.state.received.empty());
   EXPECT_EQ(printer.state.opens, 1);
@@ -190,7 +190,7 @@ TEST_F(PrintScreen, UnstorableFrequencySendsNothing) {
 
 TEST_F(PrintScreen, FailureWhilePrintingIsToldNotHidden) {
   printer.state.fail_after = 500;
-  run({keys::enter});
+  run({keys::kEnter});
   EXPECT_EQ(printer.state.received.size(), 500u);
   EXPECT_TRUE(term.ever_showed("Fout : Afdrukken mislukt !"));
   EXPECT_TRUE(term.ever_showed("/dev/usb/lp0"));
@@ -200,8 +200,8 @@ TEST_F(PrintScreen, FailureWhilePrintingIsToldNotHidden) {
 // A key pressed while the pages go out never answers the failure box.
 TEST_F(PrintScreen, KeyTypedWhilePrintingNeverAnswersTheFailure) {
   printer.state.fail_after = 500;
-  term.type_ahead_when_shown("Afdruk loopt", keys::space);
-  run({keys::enter});
+  term.type_ahead_when_shown("Afdruk loopt", keys::kSpace);
+  run({keys::kEnter});
   EXPECT_EQ(term.typed_ahead_read(), 0);
   EXPECT_EQ(term.typed_ahead_discarded(), 1);
   EXPECT_TRUE(term.ever_showed_together("Fout : Afdrukken mislukt !", "Druk op een willekeurige toets...."));
@@ -211,7 +211,7 @@ TEST_F(PrintScreen, PrinterThatCannotBeOpenedSaysWhyAndAsks) {
   printer.state.open_error = EACCES;
   // The reason once, the I/O error question, "Verder" (same reason, not shown
   // again), then "Stoppen".
-  run({keys::enter, keys::enter, keys::down, keys::enter});
+  run({keys::kEnter, keys::kEnter, keys::kDown, keys::kEnter});
   EXPECT_EQ(term.times_showing("no permission to open printer /dev/usb/lp0"), 1);
   EXPECT_EQ(term.times_showing("Corrigeren a.u.b.!"), 3);
   EXPECT_TRUE(printer.state.received.empty());
@@ -229,7 +229,7 @@ TEST_F(PrintScreen, SpoolerThatFailsIsTold) {
   }
   std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
   SpoolerPrinter spooler("werkplaats", lp.string());
-  term.push_keys({keys::enter});
+  term.push_keys({keys::kEnter});
   print_parameters(shell, spooler);
   ASSERT_EQ(term.seen.size(), 1u);
   EXPECT_EQ(box_words(term.seen[0].rows),
@@ -266,7 +266,7 @@ TEST_F(PrintScreen, PrinterThatNeverTakesThePagesIsToldWithItsReason) {
   };
   for (const auto& c : cases) {
     term.seen.clear();
-    term.push_keys({keys::enter});
+    term.push_keys({keys::kEnter});
     print_parameters(shell, c.printer);
     EXPECT_EQ(term.keys_left(), 0u);
     ASSERT_EQ(term.seen.size(), 1u);

@@ -27,14 +27,14 @@ struct ShellBoxes : ::testing::Test {
 };
 
 TEST_F(ShellBoxes, ChoiceAsksAgainOnEscapeAndHelpsOnItsChapter) {
-  term.push_keys({keys::esc, keys::down, keys::f1, keys::down, keys::enter});
+  term.push_keys({keys::kEsc, keys::kDown, keys::kF1, keys::kDown, keys::kEnter});
   EXPECT_EQ(shell_choice(shell, "Title", "one\ntwo\nthree", 8, 16, 3, 40, 13), 3);
   // F1 on the second line: the general text of chapter 13.
   EXPECT_EQ(help, (std::vector<std::pair<int, int>>{{13, 0}}));
 }
 
 TEST_F(ShellBoxes, ChoiceWithoutChapterShowsNoHelp) {
-  term.push_keys({keys::f1, keys::enter});
+  term.push_keys({keys::kF1, keys::kEnter});
   EXPECT_EQ(shell_choice(shell, "Title", "one\ntwo", 8, 16, 2, 40), 1);
   EXPECT_TRUE(help.empty());
 }

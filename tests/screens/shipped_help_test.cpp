@@ -18,8 +18,8 @@
 namespace vsk {
 namespace {
 
-constexpr int window_width = 78;   // 80 columns less the border
-constexpr int window_height = 19;  // 25 rows less the help bar and the border
+constexpr int kWindowWidth = 78;   // 80 columns less the border
+constexpr int kWindowHeight = 19;  // 25 rows less the help bar and the border
 
 std::string shipped_bytes() { return test::read_bytes(test::source_data() / "help.txt"); }
 
@@ -122,9 +122,9 @@ TEST(ShippedHelp, EveryTextLaysOutInTheWindowAndItsLinksLeadToTexts) {
       ADD_FAILURE() << "text " << t.number << ": " << e.what();
       continue;
     }
-    EXPECT_LE(layout.width(), window_width) << "text " << t.number;
-    EXPECT_LE(layout.height(), window_height) << "text " << t.number;
-    EXPECT_LE(static_cast<int>(t.title.size()), window_width) << "text " << t.number;
+    EXPECT_LE(layout.width(), kWindowWidth) << "text " << t.number;
+    EXPECT_LE(layout.height(), kWindowHeight) << "text " << t.number;
+    EXPECT_LE(static_cast<int>(t.title.size()), kWindowWidth) << "text " << t.number;
     // Nothing of the body is lost to the 5000-character limit.
     EXPECT_EQ(static_cast<int>(std::count(text.body.begin(), text.body.end(), '\n')),
               static_cast<int>(t.body.size()))

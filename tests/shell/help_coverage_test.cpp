@@ -44,7 +44,7 @@ struct Step {
 // F1 first where the step's text shows: the help window must open, and ESC
 // closes it before the step's own keys.
 std::vector<Step> with_f1(const Step& s) {
-  return {{s.shows, {keys::f1}}, {std::string(help_window_bottom).substr(0, 35), {keys::esc}}, s};
+  return {{s.shows, {keys::kF1}}, {std::string(kHelpWindowBottom).substr(0, 35), {keys::kEsc}}, s};
 }
 
 class SteppedTerminal : public WatchedTerminal {
@@ -137,11 +137,11 @@ class HelpCoverage : public ::testing::Test {
 
   // The whole program from the start screen to leaving, with `steps` in the main menu.
   void run_vaskor_with(std::vector<Step> main_menu_steps) {
-    term.steps = {{"Willekeurige toets drukken voor start", {keys::space}}};
-    for (auto& s : with_f1({"Bereiks keuze met de toets SPACE", {keys::enter}})) term.steps.push_back(s);
+    term.steps = {{"Willekeurige toets drukken voor start", {keys::kSpace}}};
+    for (auto& s : with_f1({"Bereiks keuze met de toets SPACE", {keys::kEnter}})) term.steps.push_back(s);
     for (auto& s : main_menu_steps) term.steps.push_back(std::move(s));
     term.steps.push_back({"Programma stoppen", {'5'}});
-    term.steps.push_back({"Wilt U het programma verlaten?", {keys::down, keys::enter}});
+    term.steps.push_back({"Wilt U het programma verlaten?", {keys::kDown, keys::kEnter}});
     ShellScreens screens = vaskor_screens();
     std::vector<ProgrammerKind> rows = builtin_programmer_kinds().rows();
     rows[0].open = [this](const std::string&, Clock& clock, const WarningSink&) -> std::unique_ptr<Programmer> {
@@ -171,7 +171,7 @@ class HelpCoverage : public ::testing::Test {
 };
 
 // A form left with ESC may bring the cold-start hint window.
-Step hint() { return {"Beliebige Taste", {keys::space}, true}; }
+Step hint() { return {"Beliebige Taste", {keys::kSpace}, true}; }
 
 // Every screen with a help chapter gets F1 (and ESC) before its keys.
 std::vector<Step> helped(std::initializer_list<std::pair<Step, bool>> steps) {
@@ -190,40 +190,40 @@ std::vector<Step> every_screen_of_the_edit_and_file_menus() {
   return helped({
       {{"Bewerken van de data", {'1'}}, true},
       {{"Freq.band", {'1'}}, true},
-      {{"Administratieve Data", {keys::esc}}, true},
+      {{"Administratieve Data", {keys::kEsc}}, true},
       {{"Freq.band", {'2'}}, false},
-      {{"Identificatie-gegevens", {keys::esc}}, true},
+      {{"Identificatie-gegevens", {keys::kEsc}}, true},
       {{"Freq.band", {'3'}}, false},
-      {{"Gerätespezifische Optionen", {keys::f4}}, true},
-      {{"Tontabelle   (Sondertöne)", {keys::esc}}, true},
-      {{"Gerätespezifische Optionen", {keys::esc}}, false},
+      {{"Gerätespezifische Optionen", {keys::kF4}}, true},
+      {{"Tontabelle   (Sondertöne)", {keys::kEsc}}, true},
+      {{"Gerätespezifische Optionen", {keys::kEsc}}, false},
       {hint(), false},
       {{"Freq.band", {'4'}}, false},
-      {{"Invoer van kanalen", {keys::f9}}, true},
-      {{"Bandgrenzen ändern", {keys::enter}}, true},
-      {{"Invoer van kanalen", {keys::esc}}, false},
+      {{"Invoer van kanalen", {keys::kF9}}, true},
+      {{"Bandgrenzen ändern", {keys::kEnter}}, true},
+      {{"Invoer van kanalen", {keys::kEsc}}, false},
       {hint(), false},
       {{"Freq.band", {'5'}}, false},
-      {{"Het kiezen van een andere band", {keys::enter}}, false},  // chapter 0: F1 shows nothing
-      {{"Freq.band", {keys::esc}}, false},
+      {{"Het kiezen van een andere band", {keys::kEnter}}, false},  // chapter 0: F1 shows nothing
+      {{"Freq.band", {keys::kEsc}}, false},
       {{"File  Handling", {'4'}}, false},
       {{"Data in file opslaan", {'1'}}, true},
-      {{"Opslaan op file", {keys::f10}}, true},
-      {{"File lijst", {keys::esc}}, true},
-      {{"Opslaan op file", {keys::esc}}, false},
+      {{"Opslaan op file", {keys::kF10}}, true},
+      {{"File lijst", {keys::kEsc}}, true},
+      {{"Opslaan op file", {keys::kEsc}}, false},
       {{"Data van file lezen", {'2'}}, false},
-      {{"Lezen van File", {keys::esc}}, true},
-      {{"Data van file lezen", {keys::esc}}, false},
+      {{"Lezen van File", {keys::kEsc}}, true},
+      {{"Data van file lezen", {keys::kEsc}}, false},
   });
 }
 
 std::vector<Step> the_eprom_menu(const std::string& first_question) {
   return helped({
       {{"EPROM functies", {'3'}}, false},
-      {{first_question, {keys::down, keys::enter}}, true},
+      {{first_question, {keys::kDown, keys::kEnter}}, true},
       {{"Eprom-Type kiezen", {'1'}}, true},
-      {{"EPROM-Type 2732A", {keys::esc}}, true},
-      {{"Eprom lezen", {keys::esc}}, false},
+      {{"EPROM-Type 2732A", {keys::kEsc}}, true},
+      {{"Eprom lezen", {keys::kEsc}}, false},
   });
 }
 
@@ -257,7 +257,7 @@ TEST_F(HelpCoverage, EveryMenuItemAndFieldFindsItsText) {
     // And it opens in the help window.
     WatchedTerminal t(25, 80);
     Screen s(t);
-    t.push_key(keys::esc);
+    t.push_key(keys::kEsc);
     EXPECT_TRUE(show_help(s, help, chapter, paragraph)) << chapter << "," << paragraph;
   }
   // The chapters' general texts, which F1 falls back on.

@@ -26,7 +26,7 @@ class MenuTest : public ::testing::Test {
   ShellScreens screens = testing::logging_screens(log);
 
   // Keys to the end: item 5, then " ja ".
-  void then_leave() { term.push_keys({'5', keys::down, keys::enter}); }
+  void then_leave() { term.push_keys({'5', keys::kDown, keys::kEnter}); }
 
   void run() {
     then_leave();
@@ -45,7 +45,7 @@ TEST_F(MenuTest, LeaveQuestionAnywherePutsEverythingBackOrLeaves) {
   const auto before = term.screen_text();
   const Bars bars = shell.bars;
 
-  term.push_key(keys::enter);  // "nee"
+  term.push_key(keys::kEnter);  // "nee"
   leave_question_anywhere(shell);
   EXPECT_TRUE(term.ever_showed("Wilt U het programma verlaten?"));
   EXPECT_EQ(term.screen_text(), before);
@@ -56,14 +56,14 @@ TEST_F(MenuTest, LeaveQuestionAnywherePutsEverythingBackOrLeaves) {
   EXPECT_EQ(shell.bars.help_first, bars.help_first);
   EXPECT_EQ(shell.bars.help_second, bars.help_second);
 
-  term.push_keys({keys::down, keys::enter});  // " ja "
+  term.push_keys({keys::kDown, keys::kEnter});  // " ja "
   EXPECT_THROW(leave_question_anywhere(shell), LeaveRequested);
   EXPECT_EQ(term.keys_left(), 0u);
 }
 
 TEST_F(MenuTest, MainMenuStandsAtItsRowAndColumnWithCentredTitle) {
   term.push_key('5');
-  term.push_keys({keys::down, keys::enter});
+  term.push_keys({keys::kDown, keys::kEnter});
   run_main_menu_loop(shell, screens);
   const auto& first = term.seen.front().rows;
   // Row rows/2 - 5 = 7 holds the first item, column 19 its first character.
@@ -83,10 +83,10 @@ TEST_F(MenuTest, DigitStartsAtOnceAndLettersDoNothing) {
 }
 
 TEST_F(MenuTest, ArrowsWrapAndReturnStarts) {
-  term.push_keys({keys::down, keys::enter,              // printing
-                  keys::up, keys::up, keys::up, keys::enter,  // 2 → 1 → 5 → 4: File menu
-                  keys::end, keys::enter, keys::esc,    // its last item: load
-                  keys::home, keys::down, keys::down, keys::enter});  // eprom
+  term.push_keys({keys::kDown, keys::kEnter,              // printing
+                  keys::kUp, keys::kUp, keys::kUp, keys::kEnter,  // 2 → 1 → 5 → 4: File menu
+                  keys::kEnd, keys::kEnter, keys::kEsc,    // its last item: load
+                  keys::kHome, keys::kDown, keys::kDown, keys::kEnter});  // eprom
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"printing", 0}, {"load", 0}, {"eprom", 0}}));
 }
@@ -99,7 +99,7 @@ TEST_F(MenuTest, EditItemsClearTheImageFlagFirst) {
   for (const auto& c : cases) {
     log.clear();
     data.image_current = 1;
-    term.push_keys({'1', c.item, keys::esc});
+    term.push_keys({'1', c.item, keys::kEsc});
     run();
     EXPECT_EQ(log, (std::vector<ScreenCall>{{c.screen, 0}}));
   }
@@ -114,14 +114,14 @@ TEST_F(MenuTest, PrintingAndEpromKeepTheImageFlag) {
 
 TEST_F(MenuTest, SubMenuOpensOnTheItemLastUsed) {
   // Edit item 3, back to the main menu, Edit again: RETURN starts item 3 again.
-  term.push_keys({'1', '3', keys::esc, '1', keys::enter, keys::esc});
+  term.push_keys({'1', '3', keys::kEsc, '1', keys::kEnter, keys::kEsc});
   run();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].name, "device_options");
 }
 
 TEST_F(MenuTest, EscapeInTheMainMenuOpensItAgainOnItsFirstItem) {
-  term.push_keys({keys::down, keys::esc, keys::enter, keys::esc});
+  term.push_keys({keys::kDown, keys::kEsc, keys::kEnter, keys::kEsc});
   run();
   // RETURN after ESC opened the Edit menu: the menu started again on item 1.
   EXPECT_TRUE(log.empty());
@@ -131,7 +131,7 @@ TEST_F(MenuTest, EscapeInTheMainMenuOpensItAgainOnItsFirstItem) {
 }
 
 TEST_F(MenuTest, LeaveQuestionAsksAgainOnEscapeAndNeeGoesBack) {
-  term.push_keys({'5', keys::esc, keys::enter /* nee */, '2'});
+  term.push_keys({'5', keys::kEsc, keys::kEnter /* nee */, '2'});
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"printing", 0}}));
   // Keys read under the question: ESC, RETURN, and two at the end.
@@ -141,9 +141,9 @@ TEST_F(MenuTest, LeaveQuestionAsksAgainOnEscapeAndNeeGoesBack) {
 
 TEST_F(MenuTest, BandQuestionGoesOnOnlyWithVerder) {
   data.image_current = 1;
-  term.push_keys({'1', '5', keys::enter,            // "Terug "
-                  '5', keys::esc, keys::down, keys::enter,  // ESC asks again, then "Verder"
-                  keys::esc});
+  term.push_keys({'1', '5', keys::kEnter,            // "Terug "
+                  '5', keys::kEsc, keys::kDown, keys::kEnter,  // ESC asks again, then "Verder"
+                  keys::kEsc});
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"band", 0}}));
   // The box is wide enough for the whole warning.
@@ -153,7 +153,7 @@ TEST_F(MenuTest, BandQuestionGoesOnOnlyWithVerder) {
 
 TEST_F(MenuTest, BandTerugKeepsTheImageFlag) {
   data.image_current = 1;
-  term.push_keys({'1', '5', keys::enter, keys::esc});
+  term.push_keys({'1', '5', keys::kEnter, keys::kEsc});
   run();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(data.image_current, 1);
@@ -161,7 +161,7 @@ TEST_F(MenuTest, BandTerugKeepsTheImageFlag) {
 
 TEST_F(MenuTest, LoadClearsTheImageFlagUnderTheFileScreenBar) {
   data.image_current = 1;
-  term.push_keys({'4', '2', keys::esc});
+  term.push_keys({'4', '2', keys::kEsc});
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"load", 0}}));
 }
@@ -169,7 +169,7 @@ TEST_F(MenuTest, LoadClearsTheImageFlagUnderTheFileScreenBar) {
 TEST_F(MenuTest, SaveConvertsToTheEpromFormatFirst) {
   shell.folders.installed = {test::source_data()};
   reset_parameters(data, "21.11.26");
-  term.push_keys({'4', '1', keys::esc});
+  term.push_keys({'4', '1', keys::kEsc});
   run();
   // The save screen opens on an image that matches the working variables.
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"save", 1}}));
@@ -182,7 +182,7 @@ TEST_F(MenuTest, SaveConvertsToTheEpromFormatFirst) {
 TEST_F(MenuTest, SaveShowsWhatTheConversionMet) {
   shell.folders.installed = {};
   reset_parameters(data, "21.11.26");
-  term.push_keys({'4', '1', keys::space, keys::esc});
+  term.push_keys({'4', '1', keys::kSpace, keys::kEsc});
   run();
   EXPECT_EQ(log, (std::vector<ScreenCall>{{"save", 1}}));
   EXPECT_EQ(term.times_showing("File kan niet geopend worden"), 1);
@@ -192,7 +192,7 @@ TEST_F(MenuTest, SaveShowsWhatTheConversionMet) {
   shell.folders.installed = {test::source_data()};
   data.options.band = 0;
   data.channels[0] = {2, 6868750, 6868750, 0, 0, 1};  // no reference divider within 900 Hz
-  term.push_keys({'4', '1', keys::space, keys::esc});
+  term.push_keys({'4', '1', keys::kSpace, keys::kEsc});
   run();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(term.times_showing("Kann Frequenz nicht ablegen"), 1);
@@ -202,10 +202,10 @@ TEST_F(MenuTest, SaveShowsWhatTheConversionMet) {
 TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
   screens.load_screen = [&](ShellContext& s) {
     log.push_back({"load", 0});
-    EXPECT_EQ(s.bars.help_first, bar_texts::file_screen_first);
+    EXPECT_EQ(s.bars.help_first, bar_texts::kFileScreenFirst);
     EXPECT_EQ(s.bars.help_second, "");
   };
-  term.push_keys({'4', '2', keys::esc});
+  term.push_keys({'4', '2', keys::kEsc});
   run();
   ASSERT_EQ(log.size(), 1u);
   // The key read after the load screen: the File menu again, under the menu bar.
@@ -217,7 +217,7 @@ TEST_F(MenuTest, AfterAnActionTheMenuBarComesBack) {
 
 TEST_F(MenuTest, NotYetAvailableScreensSayNoAndWaitForAKey) {
   screens = ShellScreens{};
-  term.push_keys({'2', keys::space});
+  term.push_keys({'2', keys::kSpace});
   run();
   EXPECT_TRUE(term.ever_showed("Deze functie is nog niet beschikbaar."));
   EXPECT_FALSE(term.showing("Deze functie is nog niet beschikbaar."));

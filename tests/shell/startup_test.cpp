@@ -19,7 +19,7 @@ namespace {
 using testing::ScreenCall;
 using testing::WatchedTerminal;
 
-const std::string help_file = "%%\r\n5,0:1\r\n%%\r\n.1\r\nHoofdmenu\r\nText\r\n";
+const std::string kHelpFile = "%%\r\n5,0:1\r\n%%\r\n.1\r\nHoofdmenu\r\nText\r\n";
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -34,7 +34,7 @@ class StartupTest : public ::testing::Test {
                        DataFolders{{}, {}}};
 
   void SetUp() override {
-    write("help.txt", help_file);
+    write("help.txt", kHelpFile);
     write("setup.vsk", std::string("C\0VASKOR\0\0\0\0\0\0\0\0", 16));
     // What the user had on the screen before.
     term.fill(0, 0, 25, 80, {'~', 0x07});
@@ -58,7 +58,7 @@ class StartupTest : public ::testing::Test {
   }
 
   // Any key past the start screen, then leave.
-  void keys_to_leave() { term.push_keys({keys::space, '5', keys::down, keys::enter}); }
+  void keys_to_leave() { term.push_keys({keys::kSpace, '5', keys::kDown, keys::kEnter}); }
 };
 
 TEST_F(StartupTest, RunsStartScreenBandScreenAndMenuThenRestoresTheScreen) {
@@ -91,9 +91,9 @@ TEST_F(StartupTest, BackgroundCoversTheScreenInTextAttribute) {
 // takes the next key, after " ja " the program ends as from the main menu.
 TEST_F(StartupTest, CtrlCAsksToLeaveOnAnyScreen) {
   const auto before = term.screen_text();
-  term.push_keys({keys::space, '1', keys::ctrl_c, keys::enter,  // in the Edit menu: "nee"
-                  '1', keys::esc,                               // the Edit menu goes on
-                  keys::ctrl_c, keys::down, keys::enter});      // in the main menu: " ja "
+  term.push_keys({keys::kSpace, '1', keys::kCtrlC, keys::kEnter,  // in the Edit menu: "nee"
+                  '1', keys::kEsc,                                // the Edit menu goes on
+                  keys::kCtrlC, keys::kDown, keys::kEnter});      // in the main menu: " ja "
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_EQ(term.times_showing("Wilt U het programma verlaten?"), 3);  // nee; ja after Down
@@ -131,7 +131,7 @@ TEST_F(StartupTest, SetupFileOfAnotherSizeIsTold) {
     WorkingData d;
     std::vector<ScreenCall> l;
     write("setup.vsk", c.bytes);
-    t.push_keys({'x', keys::space, '5', keys::down, keys::enter});
+    t.push_keys({'x', keys::kSpace, '5', keys::kDown, keys::kEnter});
     EXPECT_EQ(run_vaskor(s, d, {}, testing::logging_screens(l), machine), 0);
     EXPECT_TRUE(t.ever_showed(c.notice)) << c.notice;
     EXPECT_EQ(t.keys_left(), 0u);
@@ -170,7 +170,7 @@ TEST_F(StartupTest, MonochromeBySwitchByVideoModeOrByNoColor) {
     Screen s(t);
     WorkingData d;
     std::vector<ScreenCall> l;
-    t.push_keys({keys::space, '5', keys::down, keys::enter});
+    t.push_keys({keys::kSpace, '5', keys::kDown, keys::kEnter});
     MachineProbe probe = machine;
     probe.no_color = c.no_color;
     run_vaskor(s, d, c.args, testing::logging_screens(l), probe);
@@ -194,7 +194,7 @@ TEST_F(StartupTest, HelpWindowInThePalettesHelpColours) {
     Screen s(t);
     WorkingData d;
     std::vector<ScreenCall> l;
-    t.push_keys({keys::space, keys::f1, keys::esc, '5', keys::down, keys::enter});
+    t.push_keys({keys::kSpace, keys::kF1, keys::kEsc, '5', keys::kDown, keys::kEnter});
     run_vaskor(s, d, c.args, testing::logging_screens(l), machine);
     // Start screen, main menu, then the help window waits for ESC.
     ASSERT_GE(t.seen.size(), 3u);
@@ -207,14 +207,14 @@ TEST_F(StartupTest, HelpWindowInThePalettesHelpColours) {
 }
 
 TEST_F(StartupTest, FortyThreeLinesWhileRunningThenBack) {
-  term.push_keys({keys::space, '5', keys::down, keys::enter});
+  term.push_keys({keys::kSpace, '5', keys::kDown, keys::kEnter});
   run({"/43"});
   const auto& start = term.seen.front().rows;
   ASSERT_EQ(start.size(), 43u);
   EXPECT_EQ(start[13].find("█"), 25u);
   EXPECT_NE(start[40].find("Willekeurige toets"), std::string::npos);
   EXPECT_EQ(term.rows(), 25);
-  EXPECT_EQ(term.video_mode(), video::colour80);
+  EXPECT_EQ(term.video_mode(), video::kColour80);
 }
 
 TEST_F(StartupTest, MissingHelpFileStops) {
@@ -249,7 +249,7 @@ TEST_F(StartupTest, TooLittleMemoryStops) {
 
 TEST_F(StartupTest, FaultySettingsAreToldAndDefaultsKept) {
   write("vaskor.conf", "no_such_key = 1\n");
-  term.push_key(keys::space);  // the notice
+  term.push_key(keys::kSpace);  // the notice
   keys_to_leave();
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(term.ever_showed("vaskor.conf:1"));
@@ -262,7 +262,7 @@ TEST_F(StartupTest, ThousandsOfFaultySettingsFitTheNotice) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "k" + std::to_string(i) + "=1\n";
   write("vaskor.conf", text);
-  term.push_key(keys::space);  // the notice
+  term.push_key(keys::kSpace);  // the notice
   keys_to_leave();
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(term.ever_showed("vaskor.conf:1:"));
@@ -277,8 +277,8 @@ TEST_F(StartupTest, F1InAMenuShowsTheTextOfItsChapterAndItem) {
         "See @1[Algemeen] here\r\n");
   // F1 on item 3: its own text; on item 2: the chapter's general text; in the
   // Edit menu (chapter 4, not in the index): nothing.
-  term.push_keys({keys::space, keys::down, keys::down, keys::f1, keys::esc, keys::up, keys::f1, keys::esc,
-                  keys::home, keys::enter, keys::f1, keys::esc, '5', keys::down, keys::enter});
+  term.push_keys({keys::kSpace, keys::kDown, keys::kDown, keys::kF1, keys::kEsc, keys::kUp, keys::kF1, keys::kEsc,
+                  keys::kHome, keys::kEnter, keys::kF1, keys::kEsc, '5', keys::kDown, keys::kEnter});
   run();
   EXPECT_EQ(term.keys_left(), 0u);
   auto popup_at = [&](std::size_t i) { return term.seen.at(i).rows; };
