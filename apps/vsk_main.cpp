@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -210,10 +211,10 @@ void add_commands(CLI::App& app, Shared& shared, int argc, char** argv) {
 }  // namespace
 }  // namespace vsk::cli
 
-int main(int argc, char** argv) {
-  using namespace vsk::cli;
-  Shared shared;  // outlives the app, whose commands hold it
-  CLI::App app{"Command-line companion of the radio programming toolset"};
+namespace vsk::cli {
+namespace {
+
+int run(CLI::App& app, Shared& shared, int argc, char** argv) {
   app.name("vsk");
   add_common_flags(app);
   app.require_subcommand(1);
@@ -269,4 +270,15 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   return shared.status;
+}
+
+}  // namespace
+}  // namespace vsk::cli
+
+int main(int argc, char** argv) {
+  vsk::cli::Shared shared;  // outlives the app, whose commands hold it
+  CLI::App app{"Command-line companion of the radio programming toolset"};
+  // Ends without taking the parser apart: that alone costs a short command
+  // more than a tenth of its own work. The output is flushed by then.
+  std::exit(vsk::cli::run(app, shared, argc, argv));
 }
