@@ -53,6 +53,13 @@ DiffSide file_side(const std::string& file, const DataFolders& folders, const st
 }
 
 // The exit status: 0 the same, kExitDiffers different.
+int print_diff(const DiffOptions& opt, const DiffSide& a, const DiffSide& b) {
+  const ParameterDiff diff = diff_parameter_sets(a, b);
+  std::cout << (opt.json ? diff_json(diff, a, b) : diff_text(diff, a, b)) << std::flush;
+  if (!std::cout) throw CommandFailure(kExitTrouble, "cannot write the output");
+  return diff.equal() ? kExitOk : kExitDiffers;
+}
+
 int run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_first) {
   const bool with_eprom = !opt.programmer.port.empty();
   if (opt.a.empty() || with_eprom != opt.b.empty())
@@ -64,21 +71,17 @@ int run_diff(const DiffOptions& opt, const ProgrammerKinds& kinds, bool port_fir
   // Made once for both sides: finding the installed data folder asks the
   // kernel where the program lies, which a short command notices.
   const DataFolders folders = data_folders(opt.templates);
-  DiffSide a, b;
+  // Each side made in its place: a side is 10 KB, and every copy on the
+  // stack is pages that a short command faults in.
   if (!with_eprom) {
-    a = file_side(opt.a, folders, today);
-    b = file_side(opt.b, folders, today);
-  } else {
-    // The file first, so that a file that cannot be read costs no EPROM read.
-    DiffSide file = file_side(opt.a, folders, today);
-    DiffSide eprom = eprom_side(opt, kinds, today);
-    a = std::move(port_first ? eprom : file);
-    b = std::move(port_first ? file : eprom);
+    const DiffSide a = file_side(opt.a, folders, today);
+    const DiffSide b = file_side(opt.b, folders, today);
+    return print_diff(opt, a, b);
   }
-  const ParameterDiff diff = diff_parameter_sets(a, b);
-  std::cout << (opt.json ? diff_json(diff, a, b) : diff_text(diff, a, b)) << std::flush;
-  if (!std::cout) throw CommandFailure(kExitTrouble, "cannot write the output");
-  return diff.equal() ? kExitOk : kExitDiffers;
+  // The file first, so that a file that cannot be read costs no EPROM read.
+  const DiffSide file = file_side(opt.a, folders, today);
+  const DiffSide eprom = eprom_side(opt, kinds, today);
+  return port_first ? print_diff(opt, eprom, file) : print_diff(opt, file, eprom);
 }
 
 }  // namespace
