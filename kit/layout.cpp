@@ -209,30 +209,34 @@ struct LayoutParser {
     const auto inputs = std::count(picture.begin(), picture.end(), '#');
     if (inputs == 0) fail(layout_error::kEmptyPicture);
 
-    Field f;
-    f.row = out.row_;
-    f.col = out.col_;
-    f.picture = picture;
-    f.record.assign(static_cast<std::size_t>(inputs), ' ');
-    f.is_protected = is_protected;
     const auto* bind = std::get_if<FieldBind>(&take_arg());
     if (!bind) fail(layout_error::kWrongArgument);
+    const std::string* prompt_text = nullptr;
+    if (prompt) {
+      prompt_text = std::get_if<std::string>(&take_arg());
+      if (!prompt_text) fail(layout_error::kWrongArgument);
+    }
+    const LayoutArg* datum = second ? &take_arg() : nullptr;
+    if (datum && !std::holds_alternative<std::string>(*datum) && !std::holds_alternative<Datum>(*datum))
+      fail(layout_error::kWrongArgument);
+    // Made in place: a form has dozens of fields, each with five routines.
+    Field& f = out.fields_.emplace_back();
+    f.row = out.row_;
+    f.col = out.col_;
+    f.record.assign(static_cast<std::size_t>(inputs), ' ');
+    f.is_protected = is_protected;
     f.var = bind->var;
     f.routines = bind->routines;
-    if (prompt) {
-      const auto* p = std::get_if<std::string>(&take_arg());
-      if (!p) fail(layout_error::kWrongArgument);
-      f.prompt = *p;
+    if (prompt_text) f.prompt = *prompt_text;
+    if (datum) {
+      if (const auto* s = std::get_if<std::string>(datum)) f.range = *s;
+      else f.data = std::get<Datum>(*datum).value;
     }
-    if (second) {
-      const LayoutArg& a = take_arg();
-      if (const auto* s = std::get_if<std::string>(&a)) f.range = *s;
-      else if (const auto* d = std::get_if<Datum>(&a)) f.data = d->value;
-      else fail(layout_error::kWrongArgument);
-    }
+    f.picture = std::move(picture);
     // The literal characters of the picture show through the layout.
-    for (char ch : picture) out.put(static_cast<std::uint8_t>(ch == '#' ? ' ' : ch));
-    out.fields_.push_back(std::move(f));
+    std::string shown = f.picture;
+    std::replace(shown.begin(), shown.end(), '#', ' ');
+    out.put_run(shown);
   }
 
   // After a "%": flags, width, precision, length, conversion.

@@ -320,24 +320,29 @@ void NcursesTerminal::give_changes() {
   std::vector<cchar_t>& run = st.run;
   for (int r = 0; r < rows(); ++r) {
     auto& span = st.touched[static_cast<std::size_t>(r)];
+    const int first = span.first;
     const int last = std::min(span.second, shown_cols - 1);
-    for (int c = span.first; r < shown_rows && c <= last;) {
+    span = {cols(), -1};
+    if (r >= shown_rows || first > last) continue;
+    const Cell* now = grid_row(r).data();
+    Cell* had = st.given.data() + static_cast<std::ptrdiff_t>(r) * cols();
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    // A row drawn over and back again is the common case of a key.
+    if (!st.all_new && std::memcmp(now + first, had + first, count * sizeof(Cell)) == 0) continue;
+    for (int c = first; c <= last;) {
+      if (!st.all_new && had[c] == now[c]) {
+        ++c;
+        continue;
+      }
       run.clear();
       const int start = c;
-      for (; c <= last; ++c) {
-        const Cell now = cell(r, c);
-        Cell& had = st.given[static_cast<std::size_t>(r * cols() + c)];
-        if (!st.all_new && had == now) break;
-        had = now;
-        run.push_back(st.looks.curses_cell(now, st.mono, st.colours));
+      for (; c <= last && (st.all_new || had[c] != now[c]); ++c) {
+        had[c] = now[c];
+        run.push_back(st.looks.curses_cell(now[c], st.mono, st.colours));
       }
-      if (!run.empty()) {
-        mvadd_wchnstr(r, start, run.data(), static_cast<int>(run.size()));
-        st.output_due = true;
-      }
-      if (c == start) ++c;
+      mvadd_wchnstr(r, start, run.data(), static_cast<int>(run.size()));
+      st.output_due = true;
     }
-    span = {cols(), -1};
   }
   st.any_touched = false;
   st.all_new = false;

@@ -22,19 +22,6 @@ void Terminal::resize_grid(int rows, int cols) {
   cursor_col_ = std::min(cursor_col_, cols - 1);
 }
 
-void Terminal::put(int row, int col, Cell c) {
-  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-  Cell& cur = grid_[row * cols_ + col];
-  if (cur == c) return;
-  cur = c;
-  cell_changed(row, col);
-}
-
-Cell Terminal::cell(int row, int col) const {
-  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return {};
-  return grid_[row * cols_ + col];
-}
-
 void Terminal::put_text(int row, int col, std::string_view cp437, std::uint8_t attr) {
   for (unsigned char ch : cp437) put(row, col++, {ch, attr});
 }

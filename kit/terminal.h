@@ -2,7 +2,9 @@
 // The screen the kit draws on: a grid of PC text cells, a cursor, the keyboard
 // and the clock. Backends: ncursesw for people, memory for tests.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +38,19 @@ class Terminal {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
 
-  // Cells outside the grid are ignored on write and read as blank.
-  void put(int row, int col, Cell c);
-  Cell cell(int row, int col) const;
+  // Cells outside the grid are ignored on write and read as blank. Inline:
+  // a screen is drawn a cell at a time.
+  void put(int row, int col, Cell c) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+    Cell& cur = grid_[static_cast<std::size_t>(row * cols_ + col)];
+    if (cur == c) return;
+    cur = c;
+    cell_changed(row, col);
+  }
+  Cell cell(int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return {};
+    return grid_[static_cast<std::size_t>(row * cols_ + col)];
+  }
   // CP437 text in one attribute, clipped at the right edge.
   void put_text(int row, int col, std::string_view cp437, std::uint8_t attr);
   // Fills a rectangle, clipped to the grid.
@@ -95,6 +107,10 @@ class Terminal {
   // `clock` must outlive the terminal.
   Terminal(int rows, int cols, Clock& clock);
   void resize_grid(int rows, int cols);
+  // One row of the grid, cols() cells.
+  std::span<const Cell> grid_row(int row) const {
+    return std::span<const Cell>(grid_).subspan(static_cast<std::size_t>(row * cols_), static_cast<std::size_t>(cols_));
+  }
   // Backends hear about changes to draw them.
   virtual void cell_changed(int /*row*/, int /*col*/) {}
   virtual void cursor_changed() {}

@@ -105,7 +105,8 @@ Layout ChannelForm::build() {
   Layout l;
   frame(l);
   const FieldPromptTable& p = shell_.prompts;
-  const PromptRow &number_row = p.row("number"), &tx_row = p.row("tx_frequency"), &rx_row = p.row("rx_frequency");
+  const PromptRow &number_row = p.row("number"), &tx_row = p.row("tx_frequency"), &rx_row = p.row("rx_frequency"),
+                  &tx_tone_row = p.row("tx_tone"), &rx_tone_row = p.row("rx_tone");
   auto& table = shell_.data.channels;
   const FieldRoutines number = channel_number_field(ctx_);
   const FieldRoutines tx = frequency_field(ctx_, true);
@@ -118,8 +119,8 @@ Layout ChannelForm::build() {
     l.print("@p[%d,%d]@fd2[##]", {row, kNumberCol, FieldBind{&c.number, number}, number_row.prompt, number_row.range});
     l.print("@p[%d,%d]@fd2[###.#####]", {row, kTxCol, FieldBind{&c.tx_frequency, tx}, tx_row.prompt, tx_row.range});
     l.print("@p[%d,%d]@fd2[###.#####]", {row, kRxCol, FieldBind{&c.rx_frequency, rx}, rx_row.prompt, rx_row.range});
-    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, kTxToneCol, FieldBind{&c.tx_tone, tone}, p.row("tx_tone").prompt, tones});
-    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, kRxToneCol, FieldBind{&c.rx_tone, tone}, p.row("rx_tone").prompt, tones});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, kTxToneCol, FieldBind{&c.tx_tone, tone}, tx_tone_row.prompt, tones});
+    l.print("@p[%d,%d]@fd2[@[13,#]]", {row, kRxToneCol, FieldBind{&c.rx_tone, tone}, rx_tone_row.prompt, tones});
   }
   l.close();
   return l;

@@ -80,13 +80,28 @@ constexpr FormField kFields[] = {
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFields));
 
-// Every key but a placeholder's has its row in the byte table.
-consteval bool keys_have_rows() {
-  for (const FormField& f : kFields)
-    if (!f.key.empty()) (void)device_option(f.key);
-  return true;
+// Each field's row of the byte table (none for a placeholder), found when
+// compiling: every key but a placeholder's has one, and a form opened often
+// looks none up.
+constexpr std::array<const DeviceOptionField*, kFieldCount> kRows = [] {
+  std::array<const DeviceOptionField*, kFieldCount> rows{};
+  for (int n = 0; n < kFieldCount; ++n)
+    if (!kFields[n].key.empty()) rows[static_cast<std::size_t>(n)] = &device_option(kFields[n].key);
+  return rows;
+}();
+
+// The choice lists of the fields, from the byte table's texts: made once,
+// and the fields' data point into them.
+const std::array<ChoiceList, kFieldCount>& choice_lists() {
+  static const std::array<ChoiceList, kFieldCount> lists = [] {
+    std::array<ChoiceList, kFieldCount> l;
+    for (int n = 0; n < kFieldCount; ++n)
+      if (const DeviceOptionField* row = kRows[static_cast<std::size_t>(n)])
+        l[static_cast<std::size_t>(n)] = choice_list(choosable_choices(*row));
+    return l;
+  }();
+  return lists;
 }
-static_assert(keys_have_rows());
 
 // The number of a key's field; a key the form lacks does not compile.
 consteval int field_of(std::string_view key) {
@@ -141,7 +156,7 @@ class DeviceOptionsForm {
     e.set_field_text(n, code);
   }
 
-  FieldVariable variable_of(const FormField& f);
+  FieldVariable variable_of(int n);
   FieldRoutines routines_of(int n);
   bool function_key(Editor& e, Key k);
   void status_rule(Field& f, int n, int value);
@@ -153,7 +168,6 @@ class DeviceOptionsForm {
 
   ShellContext& shell_;
   FormContext ctx_;
-  std::array<ChoiceList, kFieldCount> lists_;
   std::string blank_ = " ";
 };
 
@@ -216,10 +230,11 @@ void static_text(Layout& l) {
 
 // What a field edits: its device option, the group call tone beside the
 // record, or a placeholder's blank.
-FieldVariable DeviceOptionsForm::variable_of(const FormField& f) {
+FieldVariable DeviceOptionsForm::variable_of(int n) {
+  const FormField& f = kFields[n];
   if (f.kind == Kind::placeholder) return &blank_;
   if (f.key == "group_call_tone") return &shell_.data.group_call_tone;
-  const DeviceOptionField& row = device_option(f.key);
+  const DeviceOptionField& row = *kRows[static_cast<std::size_t>(n)];
   if (row.number) return &(opt().*row.number);
   return &(opt().*row.digits);
 }
@@ -254,9 +269,18 @@ FieldRoutines DeviceOptionsForm::routines_of(int n) {
   return {};
 }
 
+// The texts and frames, the same at every open: made once.
+const Layout& static_layout() {
+  static const Layout l = [] {
+    Layout made;
+    static_text(made);
+    return made;
+  }();
+  return l;
+}
+
 Layout DeviceOptionsForm::build() {
-  Layout l;
-  static_text(l);
+  Layout l = static_layout();
   for (int n = 0; n < kFieldCount; ++n) {
     const FormField& f = kFields[n];
     const bool placeholder = f.kind == Kind::placeholder;
@@ -264,15 +288,11 @@ Layout DeviceOptionsForm::build() {
     const PromptRow none{};
     const PromptRow& prompt = placeholder ? none : shell_.prompts.row(f.key);
     LayoutArg second = prompt.range;
-    if (!placeholder) {
-      if (auto choices = choosable_choices(device_option(f.key)); !choices.empty()) {
-        const ChoiceList& list = lists_[static_cast<std::size_t>(n)] = choice_list(choices);
-        second = Datum{&list};
-      }
-    }
+    if (const ChoiceList& list = choice_lists()[static_cast<std::size_t>(n)]; !list.texts.empty())
+      second = Datum{&list};
     l.print(shown_only ? "@p[%d,%d]@fpd2[@[%d,#]]" : "@p[%d,%d]@fd2[@[%d,#]]",
             {static_cast<long long>(f.line), static_cast<long long>(f.col), static_cast<long long>(f.width),
-             FieldBind{variable_of(f), routines_of(n)}, prompt.prompt, std::move(second)});
+             FieldBind{variable_of(n), routines_of(n)}, prompt.prompt, std::move(second)});
   }
   l.close();
   return l;
