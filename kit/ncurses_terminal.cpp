@@ -158,8 +158,9 @@ struct CellLooks {
 
   const cchar_t& curses_cell(Cell c, bool mono, int colours) {
     std::unique_ptr<Look>& l = looks[c.attr];
-    if (!l) l = new_look(c.attr, mono, colours);
-    if (!l->made[c.ch]) {
+    if (!l) [[unlikely]]
+      l = new_look(c.attr, mono, colours);
+    if (!l->made[c.ch]) [[unlikely]] {
       const wchar_t glyph[2] = {static_cast<wchar_t>(c.ch == 0 ? U' ' : cp437_to_unicode(c.ch)), 0};
       setcchar(&l->cells[c.ch], glyph, l->attrs, l->pair, nullptr);
       l->made.set(c.ch);
@@ -329,18 +330,19 @@ void NcursesTerminal::give_changes() {
     const auto count = static_cast<std::size_t>(last - first + 1);
     // A row drawn over and back again is the common case of a key.
     if (!st.all_new && std::memcmp(now + first, had + first, count * sizeof(Cell)) == 0) continue;
+    if (run.size() < count) run.resize(static_cast<std::size_t>(cols()));
     for (int c = first; c <= last;) {
       if (!st.all_new && had[c] == now[c]) {
         ++c;
         continue;
       }
-      run.clear();
       const int start = c;
+      cchar_t* out = run.data();
       for (; c <= last && (st.all_new || had[c] != now[c]); ++c) {
         had[c] = now[c];
-        run.push_back(st.looks.curses_cell(now[c], st.mono, st.colours));
+        *out++ = st.looks.curses_cell(now[c], st.mono, st.colours);
       }
-      mvadd_wchnstr(r, start, run.data(), static_cast<int>(run.size()));
+      mvadd_wchnstr(r, start, run.data(), static_cast<int>(out - run.data()));
       st.output_due = true;
     }
   }

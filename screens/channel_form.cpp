@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "kit/editor.h"
 #include "model/channel_ops.h"
@@ -64,41 +65,55 @@ class ChannelForm {
   FormContext ctx_;
 };
 
+// The frame's texts in CP437: converted once, the form opens often.
+struct FrameTexts {
+  std::string bar = cp437("│"), right_edge = cp437("│       ║"), double_bar = cp437("║");
+  std::string top = cp437("┌" + repeat("─", 78) + "╖"), bottom = cp437("├" + repeat("─", 78) + "╢");
+  std::string columns_open = column_line("├", "┬", "╢"), columns = column_line("├", "┼", "╢"),
+              columns_close = column_line("├", "┴", "╢");
+  std::string heading = cp437("│   Kanaal │");
+  std::string units = cp437("│    nr.   │   Frequenz  │   Frequenz  │     Geber     │   Auswerter   │       ║");
+};
+
+const FrameTexts& frame_texts() {
+  static const FrameTexts texts;
+  return texts;
+}
+
 void ChannelForm::frame(Layout& l) const {
   const int screen_rows = shell_.terminal().rows();
+  const FrameTexts& t = frame_texts();
   l.print("@c[%d]", {static_cast<long long>(shell_.attr(pal::kBorder))});
-  auto at = [&l](int row, int col, const std::string& cp) {
+  auto at = [&l](int row, int col, std::string_view cp) {
     l.print("@p[%d,%d]", {static_cast<long long>(row), static_cast<long long>(col)});
     l.raw(cp);
   };
-  const std::string bar = cp437("│");
-  const std::string right_edge = cp437("│       ║");
-  at(0, 0, cp437("┌" + repeat("─", 78) + "╖"));
-  at(1, 0, bar);
+  at(0, 0, t.top);
+  at(1, 0, t.bar);
   at(1, 31, "Invoer van kanalen");
-  at(1, 79, cp437("║"));
-  at(2, 0, column_line("├", "┬", "╢"));
-  at(3, 0, cp437("│   Kanaal │"));
+  at(1, 79, t.double_bar);
+  at(2, 0, t.columns_open);
+  at(3, 0, t.heading);
   at(3, 18, "TX");
-  at(3, 25, bar);
+  at(3, 25, t.bar);
   at(3, 32, "RX");
-  at(3, 39, bar);
+  at(3, 39, t.bar);
   at(3, 46, "TSQ");
-  at(3, 55, bar);
+  at(3, 55, t.bar);
   at(3, 62, "TSQ");
-  at(3, 71, right_edge);
-  at(4, 0, cp437("│    nr.   │   Frequenz  │   Frequenz  │     Geber     │   Auswerter   │       ║"));
-  at(5, 0, column_line("├", "┼", "╢"));
+  at(3, 71, t.right_edge);
+  at(4, 0, t.units);
+  at(5, 0, t.columns);
   const int body_end = screen_rows - 10;
   for (int row = kFirstEntryRow; row <= body_end; ++row) {
-    for (int col : {0, 11, 25, 39, 55}) at(row, col, bar);
-    if (row < kFirstEntryRow + rows_) at(row, kScrollLineCol, bar);
-    at(row, 71, right_edge);
+    for (int col : {0, 11, 25, 39, 55}) at(row, col, t.bar);
+    if (row < kFirstEntryRow + rows_) at(row, kScrollLineCol, t.bar);
+    at(row, 71, t.right_edge);
   }
-  at(screen_rows - 9, 0, column_line("├", "┴", "╢"));
-  at(screen_rows - 8, 0, bar);
-  at(screen_rows - 8, 79, cp437("║"));
-  at(screen_rows - 7, 0, cp437("├" + repeat("─", 78) + "╢"));
+  at(screen_rows - 9, 0, t.columns_close);
+  at(screen_rows - 8, 0, t.bar);
+  at(screen_rows - 8, 79, t.double_bar);
+  at(screen_rows - 7, 0, t.bottom);
 }
 
 Layout ChannelForm::build() {
