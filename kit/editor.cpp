@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "kit/display.h"
 #include "kit/fatal.h"
@@ -103,12 +104,14 @@ void Editor::paint() {
                prompt_line_ ? std::string_view{} : std::string_view{prompt_});
   const int h = height();
   const int w = width();
+  std::vector<Cell> cells(static_cast<std::size_t>(std::max(w, 0)));
   for (int r = 0; r < h; ++r) {
     const std::span<const LayoutCell> line = layout_.row(scroll_ + r);
     for (int c = 0; c < w; ++c) {
       const LayoutCell lc = c < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(c)] : LayoutCell{};
-      t.put(row_ + r, col_ + c, {lc.ch, lc.attr < 0 ? text_attr_ : static_cast<std::uint8_t>(lc.attr)});
+      cells[static_cast<std::size_t>(c)] = {lc.ch, lc.attr < 0 ? text_attr_ : static_cast<std::uint8_t>(lc.attr)};
     }
+    t.put_cells(row_ + r, col_, cells);
   }
   draw_fields();
   if (prompt_line_) draw_prompt();

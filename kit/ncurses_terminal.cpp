@@ -303,10 +303,10 @@ bool NcursesTerminal::set_video_mode(int mode) {
   return true;
 }
 
-void NcursesTerminal::cell_changed(int row, int col) {
+void NcursesTerminal::cells_changed(int row, int first, int last) {
   auto& span = st_->touched[static_cast<std::size_t>(row)];
-  span.first = std::min(span.first, col);
-  span.second = std::max(span.second, col);
+  span.first = std::min(span.first, first);
+  span.second = std::max(span.second, last);
   st_->any_touched = true;
 }
 

@@ -30,7 +30,7 @@ class NcursesTerminal : public Terminal {
   void flush() override;
 
  protected:
-  void cell_changed(int row, int col) override;
+  void cells_changed(int row, int first, int last) override;
 
  private:
   struct State;

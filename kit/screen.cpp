@@ -15,9 +15,10 @@ SavedArea save_area(const Terminal& t, int top, int left, int height, int width)
 }
 
 void restore_area(Terminal& t, const SavedArea& a) {
-  std::size_t i = 0;
-  for (int r = a.top; r < a.top + a.height; ++r)
-    for (int c = a.left; c < a.left + a.width; ++c) t.put(r, c, a.cells[i++]);
+  if (a.width <= 0) return;
+  const std::span<const Cell> cells(a.cells);
+  for (int r = 0; r < a.height; ++r)
+    t.put_cells(a.top + r, a.left, cells.subspan(static_cast<std::size_t>(r * a.width), static_cast<std::size_t>(a.width)));
 }
 
 Border single_border() { return {cp437("┌─┐│┘─└│")}; }

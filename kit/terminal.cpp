@@ -22,6 +22,26 @@ void Terminal::resize_grid(int rows, int cols) {
   cursor_col_ = std::min(cursor_col_, cols - 1);
 }
 
+void Terminal::put_cells(int row, int col, std::span<const Cell> cells) {
+  if (row < 0 || row >= rows_) return;
+  if (col < 0) {
+    if (static_cast<std::size_t>(-col) >= cells.size()) return;
+    cells = cells.subspan(static_cast<std::size_t>(-col));
+    col = 0;
+  }
+  if (col >= cols_) return;
+  cells = cells.first(std::min(cells.size(), static_cast<std::size_t>(cols_ - col)));
+  Cell* to = grid_.data() + static_cast<std::ptrdiff_t>(row) * cols_ + col;
+  int first = -1, last = -1;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (to[i] == cells[i]) continue;
+    to[i] = cells[i];
+    if (first < 0) first = static_cast<int>(i);
+    last = static_cast<int>(i);
+  }
+  if (first >= 0) cells_changed(row, col + first, col + last);
+}
+
 void Terminal::put_text(int row, int col, std::string_view cp437, std::uint8_t attr) {
   for (unsigned char ch : cp437) put(row, col++, {ch, attr});
 }

@@ -45,8 +45,10 @@ class Terminal {
     Cell& cur = grid_[static_cast<std::size_t>(row * cols_ + col)];
     if (cur == c) return;
     cur = c;
-    cell_changed(row, col);
+    cells_changed(row, col, col);
   }
+  // Cells from (row, col) on, clipped to the grid: a row of a window at once.
+  void put_cells(int row, int col, std::span<const Cell> cells);
   Cell cell(int row, int col) const {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return {};
     return grid_[static_cast<std::size_t>(row * cols_ + col)];
@@ -112,7 +114,8 @@ class Terminal {
     return std::span<const Cell>(grid_).subspan(static_cast<std::size_t>(row * cols_), static_cast<std::size_t>(cols_));
   }
   // Backends hear about changes to draw them.
-  virtual void cell_changed(int /*row*/, int /*col*/) {}
+  // The cells first to last of `row` may have changed.
+  virtual void cells_changed(int /*row*/, int /*first*/, int /*last*/) {}
   virtual void cursor_changed() {}
   // Applies Ins to the insert flag; backends call it on every key read.
   Key note_key(Key k);

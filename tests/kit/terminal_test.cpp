@@ -2,7 +2,10 @@
 // their texts, and the kit's feedback to the user.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kit/boxes.h"
 #include "kit/display.h"
@@ -59,6 +62,50 @@ TEST(MemoryTerminal, GridClipsAndReadsAsText) {
   t.set_cursor(10, -3);
   EXPECT_EQ(t.cursor_row(), 2);
   EXPECT_EQ(t.cursor_col(), 0);
+}
+
+// Hears which cells a draw says may have changed, as the ncurses backend
+// does to know what to give curses.
+class SpanTerminal : public MemoryTerminal {
+ public:
+  using MemoryTerminal::MemoryTerminal;
+  std::vector<std::array<int, 3>> spans;
+
+ protected:
+  void cells_changed(int row, int first, int last) override { spans.push_back({row, first, last}); }
+};
+
+TEST(MemoryTerminal, ARowOfCellsIsClippedAndTellsWhatChanged) {
+  struct Case {
+    const char* what;
+    int row, col;
+    std::string text;
+    std::string shown;  // row 1 after the draw
+    std::vector<std::array<int, 3>> spans;
+  };
+  const Case cases[] = {
+      {"whole row", 1, 0, "abcde", "abcde", {{1, 0, 4}}},
+      {"left of the grid", 1, -2, "xyabc", "abc  ", {{1, 0, 2}}},
+      {"right of the grid", 1, 3, "abcd", "   ab", {{1, 3, 4}}},
+      {"only the cell that differs", 1, 0, "  c  ", "  c  ", {{1, 2, 2}}},
+      {"from the first to the last that differ", 1, 0, "a   e", "a   e", {{1, 0, 4}}},
+      {"nothing differs", 1, 0, "     ", "     ", {}},
+      {"below the grid", 3, 0, "abc", "     ", {}},
+      {"above the grid", -1, 0, "abc", "     ", {}},
+      {"all left of the grid", 1, -3, "abc", "     ", {}},
+      {"all right of the grid", 1, 5, "abc", "     ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpanTerminal t(3, 5);
+    t.put_text(1, 0, "     ", 0x07);  // drawn before: no span expected for it below
+    t.spans.clear();
+    std::vector<Cell> cells;
+    for (char ch : c.text) cells.push_back({static_cast<std::uint8_t>(ch), 0x07});
+    t.put_cells(c.row, c.col, cells);
+    EXPECT_EQ(t.row_text(1), c.shown);
+    EXPECT_EQ(t.spans, c.spans);
+  }
 }
 
 TEST(MemoryTerminal, VideoModes) {
