@@ -84,7 +84,8 @@ class SqliteLog final : public WorkshopLog, private log_sql::Session {
 
  private:
   LogStatus failed(const char* verb, const std::string& why) const {
-    return {std::string("cannot ") + verb + " the workshop's log " + file_.string() + ": " + why};
+    const std::string place = file_.empty() ? std::string() : " " + file_.string();
+    return {std::string("cannot ") + verb + " the workshop's log" + place + ": " + why};
   }
 
   std::string error_text() const {

@@ -135,7 +135,8 @@ TEST(SimulatedChip, KeptInTheStateFolderNotTheCurrentOne) {
   u.env.push_back("XDG_STATE_HOME=" + (u.home() / "state").string());
   EXPECT_EQ(u.run(u.vsk.path(), {"erase", "--port", "sim"}).status, 0);
   EXPECT_TRUE(fs::exists(u.home() / "state/vaskor/sim-eprom.bin"));
-  u.env = {"HOME=", "XDG_STATE_HOME="};
+  // The log has a place of its own, so that only the chip is without one.
+  u.env = {"HOME=", "XDG_STATE_HOME=", "XDG_DATA_HOME=" + (u.home() / "data").string()};
   r = u.run(u.vsk.path(), {"erase", "--port", "sim"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,

@@ -79,7 +79,7 @@ TEST(SqliteLog, DefaultFileFollowsTheDataHome) {
   const ScopedEnv no_home("HOME", nullptr);
   EXPECT_EQ(default_log_file(), fs::path());
   const LogStatus written = make_workshop_log({})->write(entry(1));
-  EXPECT_NE(written.error.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << written.error;
+  EXPECT_EQ(written.error, "cannot write the workshop's log: it has no place: neither XDG_DATA_HOME nor HOME is set");
 }
 
 TEST(SqliteLog, ANamedFileNeedsItsFolder) {
