@@ -38,14 +38,11 @@ Outcome refused(Reason reason, std::size_t line, std::string detail) {
 // One record line without its ':' and line end. Nothing (with `why`) for a
 // record that is refused.
 std::optional<Record> parse_record(std::string_view body, std::size_t line, Outcome& why) {
-  if (const std::size_t bad = first_non_hex(body); bad != std::string_view::npos) {
-    why = refused(Reason::bad_hex_digit, line,
-                  shown_char(body[bad]) + " at column " + std::to_string(bad + 2) + " is not a hexadecimal digit");
+  if (Outcome bad = hex_digit_refusal(kFormat, line, body, 2); !bad.ok()) {
+    why = std::move(bad);
     return std::nullopt;
   }
-  auto byte_at = [&](std::size_t k) {
-    return static_cast<std::uint8_t>(hex_value(body[2 * k]) * 16 + hex_value(body[2 * k + 1]));
-  };
+  auto byte_at = [&](std::size_t k) { return hex_pair(body, k); };
   if (body.size() < 10) {
     why = refused(Reason::malformed, line, "the record is truncated");
     return std::nullopt;

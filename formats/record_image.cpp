@@ -39,6 +39,15 @@ std::size_t first_non_hex(std::string_view text) {
   return std::string_view::npos;
 }
 
+Outcome hex_digit_refusal(std::string_view format, std::size_t line, std::string_view digits,
+                          std::size_t first_column) {
+  const std::size_t bad = first_non_hex(digits);
+  if (bad == std::string_view::npos) return {};
+  return record_refusal(Reason::bad_hex_digit, format, line,
+                        shown_char(digits[bad]) + " at column " + std::to_string(bad + first_column) +
+                            " is not a hexadecimal digit");
+}
+
 bool starts_as_records(std::string_view start, char mark) {
   for (const char c : start) {
     const auto u = static_cast<unsigned char>(c);

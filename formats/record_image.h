@@ -43,6 +43,17 @@ std::string_view trimmed_line(std::string_view line);
 // or npos.
 std::size_t first_non_hex(std::string_view text);
 
+// The byte of digit pair `k` of `digits`, all of them hexadecimal.
+constexpr std::uint8_t hex_pair(std::string_view digits, std::size_t k) {
+  return static_cast<std::uint8_t>(hex_value(digits[2 * k]) * 16 + hex_value(digits[2 * k + 1]));
+}
+
+// Refuses, at `line` of a text in `format`, the first character of a
+// record's `digits` that is no hexadecimal digit, naming its column
+// (`first_column` is that of digits[0]). Ok when all are digits.
+Outcome hex_digit_refusal(std::string_view format, std::size_t line, std::string_view digits,
+                          std::size_t first_column);
+
 // Whether the first bytes of a file are those of a record text whose
 // records begin with `mark`: printable ASCII and line ends only, and `mark`
 // the first character after any blanks.

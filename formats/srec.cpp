@@ -61,14 +61,11 @@ std::optional<Record> parse_record(std::string_view line, std::size_t number, Ou
   Record r;
   r.type = line[1] - '0';
   const std::string_view body = line.substr(2);
-  if (const std::size_t bad = first_non_hex(body); bad != std::string_view::npos) {
-    why = refused(Reason::bad_hex_digit, number,
-                  shown_char(body[bad]) + " at column " + std::to_string(bad + 3) + " is not a hexadecimal digit");
+  if (Outcome bad = hex_digit_refusal(kFormat, number, body, 3); !bad.ok()) {
+    why = std::move(bad);
     return std::nullopt;
   }
-  auto byte_at = [&](std::size_t k) {
-    return static_cast<std::uint8_t>(hex_value(body[2 * k]) * 16 + hex_value(body[2 * k + 1]));
-  };
+  auto byte_at = [&](std::size_t k) { return hex_pair(body, k); };
   const std::size_t address_bytes = kAddressBytes[r.type];
   if (body.size() < 2) {
     why = refused(Reason::malformed, number, "the record is truncated");
